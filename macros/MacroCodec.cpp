@@ -1,0 +1,67 @@
+// Family dispatch over the step encodings; trimming of file data.
+#include "macros/MacroCodec.h"
+
+#include <algorithm>
+
+#include "macros/MacroCodec27Q.h"
+#include "macros/MacroCodec48xx.h"
+#include "macros/MacroCodecK58.h"
+
+namespace korvane::macros {
+
+MacroSteps ParseMacroSteps(DeviceFamily family, std::span<const std::uint8_t> data) {
+  if (assign::Is48xx(family)) return MacroCodec48xx::Parse(family, data);
+  if (assign::Is27Q(family)) return MacroCodec27Q::Parse(data, family == DeviceFamily::k27QDriver);
+  return MacroCodecK58::Parse(data);
+}
+
+std::optional<std::vector<std::uint8_t>> SerializeMacroSteps(DeviceFamily family,
+                                                             const MacroSteps& steps) {
+  if (assign::Is48xx(family)) return MacroCodec48xx::Serialize(steps);
+  if (assign::Is27Q(family)) {
+    return MacroCodec27Q::Serialize(steps, family == DeviceFamily::k27QDriver);
+  }
+  return MacroCodecK58::Serialize(steps);
+}
+
+bool FitsDataField(DeviceFamily family, std::span<const std::uint8_t> data) {
+  return data.size() <= LayoutOf(family).data_size;
+}
+
+std::vector<std::uint8_t> TrimByLengthField(std::span<const std::uint8_t> data) {
+  if (data.size() < 2) return {data.begin(), data.end()};
+  const std::size_t keep = std::min<std::size_t>(data[1] + 2u, data.size());
+  return {data.begin(), data.begin() + keep};
+}
+
+std::vector<std::uint8_t> TrimFileData(DeviceFamily family, std::span<const std::uint8_t> data) {
+  switch (LayoutOf(family).trim) {
+    case FileTrim::kTerminator: return TrimMacroData(data);
+    case FileTrim::kLengthField: return TrimByLengthField(data);
+    case FileTrim::kNone: break;
+  }
+  return {data.begin(), data.end()};
+}
+
+ImportEncoding ImportEncodingOf(DeviceFamily family) {
+  switch (family) {
+    case DeviceFamily::k27Q: return ImportEncoding::k27Q;
+    case DeviceFamily::k4820:
+    case DeviceFamily::k4870: return ImportEncoding::k48xxFile;
+    case DeviceFamily::k4890: return ImportEncoding::k4890;
+    default: return ImportEncoding::k27QDriver;
+  }
+}
+
+std::vector<std::uint8_t> TrimImportData(ImportEncoding kind, std::span<const std::uint8_t> data) {
+  switch (kind) {
+    case ImportEncoding::k27Q: return TrimByLengthField(data);
+    case ImportEncoding::k48xxFile:
+    case ImportEncoding::k48xxFolder:
+    case ImportEncoding::k4890: return TrimMacroData(data);
+    default: break;
+  }
+  return {data.begin(), data.end()};
+}
+
+}  // namespace korvane::macros

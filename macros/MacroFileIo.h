@@ -1,0 +1,35 @@
+// File reading and writing for macro files: whole-file reads with the size limit,
+// atomic replacement, and the check that a name taken from input stays a plain file
+// name inside its folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace korvane::macros {
+
+// Macro files are read whole up to this size; a longer file is read up to it.
+inline constexpr std::size_t kMacroFileReadLimit = 204800;
+
+// The first `limit` bytes of the file, or nothing when it cannot be opened.
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
+                                                       std::size_t limit = kMacroFileReadLimit);
+
+// Replaces `path` with `bytes`: writes a temporary file beside it and renames it over
+// the target, so a crash never leaves a half-written file. False when the folder
+// cannot be written; the old file is then untouched.
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// True for a non-empty name without separators ('/', '\\'), NUL, and other than "."
+// and "..": a name that, joined to a folder, stays in it.
+bool IsPlainFileName(std::string_view name);
+
+// True for a relative path made of plain names only.
+bool IsContainedRelativePath(const std::filesystem::path& path);
+
+}  // namespace korvane::macros

@@ -1,0 +1,83 @@
+// korvane-macro: shows ".hex" macro files as text and builds them from text, for
+// users who share macros.
+//
+//   korvane-macro show  --family F FILE.hex
+//   korvane-macro build --family F IN.txt OUT.hex
+//
+// Exit status: 0 done, 1 the input was refused (nothing written), 2 usage.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "macros/MacroFileIo.h"
+#include "macros/MacroFileStore.h"
+#include "macros/MacroRecords.h"
+#include "macros/MacroTextFormat.h"
+
+namespace {
+
+using namespace korvane::macros;
+
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+int Usage() {
+  std::cerr << "usage: korvane-macro show --family F FILE.hex\n"
+               "       korvane-macro build --family F IN.txt OUT.hex\n"
+               "families: K58, 27Q, 27Q_Driver, 4820, 4870, 4890\n";
+  return kExitUsage;
+}
+
+int Show(DeviceFamily family, const std::string& path) {
+  const auto bytes = ReadFileBytes(path);
+  if (!bytes) {
+    std::cerr << path << ": cannot be read\n";
+    return kExitRefused;
+  }
+  const MacroFamilyLayout& layout = LayoutOf(family);
+  const std::size_t trailing = bytes->size() % layout.record_size();
+  const std::vector<MacroEntryPtr> macros = DecodeFamilyRecords(family, *bytes);
+  std::cout << FormatMacroText(family, macros, trailing);
+  return 0;
+}
+
+int Build(DeviceFamily family, const std::string& in_path, const std::string& out_path) {
+  std::ifstream in(in_path, std::ios::binary);
+  if (!in) {
+    std::cerr << in_path << ": cannot be read\n";
+    return kExitRefused;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const MacroTextResult result = ParseMacroText(family, text.str());
+  if (result.error) {
+    std::cerr << in_path << ":" << result.error->line << ": " << result.error->message << "\n";
+    return kExitRefused;
+  }
+  std::vector<MacroEntryPtr> entries;
+  for (const MacroEntry& macro : result.macros) entries.push_back(std::make_shared<MacroEntry>(macro));
+  const MacroFamilyLayout& layout = LayoutOf(family);
+  if (!SaveMacroFile(entries, out_path, {}, layout.data_size, layout.name_size, false, {})) {
+    std::cerr << out_path << ": cannot be written\n";
+    return kExitRefused;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 4 || args[1] != "--family") return Usage();
+  const auto family = FamilyFromCode(args[2]);
+  if (!family) {
+    std::cerr << "unknown family \"" << args[2] << "\"\n";
+    return Usage();
+  }
+  if (args[0] == "show" && args.size() == 4) return Show(*family, args[3]);
+  if (args[0] == "build" && args.size() == 5) return Build(*family, args[3], args[4]);
+  return Usage();
+}
