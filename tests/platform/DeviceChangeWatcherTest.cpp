@@ -1,0 +1,217 @@
+// Device-change notification: the fake udev source, the simulator folder watched with inotify,
+// coalescing of bursts, and presence rules of a device state file.
+#include "platform/DeviceChangeWatcher.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "platform/AtomicFile.h"
+#include "platform/DeviceChangeMessages.h"
+#include "platform/DevsimFolderSource.h"
+#include "platform/FakeDeviceEventSource.h"
+#include "platform/UdevHidSource.h"
+#include "tests/platform/MessageQueue.h"
+#include "tests/platform/TestSupport.h"
+
+namespace korvane::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MessageQueue;
+using testing::PostedMessage;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+const PostedMessage kArrival{kWmDeviceChange, kDbtDeviceArrival, kDbtDevTypDeviceInterface};
+const PostedMessage kRemoval{kWmDeviceChange, kDbtDeviceRemoveComplete, kDbtDevTypDeviceInterface};
+
+// Quiet period after which no further message is expected (well above the coalescing window).
+constexpr auto kQuiet = 300ms;
+
+TEST(DeviceChange_Messages, CarryTheSystemNumbers) {
+  EXPECT_EQ(kWmDeviceChange, 537u);
+  EXPECT_EQ(kDbtDeviceArrival, 0x8000u);
+  EXPECT_EQ(kDbtDeviceRemoveComplete, 0x8004u);
+}
+
+class FakeSourceWatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto fake = std::make_unique<FakeDeviceEventSource>();
+    fake_ = fake.get();
+    std::vector<std::unique_ptr<DeviceEventSource>> sources;
+    sources.push_back(std::move(fake));
+    watcher_ = std::make_unique<DeviceChangeWatcher>(queue_.Poster(), std::move(sources));
+    ASSERT_TRUE(watcher_->Start());
+  }
+  MessageQueue queue_;
+  FakeDeviceEventSource* fake_ = nullptr;
+  std::unique_ptr<DeviceChangeWatcher> watcher_;
+};
+
+TEST_F(FakeSourceWatcherTest, DeviceChange_ArrivalAndRemovalPosted) {
+  fake_->Push(DeviceEvent::kArrival);
+  EXPECT_EQ(queue_.Next(), kArrival);
+  fake_->Push(DeviceEvent::kRemoval);
+  EXPECT_EQ(queue_.Next(), kRemoval);
+  EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
+}
+
+TEST_F(FakeSourceWatcherTest, DeviceChange_BurstCoalescesToOneMessagePerKind) {
+  for (int i = 0; i < 5; ++i) fake_->Push(DeviceEvent::kArrival);
+  EXPECT_EQ(queue_.Next(), kArrival);
+  EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
+
+  // A re-plug inside one window: the removal is posted before the arrival.
+  fake_->Push(DeviceEvent::kArrival);
+  fake_->Push(DeviceEvent::kRemoval);
+  fake_->Push(DeviceEvent::kArrival);
+  EXPECT_EQ(queue_.Next(), kRemoval);
+  EXPECT_EQ(queue_.Next(), kArrival);
+  EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
+}
+
+TEST_F(FakeSourceWatcherTest, DeviceChange_NothingPostedAfterStop) {
+  watcher_->Stop();
+  fake_->Push(DeviceEvent::kArrival);
+  EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
+  watcher_->Stop();  // twice is fine
+}
+
+TEST(DeviceChange_Udev, MonitorWithoutDaemonIsQuiet) {
+  // On these machines the monitor may open while no udev daemon sends anything.
+  UdevHidSource source;
+  std::vector<DeviceEvent> events;
+  source.Drain(events);
+  EXPECT_TRUE(events.empty());
+  MessageQueue queue;
+  std::vector<std::unique_ptr<DeviceEventSource>> sources;
+  sources.push_back(std::make_unique<UdevHidSource>());
+  DeviceChangeWatcher watcher(queue.Poster(), std::move(sources));
+  ASSERT_TRUE(watcher.Start());
+  EXPECT_EQ(queue.Next(kQuiet), std::nullopt);
+}
+
+int64_t WallMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// A state file as the simulated libraries write it: temporary file beside, then rename.
+void WriteDevice(const std::filesystem::path& folder, const std::string& family, bool plugged,
+                 int setting, int64_t reset_until_ms = 0, int enumerations = 1) {
+  const std::string text = "{\"format\": 1, \"family\": \"" + family +
+                           "\", \"plugged\": " + (plugged ? "true" : "false") +
+                           ", \"reset_until_ms\": " + std::to_string(reset_until_ms) +
+                           ", \"enumerations\": " + std::to_string(enumerations) +
+                           ", \"settings\": {\"dpi\": " + std::to_string(setting) + "}}\n";
+  const auto target = folder / (family + ".json");
+  const std::string temp = target.string() + ".Ab12Cd";
+  std::ofstream(temp) << text;
+  std::filesystem::rename(temp, target);
+}
+
+class FolderWatcherTest : public ::testing::Test {
+ protected:
+  void Start() {
+    std::vector<std::unique_ptr<DeviceEventSource>> sources;
+    sources.push_back(std::make_unique<DevsimFolderSource>(folder_));
+    watcher_ = std::make_unique<DeviceChangeWatcher>(queue_.Poster(), std::move(sources));
+    ASSERT_TRUE(watcher_->Start());
+  }
+  TempDir root_;
+  std::filesystem::path folder_ = root_.Path() / "korvane-devsim";
+  MessageQueue queue_;
+  std::unique_ptr<DeviceChangeWatcher> watcher_;
+};
+
+TEST_F(FolderWatcherTest, DeviceChange_PlugUnplugAndDeleteOfStateFiles) {
+  Start();
+  EXPECT_TRUE(std::filesystem::is_directory(folder_));  // a missing folder is created
+
+  WriteDevice(folder_, "4820", true, 800);
+  EXPECT_EQ(queue_.Next(), kArrival);
+  WriteDevice(folder_, "4820", true, 1600);  // a setting written: still the same device
+  EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
+  WriteDevice(folder_, "4820", false, 1600);
+  EXPECT_EQ(queue_.Next(), kRemoval);
+  WriteDevice(folder_, "4820", true, 1600);
+  EXPECT_EQ(queue_.Next(), kArrival);
+  std::filesystem::remove(folder_ / "4820.json");
+  EXPECT_EQ(queue_.Next(), kRemoval);
+  std::filesystem::remove(folder_ / "missing.json");
+  std::ofstream(folder_ / ".4820.lock") << "";  // lock files are not devices
+  EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
+}
+
+TEST_F(FolderWatcherTest, DeviceChange_ResettingDeviceLeavesAndComesBack) {
+  std::filesystem::create_directories(folder_);
+  WriteDevice(folder_, "4820", true, 800);
+  Start();  // devices already there at start raise nothing
+  EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
+
+  WriteDevice(folder_, "4820", true, 800, WallMs() + 200);
+  EXPECT_EQ(queue_.Next(), kRemoval);
+  EXPECT_EQ(queue_.Next(), kArrival);  // when the reset time has passed, without a file change
+  // Re-enumeration counted by the device itself is an arrival as well.
+  WriteDevice(folder_, "4820", true, 800, 0, 2);
+  EXPECT_EQ(queue_.Next(), kArrival);
+}
+
+TEST_F(FolderWatcherTest, DeviceChange_FolderRemovedAndRecreated) {
+  std::filesystem::create_directories(folder_);
+  WriteDevice(folder_, "4870", true, 1);
+  Start();
+  std::filesystem::remove_all(folder_);
+  EXPECT_EQ(queue_.Next(), kRemoval);
+  std::filesystem::create_directories(folder_);
+  // The watch is re-armed; a device plugged afterwards is seen.
+  for (int i = 0; i < 100 && queue_.Next(20ms); ++i) {
+  }
+  WriteDevice(folder_, "4870", true, 1);
+  EXPECT_EQ(queue_.Next(), kArrival);
+}
+
+TEST(DeviceChange_Folder, DefaultFolderFollowsEnvironment) {
+  {
+    ScopedEnv dir("KORVANE_DEVSIM_DIR", "/x/sim");
+    EXPECT_EQ(DevsimFolderSource::DefaultFolder(), "/x/sim");
+  }
+  ScopedEnv dir("KORVANE_DEVSIM_DIR", std::nullopt);
+  {
+    ScopedEnv run("XDG_RUNTIME_DIR", "/run/user/7");
+    EXPECT_EQ(DevsimFolderSource::DefaultFolder(), "/run/user/7/korvane-devsim");
+  }
+  ScopedEnv run("XDG_RUNTIME_DIR", std::nullopt);
+  EXPECT_EQ(DevsimFolderSource::DefaultFolder(), "/tmp/korvane-devsim-" + std::to_string(getuid()));
+}
+
+TEST(DeviceChange_Folder, PresenceOfStateFileContent) {
+  const int64_t now = 1'000'000;
+  struct Case {
+    const char* content;
+    bool present;
+    int64_t back_at;
+  } cases[] = {
+      {R"({"plugged": true, "reset_until_ms": 0})", true, 0},
+      {R"({"plugged": false})", false, 0},
+      {R"({"plugged": true, "reset_until_ms": 1000500})", false, 1000500},
+      {R"({"plugged": true, "reset_until_ms": 999999})", true, 0},
+      {R"({"plugged": false, "reset_until_ms": 1000500})", false, 0},  // unplugged stays away
+      {R"({"family": "4820"})", true, 0},                              // no presence fields
+      {"not json at all", true, 0},                                    // unknown format
+      {R"({"plugged": "no"})", true, 0},                               // not a flag
+  };
+  for (const auto& c : cases) {
+    const auto p = DevsimFolderSource::Evaluate(c.content, now);
+    EXPECT_EQ(p.present, c.present) << c.content;
+    EXPECT_EQ(p.back_at_ms, c.back_at) << c.content;
+  }
+  EXPECT_EQ(DevsimFolderSource::Evaluate(R"({"enumerations": 7})", now).enumerations, 7u);
+}
+
+}  // namespace
+}  // namespace korvane::platform
