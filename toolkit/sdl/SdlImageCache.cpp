@@ -1,0 +1,74 @@
+// Image decoding through SDL2_image with a per-path cache.
+#include "toolkit/sdl/SdlImageCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace korvane::toolkit::sdl {
+namespace {
+
+bool HasGifExtension(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string ext = file.substr(file.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".gif";
+}
+
+// Takes ownership of `surface` and returns an ARGB8888 copy (or itself when it already is).
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+  if (surface == nullptr) return nullptr;
+  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  return converted;
+}
+
+DecodedImage Decode(const std::string& file) {
+  DecodedImage image;
+  if (HasGifExtension(file)) {
+    if (IMG_Animation* anim = IMG_LoadAnimation(file.c_str())) {
+      for (int i = 0; i < anim->count; ++i) {
+        // The animation owns its frames; keep converted copies.
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(anim->frames[i], SDL_PIXELFORMAT_ARGB8888, 0);
+        if (copy == nullptr) continue;
+        image.frames.push_back(copy);
+        image.delays_ms.push_back(anim->delays != nullptr ? anim->delays[i] : 0);
+      }
+      image.size = {anim->w, anim->h};
+      IMG_FreeAnimation(anim);
+      if (!image.frames.empty()) return image;
+    }
+  }
+  SDL_Surface* still = ToArgb(IMG_Load(file.c_str()));
+  if (still == nullptr) return image;
+  image.frames.push_back(still);
+  image.delays_ms.push_back(0);
+  image.size = {still->w, still->h};
+  return image;
+}
+
+void FreeFrames(DecodedImage& image) {
+  for (SDL_Surface* frame : image.frames) SDL_FreeSurface(frame);
+  image.frames.clear();
+}
+
+}  // namespace
+
+SdlImageCache::~SdlImageCache() {
+  Clear();
+}
+
+const DecodedImage& SdlImageCache::Get(const std::string& file) {
+  if (auto it = images_.find(file); it != images_.end()) return it->second;
+  return images_.emplace(file, Decode(file)).first->second;
+}
+
+void SdlImageCache::Clear() {
+  for (auto& [file, image] : images_) FreeFrames(image);
+  images_.clear();
+}
+
+}  // namespace korvane::toolkit::sdl
