@@ -121,7 +121,7 @@ bool ImportMacro(const fs::path& path, std::vector<MacroEntryPtr>& target, std::
   DecodedRecords decoded = DecodeMacroRecords(*bytes, {name_size, data_size});
   if (decoded.records.empty()) return false;
   MacroEntry& first = decoded.records.front();
-  if (first.name.empty()) first.name = " ";
+  if (first.name.empty()) first.name.push_back(' ');  // a macro must have a name
   first.data = TrimImportData(kind, first.data);
   first.id = kNotInDevice;
   target.push_back(std::make_shared<MacroEntry>(std::move(first)));
