@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "devsim/families/Mouse48xxModel.h"
+
 namespace korvane::devsim {
 namespace {
 
@@ -23,9 +25,9 @@ const std::array<FamilyEntry, 6>& Table() {
       {"k58", "K58", nullptr},
       {"27q", "27Q", nullptr},
       {"27q-driver", "27Q_Driver", nullptr},
-      {"4820", "4820", nullptr},
-      {"4870", "4870", nullptr},
-      {"4890", "4890", nullptr},
+      {"4820", "4820", &Mouse48xxModel::For4820()},
+      {"4870", "4870", &Mouse48xxModel::For4870()},
+      {"4890", "4890", &Mouse48xxModel::For4890()},
   }};
   return kFamilies;
 }
