@@ -1,0 +1,45 @@
+// Reading and writing configuration image files.
+#include "config/ConfigImageFile.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/AtomicFile.h"
+#include "platform/Folders.h"
+
+namespace korvane::config {
+
+ImageReadResult ReadImageFile(const std::filesystem::path& path, std::size_t capacity,
+                              std::vector<std::uint8_t>* buffer) {
+  buffer->assign(capacity, 0);
+  // Refuse an oversized file before reading it, so a huge file is never loaded.
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > capacity) return {ImageReadStatus::kTooLong, 0};
+
+  std::string content;
+  if (platform::ReadWholeFile(path, &content) != platform::FileReadStatus::kOk) {
+    return {ImageReadStatus::kMissing, 0};
+  }
+  // The file may have grown since its size was taken.
+  if (content.size() > capacity) return {ImageReadStatus::kTooLong, 0};
+  std::copy(content.begin(), content.end(), buffer->begin());
+  return {ImageReadStatus::kOk, content.size()};
+}
+
+bool WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> image) {
+  if (path.empty()) return false;
+  const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+  return platform::WriteFileAtomically(path, bytes, 0644);
+}
+
+std::filesystem::path DefaultImagePath(const std::filesystem::path& instance_folder,
+                                       const DefaultImageNames& names, int n) {
+  if (n < 1 || n > static_cast<int>(names.size())) return {};
+  // The system appends the backslash name to the folder as it stands; the doubled
+  // separator collapses in the conversion.
+  const std::string joined = instance_folder.string() + "/" + std::string(names[n - 1]);
+  return platform::ToPlatformPath(joined);
+}
+
+}  // namespace korvane::config

@@ -1,0 +1,24 @@
+// The process-wide K58 store and its key names.
+#include "config/KeyboardConfigK58.h"
+
+#include <cstdio>
+
+namespace korvane::config {
+
+std::string KeyboardKeyName(std::size_t index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "KB_%02X", static_cast<unsigned>(index));
+  return name;
+}
+
+void KeyboardConfigK58::SetKeyCount(std::size_t count) {
+  key_names.clear();
+  for (std::size_t i = 0; i < count; ++i) key_names.push_back(KeyboardKeyName(i));
+}
+
+KeyboardConfigK58& KeyboardConfigK58::Instance() {
+  static KeyboardConfigK58 store;
+  return store;
+}
+
+}  // namespace korvane::config

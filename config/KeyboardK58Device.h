@@ -1,0 +1,59 @@
+// The device side of the K58 keyboard page: the full read, the full write (both profile
+// records, the profile index, the macro upload, the lighting, the reload) and the
+// configuration images, which on this page run on the user interface thread.
+//
+// Image outcomes the page turns into warnings: kNotConnected -> "*081", kDeviceFailed ->
+// "*083"; a missing file shows nothing.
+#pragma once
+
+#include <filesystem>
+
+#include "config/ConfigImageFile.h"
+#include "config/KeyboardConfigK58.h"
+#include "config/KeyboardProfileRecord.h"
+#include "config/SequenceTypes.h"
+#include "devicelib/EntryPointTables.h"
+
+namespace korvane::config {
+
+class KeyboardK58Device {
+ public:
+  KeyboardK58Device(const devicelib::EntryPointsK58& dll, KeyboardConfigK58& store,
+                    SequenceOptions options = {},
+                    KeyboardKindClassifier classify = ClassifyKeyboardCodeByRange);
+
+  // kConnected, kPartial (connected but a profile, lighting or index read failed) or
+  // kNotConnected.
+  ReadOutcome ReadDevice();
+  // The write button's full write. kNotConnected when the init fails.
+  WriteOutcome WriteDevice();
+
+  // Loads an image into the keyboard (import flag 0, restore flag 1; the library call
+  // takes no flag) and reads the keyboard again when both transfer calls succeed.
+  WriteStatus LoadImage(const std::filesystem::path& path);
+  WriteStatus RestoreDefault();  // loads "DefaultData_1.bin"
+  WriteStatus Save(const std::filesystem::path& path);
+
+  // Page load: fills both key maps from the default image. False when it cannot be read.
+  bool LoadDefaultCodes();
+
+  // The default image, opened relative to the current directory unless set.
+  void SetDefaultImagePath(std::filesystem::path path) { default_image_ = std::move(path); }
+
+  // Composite operations.
+  bool ReadProfile(int profile);
+  bool WriteProfile(int profile);
+  bool ReadLighting(int profile);
+  bool WriteLighting(int profile);  // always true
+
+ private:
+  bool Init();
+
+  const devicelib::EntryPointsK58& dll_;
+  KeyboardConfigK58& store_;
+  SequenceOptions options_;
+  KeyboardKindClassifier classify_;
+  std::filesystem::path default_image_{std::string(kDefaultImageK58)};
+};
+
+}  // namespace korvane::config

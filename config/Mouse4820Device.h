@@ -1,0 +1,70 @@
+// The device side of the 4820 page: the full read in the page's order, every write code,
+// the configuration image operations and the composite operations the page and its
+// dialogs call. Runs on the transfer thread (the composite setters also on the user
+// interface thread); it fills the store and reports outcomes, never touching a control.
+//
+// Write codes:
+//   1 key mode            5  fire slot 2       9  restore default 1 (resets)  13 voice control
+//   2 sensitivity         6  fire slot 3       10 save to file                14 LED power
+//   3 one button          7  report rate (resets)  11 import (resets)         15 restore default 2
+//   4 fire slot 1         8  LED rate and mode 12 one strip effect            16 restore default 3
+#pragma once
+
+#include <filesystem>
+
+#include "config/MouseConfig4820.h"
+#include "config/MouseWriteRequest.h"
+#include "config/SequenceTypes.h"
+#include "devicelib/EntryPointTables.h"
+
+namespace korvane::config {
+
+class Mouse4820Device {
+ public:
+  Mouse4820Device(const devicelib::EntryPoints4820& dll, MouseConfig4820& store,
+                  SequenceOptions options = {});
+
+  // The page's ReadDevice without its refresh. E_UNEXPECTED from ReadDeviceData_4820
+  // writes default image 1 (no reset wait) and ends the read as kRestoredDefaults.
+  ReadOutcome ReadDevice();
+
+  // The page's WriteDevice(code) without the enabling and disabling of the page.
+  WriteOutcome WriteDevice(const MouseWriteRequest& request);
+
+  // Configuration images.
+  WriteStatus Save(const std::filesystem::path& path);
+  WriteStatus Import(const std::filesystem::path& path);
+  WriteStatus RestoreDefault(int n);
+
+  // Composite operations.
+  bool ReadKeyMode();
+  bool WriteKeyMode();
+  bool ReadReportRate();
+  bool WriteReportRate();
+  void ReadSensitivity();
+  void WriteSensitivity(int stage_to_write);
+  bool ReadLighting();  // always true
+  void WriteLighting();
+  void ReadFireKeys();
+  bool WriteFireKey(int slot);
+  void ReadProfileKeys(int profile);
+  bool WriteOneKey(int profile, int key);
+  bool ReadFirePreset(int index);
+  bool WriteFirePreset(int index);
+  bool WriteStripEffect(int effect);
+
+  const std::filesystem::path& ImagePath() const { return image_path_; }
+
+  // Number of fire macro records of this mouse (7 on the strip model, else 10).
+  int FireMacroCount() const;
+
+ private:
+  bool Init();
+
+  const devicelib::EntryPoints4820& dll_;
+  MouseConfig4820& store_;
+  SequenceOptions options_;
+  std::filesystem::path image_path_;  // the path of the last save, import or restore
+};
+
+}  // namespace korvane::config
