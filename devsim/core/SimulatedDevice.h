@@ -256,18 +256,18 @@ class SimulatedDevice {
 
   // The device comes back `delay_ms` after a reset; the reset callback follows.
   void ScheduleComeBack(int64_t delay_ms) {
-    thread_.PostAfter(delay_ms, [this] { ComeBack(); });
+    thread_.PostAfter(delay_ms, [this, folder = folder_] { ComeBack(folder); });
   }
 
-  void ComeBack() {
+  void ComeBack(const std::filesystem::path& folder) {
     devicelib::DeviceResetCallback callback = nullptr;
     void* context = nullptr;
     int32_t status = kOk;
     {
       std::lock_guard lock(mutex_);
-      if (state_ == nullptr) return;
       bool present = false;
-      state_->Update([&](nlohmann::json& document) {
+      StateFile state(DeviceStatePath(folder, family_code_), DeviceLockPath(folder, family_code_));
+      state.Update([&](nlohmann::json& document) {
         DeviceRecord record;
         if (!DeviceRecordFromJson(document, &record)) return false;
         record.reset_until_ms = 0;
@@ -276,6 +276,9 @@ class SimulatedDevice {
         document = DeviceRecordToJson(record);
         return true;
       });
+      // The application has moved on to another simulator folder: nobody waits for
+      // this device any more.
+      if (folder != folder_) return;
       cache_.reset();
       status = present ? kOk : kDeviceAbsent;
       callback = reset_callback_;
