@@ -25,12 +25,12 @@ struct MouseWriteRequest {
   int code = 0;
   int key_to_write = 0;     // code 3: 0-based index of the button in the current profile
   int stage_to_write = -1;  // code 2: 1-based stage, or -1 for count and current stage only
-  FireSlot fire_boxes;      // codes 4-6: count-1, interval and continuous of the slot's boxes
+  FireSlot fire_boxes{};    // codes 4-6: count-1, interval and continuous of the slot's boxes
   int strip_effect = 0;     // 4820 code 12: the effect the strip editor shows
   // Save and import (and the 4870 restore) use this path; empty keeps the held one.
-  std::filesystem::path image_path;
-  bool page_connected = true;   // 4870 and 4890 import only while connected
-  KeySwitchOptions key_switch;  // 4890 code 12
+  std::filesystem::path image_path{};
+  bool page_connected = true;     // 4870 and 4890 import only while connected
+  KeySwitchOptions key_switch{};  // 4890 code 12
 };
 
 }  // namespace korvane::config
