@@ -19,6 +19,7 @@ struct ImageDrawParams {
   bool xtiled = false;
   bool ytiled = false;
   UIColor mask = 0;    // colour drawn as transparent; 0 = none
+  int frame = 0;       // frame of an animated image (GIF)
 };
 
 }  // namespace korvane::toolkit

@@ -73,39 +73,45 @@ std::string TextLayout::FitWithEllipsis(std::string_view text, int max_width,
 std::vector<std::string> TextLayout::WrapParagraph(std::string_view paragraph, int max_width,
                                                    const MeasureFn& measure) {
   std::vector<std::string> lines;
+  auto trimmed_width = [&](const std::string& s) {
+    std::string_view v(s);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return measure(v);
+  };
+  // A single word wider than the line is broken between characters; the last piece stays
+  // open for the words that follow.
+  auto break_long = [&](std::string& current) {
+    if (max_width <= 0 || trimmed_width(current) <= max_width) return;
+    std::string piece;
+    for (size_t i = 0; i < current.size();) {
+      const size_t len = CodePointLength(current, i);
+      std::string next = piece + current.substr(i, len);
+      if (!piece.empty() && trimmed_width(next) > max_width) {
+        lines.push_back(piece);
+        piece = current.substr(i, len);
+      } else {
+        piece = std::move(next);
+      }
+      i += len;
+    }
+    current = std::move(piece);
+  };
   std::string current;
   size_t pos = 0;
   while (pos < paragraph.size()) {
     // Next word, with the spaces that follow it.
     size_t end = paragraph.find(' ', pos);
     end = end == std::string_view::npos ? paragraph.size() : end + 1;
-    std::string_view word = paragraph.substr(pos, end - pos);
-    std::string candidate = current + std::string(word);
-    std::string_view trimmed(candidate);
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
-    if (current.empty() || measure(trimmed) <= max_width) {
+    const std::string word(paragraph.substr(pos, end - pos));
+    std::string candidate = current + word;
+    if (current.empty() || trimmed_width(candidate) <= max_width) {
       current = std::move(candidate);
-      // A single word wider than the line is broken between characters.
-      if (measure(trimmed) > max_width && max_width > 0) {
-        std::string piece;
-        for (size_t i = 0; i < current.size();) {
-          size_t len = CodePointLength(current, i);
-          std::string next = piece + current.substr(i, len);
-          if (!piece.empty() && measure(next) > max_width) {
-            lines.push_back(piece);
-            piece = current.substr(i, len);
-          } else {
-            piece = std::move(next);
-          }
-          i += len;
-        }
-        current = std::move(piece);
-      }
     } else {
       while (!current.empty() && current.back() == ' ') current.pop_back();
       lines.push_back(std::move(current));
-      current = std::string(word);
+      current = word;
     }
+    break_long(current);
     pos = end;
   }
   while (!current.empty() && current.back() == ' ') current.pop_back();

@@ -1,0 +1,28 @@
+// How the rows of a list (or combo) look; the owner keeps one, its rows read it.
+#pragma once
+
+#include <string>
+
+#include "toolkit/TextStyle.h"
+#include "toolkit/UITypes.h"
+
+namespace korvane::toolkit {
+
+struct TListInfoUI {
+  int font = -1;
+  uint32_t text_style = kTextLeft | kTextVCenter | kTextSingleLine;
+  UIRect text_padding;
+  UIColor text_color = 0;
+  UIColor bk_color = 0;
+  UIColor selected_text_color = 0;
+  UIColor selected_bk_color = 0;
+  UIColor hot_text_color = 0;
+  UIColor hot_bk_color = 0;
+  UIColor disabled_text_color = 0;
+  std::string bk_image;
+  std::string selected_image;
+  std::string hot_image;
+  bool show_html = false;
+};
+
+}  // namespace korvane::toolkit
