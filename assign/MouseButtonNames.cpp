@@ -34,8 +34,6 @@ std::uint8_t MouseStepCodeBit(unsigned code) {
   return 0;
 }
 
-bool IsMouseStepCode(unsigned code) { return MouseStepCodeBit(code) != 0; }
-
 std::string_view MouseStepCodeTextId(unsigned code) {
   return MouseButtonBitTextId(MouseStepCodeBit(code));
 }

@@ -27,8 +27,13 @@ std::string_view MouseButtonBitTextId(unsigned bit);
 // Mouse step code (press or release) to its text id; empty for other codes.
 std::string_view MouseStepCodeTextId(unsigned code);
 
-// True for the ten mouse button step codes.
-bool IsMouseStepCode(unsigned code);
+// True for the ten mouse button step codes. Inline: the macro parsers ask per byte.
+constexpr bool IsMouseStepCode(unsigned code) {
+  const unsigned base = code & ~0x80u;  // the press bit
+  if (code > 0xFF || (base & 0xE0u) != kMouseReleaseBase) return false;
+  const unsigned bit = base - kMouseReleaseBase;
+  return bit != 0 && bit <= 16 && (bit & (bit - 1)) == 0;
+}
 
 // Button bit of a mouse step code, 0 for other codes.
 std::uint8_t MouseStepCodeBit(unsigned code);

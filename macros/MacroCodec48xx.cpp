@@ -1,6 +1,8 @@
 // 48xx step encoding: parse, serialize, trim.
 #include "macros/MacroCodec48xx.h"
 
+#include <array>
+
 #include "assign/MouseButtonNames.h"
 
 namespace korvane::macros {
@@ -24,6 +26,7 @@ MacroSteps MacroCodec48xx::Parse(DeviceFamily family, std::span<const std::uint8
   MacroSteps out;
   if (data.size() <= 1) return out;
   const std::size_t size = data.size();
+  out.rows.reserve(size / 2);  // most steps are two bytes or shorter
   std::size_t p = 0;
   while (p < size && data[p] != stepcode::kTerminator) {
     const std::uint8_t c = data[p];
@@ -33,14 +36,13 @@ MacroSteps MacroCodec48xx::Parse(DeviceFamily family, std::span<const std::uint8
       case stepcode::kKeyPress:
       case stepcode::kKeyRelease:
         if (p + 1 >= size) return out;
-        out.rows.push_back({c, data[p + 1], {}});
+        out.rows.emplace_back(c, data[p + 1]);
         p += 2;
         break;
       case stepcode::kMove:
         if (p + 2 >= size) return out;
-        out.rows.push_back({c, MoveValue(static_cast<std::int8_t>(data[p + 1]),
-                                         static_cast<std::int8_t>(data[p + 2])),
-                            {}});
+        out.rows.emplace_back(c, MoveValue(static_cast<std::int8_t>(data[p + 1]),
+                                           static_cast<std::int8_t>(data[p + 2])));
         p += 3;
         break;
       case stepcode::kLoop:
@@ -50,11 +52,11 @@ MacroSteps MacroCodec48xx::Parse(DeviceFamily family, std::span<const std::uint8
         break;
       case stepcode::kPause:
         if (p + 2 >= size) return out;
-        out.rows.push_back({c, data[p + 1] * 256 + data[p + 2], {}});
+        out.rows.emplace_back(c, data[p + 1] * 256 + data[p + 2]);
         p += 3;
         break;
       default:
-        if (assign::IsMouseStepCode(c)) out.rows.push_back({c, c, {}});
+        if (assign::IsMouseStepCode(c)) out.rows.emplace_back(c, c);
         p += 1;
         break;
     }
@@ -98,20 +100,20 @@ std::vector<std::uint8_t> MacroCodec48xx::Serialize(const MacroSteps& steps) {
   return data;
 }
 
-std::size_t MacroCodec48xx::TrimStepSize(std::uint8_t code) {
-  switch (code) {
-    case 0x01:
-    case 0x02:
-    case 0x03:
-    case 0x81:
-    case 0x82:
-    case 0x83:
-    case stepcode::kLoop: return 2;
-    case stepcode::kMove:
-    case stepcode::kPause: return 3;
-    default: return 1;
-  }
+namespace {
+
+constexpr std::array<std::uint8_t, 256> BuildTrimStepSizes() {
+  std::array<std::uint8_t, 256> sizes{};
+  sizes.fill(1);
+  for (std::uint8_t code : {0x01, 0x02, 0x03, 0x81, 0x82, 0x83, 0xFD}) sizes[code] = 2;
+  for (std::uint8_t code : {0x04, 0xFE}) sizes[code] = 3;
+  return sizes;
 }
+constexpr std::array<std::uint8_t, 256> kTrimStepSizes = BuildTrimStepSizes();
+
+}  // namespace
+
+std::size_t MacroCodec48xx::TrimStepSize(std::uint8_t code) { return kTrimStepSizes[code]; }
 
 std::vector<std::uint8_t> TrimMacroData(std::span<const std::uint8_t> data) {
   std::size_t p = 0;
