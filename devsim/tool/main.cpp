@@ -12,10 +12,12 @@
 //
 // FAMILY: k58, 27q, 27q-driver, 4820, 4870, 4890. The simulator folder is
 // $KORVANE_DEVSIM_DIR, else $XDG_RUNTIME_DIR/korvane-devsim.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +102,12 @@ int Run(const std::vector<std::string_view>& args) {
     if (args.size() != 1) return Usage("list takes no arguments");
     for (const auto& line : control.List()) std::cout << line.dump() << "\n";
     return kExitOk;
+  }
+  constexpr std::string_view kFamilyCommands[] = {"plug",  "unplug",       "show",    "press",
+                                                  "fault", "clear-faults", "corrupt", "reset"};
+  if (std::find(std::begin(kFamilyCommands), std::end(kFamilyCommands), command) ==
+      std::end(kFamilyCommands)) {
+    return Usage("unknown command \"" + std::string(command) + "\"");
   }
   if (args.size() < 2) return Usage(std::string(command) + " needs a FAMILY");
   const std::string_view family = args[1];
