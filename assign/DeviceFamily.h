@@ -20,12 +20,18 @@ inline constexpr bool Is27Q(DeviceFamily family) {
 // The family code as it appears in control, file and entry-point names.
 inline constexpr std::string_view FamilyCode(DeviceFamily family) {
   switch (family) {
-    case DeviceFamily::kK58: return "K58";
-    case DeviceFamily::k27Q: return "27Q";
-    case DeviceFamily::k27QDriver: return "27Q_Driver";
-    case DeviceFamily::k4820: return "4820";
-    case DeviceFamily::k4870: return "4870";
-    case DeviceFamily::k4890: return "4890";
+    case DeviceFamily::kK58:
+      return "K58";
+    case DeviceFamily::k27Q:
+      return "27Q";
+    case DeviceFamily::k27QDriver:
+      return "27Q_Driver";
+    case DeviceFamily::k4820:
+      return "4820";
+    case DeviceFamily::k4870:
+      return "4870";
+    case DeviceFamily::k4890:
+      return "4890";
   }
   return {};
 }

@@ -46,10 +46,9 @@ constexpr NameTable BuildQwertyNames() {
   t[55] = "OEM_Period";
   t[56] = "OEM_2";
   t[57] = "Caps Lock";
-  constexpr std::string_view kF[] = {"F1",  "F2",  "F3",  "F4",  "F5",  "F6",
-                                     "F7",  "F8",  "F9",  "F10", "F11", "F12",
-                                     "F13", "F14", "F15", "F16", "F17", "F18",
-                                     "F19", "F20", "F21", "F22", "F23", "F24"};
+  constexpr std::string_view kF[] = {"F1",  "F2",  "F3",  "F4",  "F5",  "F6",  "F7",  "F8",
+                                     "F9",  "F10", "F11", "F12", "F13", "F14", "F15", "F16",
+                                     "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24"};
   for (int i = 0; i < 12; ++i) t[58 + i] = kF[i];
   t[70] = "Print Screen";
   t[71] = "Scroll Lock";
@@ -70,10 +69,9 @@ constexpr NameTable BuildQwertyNames() {
   t[86] = "Subtract (numeric pad)";
   t[87] = "Add (numeric pad)";
   t[88] = "Separator (numeric pad)";
-  constexpr std::string_view kPad[] = {
-      "1 (numeric pad)", "2 (numeric pad)", "3 (numeric pad)", "4 (numeric pad)",
-      "5 (numeric pad)", "6 (numeric pad)", "7 (numeric pad)", "8 (numeric pad)",
-      "9 (numeric pad)"};
+  constexpr std::string_view kPad[] = {"1 (numeric pad)", "2 (numeric pad)", "3 (numeric pad)",
+                                       "4 (numeric pad)", "5 (numeric pad)", "6 (numeric pad)",
+                                       "7 (numeric pad)", "8 (numeric pad)", "9 (numeric pad)"};
   for (int i = 0; i < 9; ++i) t[89 + i] = kPad[i];
   t[98] = "0 (numeric pad)";
   t[99] = "Decimal (numeric pad)";
@@ -97,7 +95,7 @@ constexpr NameTable BuildQwertyNames() {
 
 // On an AZERTY keyboard the same positions carry other legends.
 constexpr std::pair<KeyCode, std::string_view> kAzertyNames[] = {
-    {4, "Q"},          {20, "A"},    {26, "Z"},     {29, "W"},     {51, "M"},
+    {4, "Q"},          {20, "A"},          {26, "Z"},     {29, "W"},     {51, "M"},
     {16, "OEM_COMMA"}, {54, "OEM_Period"}, {55, "OEM_2"}, {52, "OEM_3"}, {56, "OEM_8"},
 };
 
@@ -161,7 +159,7 @@ constexpr CodeTable BuildQwertyVirtualKeys() {
 }
 
 constexpr std::pair<unsigned, KeyCode> kAzertyVirtualKeys[] = {
-    {65, 20}, {81, 4}, {87, 29}, {90, 26}, {77, 51},
+    {65, 20},  {81, 4},   {87, 29},  {90, 26},  {77, 51},
     {188, 16}, {190, 54}, {191, 55}, {192, 52}, {223, 56},
 };
 

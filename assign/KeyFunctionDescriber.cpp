@@ -83,9 +83,8 @@ constexpr unsigned kPreset4890Special = 143;
 constexpr Id kPreset4890SpecialTextId = "*131";
 
 // 27Q fire macro presets (type 12): record number plus 1.
-constexpr ByteId kPresets27Q[] = {{1, "*100"}, {2, "*101"}, {3, "*102"}, {4, "*103"},
-                                  {5, "*104"}, {6, "*105"}, {7, "*105"}, {8, "*106"},
-                                  {9, "*106"}, {10, "*106"}};
+constexpr ByteId kPresets27Q[] = {{1, "*100"}, {2, "*101"}, {3, "*102"}, {4, "*103"}, {5, "*104"},
+                                  {6, "*105"}, {7, "*105"}, {8, "*106"}, {9, "*106"}, {10, "*106"}};
 
 // Built-in left-click macros of the 48xx families: the id of the list value, and the
 // ids that are shown as "*130".
@@ -173,8 +172,7 @@ constexpr unsigned kRapidContinueBit4870 = 0x80;
 
 // Finds the fire slot that a rapid-fire key uses, teaches it the key's settings and
 // returns its text id.
-Id LearnRapidFire(DeviceFamily family, const KeyFunction& f,
-                  std::span<config::FireSlot> slots) {
+Id LearnRapidFire(DeviceFamily family, const KeyFunction& f, std::span<config::FireSlot> slots) {
   const int count = f.param1 & kRapidCountMask;
   const int interval = f.param2 * 256 + f.param3;
   const std::uint8_t continuous =
@@ -207,10 +205,14 @@ Id FirePresetId(DeviceFamily family, unsigned param1) {
   const unsigned record = param1 & ~kPresetHoldLeftBit;
   if (record >= 8 || param1 >= 2 * kPresetHoldLeftBit) return {};
   switch (family) {
-    case DeviceFamily::k4820: return kPresets4820[record];
-    case DeviceFamily::k4870: return kPresets4870[record];
-    case DeviceFamily::k4890: return kPresets4890[record];
-    default: return {};
+    case DeviceFamily::k4820:
+      return kPresets4820[record];
+    case DeviceFamily::k4870:
+      return kPresets4870[record];
+    case DeviceFamily::k4890:
+      return kPresets4890[record];
+    default:
+      return {};
   }
 }
 
@@ -228,19 +230,27 @@ struct Description {
 Description Describe48xx(DeviceFamily family, const KeyFunction& f, DescribeContext& ctx) {
   if (Id id = FindId(kFixed48xx, f.type); !id.empty()) return {id, {}};
   switch (f.type) {
-    case type48xx::kMouseButton: return {MouseKeyFunctionTextId(f.param1), {}};
+    case type48xx::kMouseButton:
+      return {MouseKeyFunctionTextId(f.param1), {}};
     case type48xx::kKeyboard:
       if (f.param1 == kWinDModifiers && f.param2 == kWinDKey && f.param3 == 0) {
         return {kWinDTextId, {}};
       }
       return {{}, KeyboardText48xx(f, ctx.layout)};
-    case type48xx::kConsumer: return {ConsumerUsageTextId(f.Param12()), {}};
-    case type48xx::kSubFunction4: return {FindId(kSub4, f.param1), {}};
-    case type48xx::kSwitch: return {FindId(kSub7, f.param1 & kSwitchSelectMask), {}};
-    case type48xx::kSubFunction8: return {FindId(kSub8, f.param1), {}};
-    case type48xx::kDpiSwitch: return {FindId(kSub9, f.param1), {}};
-    case type48xx::kSubFunction10: return {FindId(kSub10, f.param1), {}};
-    case type48xx::kRapidFire: return {LearnRapidFire(family, f, ctx.fire_slots), {}};
+    case type48xx::kConsumer:
+      return {ConsumerUsageTextId(f.Param12()), {}};
+    case type48xx::kSubFunction4:
+      return {FindId(kSub4, f.param1), {}};
+    case type48xx::kSwitch:
+      return {FindId(kSub7, f.param1 & kSwitchSelectMask), {}};
+    case type48xx::kSubFunction8:
+      return {FindId(kSub8, f.param1), {}};
+    case type48xx::kDpiSwitch:
+      return {FindId(kSub9, f.param1), {}};
+    case type48xx::kSubFunction10:
+      return {FindId(kSub10, f.param1), {}};
+    case type48xx::kRapidFire:
+      return {LearnRapidFire(family, f, ctx.fire_slots), {}};
     case type48xx::kFireMacro: {
       const Id id = FirePresetId(family, f.param1);
       if (ctx.remembered_fire_macro_option) *ctx.remembered_fire_macro_option = f.param3;
@@ -249,32 +259,39 @@ Description Describe48xx(DeviceFamily family, const KeyFunction& f, DescribeCont
     case type48xx::kStoredMacro:
       if (IsLeftClickMacro(family, ctx.strip_model, f)) return {kLeftClickTextId, {}};
       return {{}, MacroNameOf(ctx.macros, f.Param12())};
-    default: return {};
+    default:
+      return {};
   }
 }
 
 Description Describe27Q(const KeyFunction& f, DescribeContext& ctx) {
   if (Id id = FindId(kFixed27Q, f.type); !id.empty()) return {id, {}};
   switch (f.type) {
-    case type27q::kMouseButton: return {MouseKeyFunctionTextId(f.param1), {}};
+    case type27q::kMouseButton:
+      return {MouseKeyFunctionTextId(f.param1), {}};
     case type27q::kKeyboard:
       if (f.param1 == kWinDModifiers && f.param2 == kWinDKey) return {kWinDTextId, {}};
       return {{}, KeyboardText27Q(f, ctx.layout)};
-    case type27q::kConsumer: return {ConsumerUsageTextId(f.Param12()), {}};
-    case type27q::kFireMacro: return {FindId(kPresets27Q, f.param1), {}};
+    case type27q::kConsumer:
+      return {ConsumerUsageTextId(f.Param12()), {}};
+    case type27q::kFireMacro:
+      return {FindId(kPresets27Q, f.param1), {}};
     case type27q::kStoredMacro:
     case type27q::kStoredMacroMode2:
       if (f.param1 == kBuiltIn27QParam1 && f.param2 == kBuiltIn27QParam2) {
         return {kBuiltIn27QTextId, {}};
       }
       return {{}, MacroNameOf(ctx.macros, f.Param12())};
-    default: return {};
+    default:
+      return {};
   }
 }
 
 }  // namespace
 
-std::string_view ConsumerUsageTextId(unsigned usage) { return FindId(kConsumer, usage); }
+std::string_view ConsumerUsageTextId(unsigned usage) {
+  return FindId(kConsumer, usage);
+}
 
 KeyFunction BuiltInLeftClickMacro(DeviceFamily family, bool strip_model) {
   const LeftClickRule* rule = FindLeftClickRule(family, strip_model);

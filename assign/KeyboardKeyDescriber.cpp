@@ -10,12 +10,30 @@ namespace {
 
 // Two names carry a trailing blank; the keyboard's own software shows them so.
 constexpr std::array<std::string_view, kKeyboardMultimediaCount> kMultimediaNames = {
-    "Scan Next Track",  "Scan Previous Track", "Stop",         "Play/Pause ",
-    "Mute",             "Bass Boost",          "Loudness",     "Volume Increment",
-    "Volume Decrement", "Bass Increment",      "Bass Decrement", "Treble Increment",
-    "Treble Decrement", "Media Select",        "Mail",         "Calculator",
-    "My Computer",      "WWW Search ",         "WWW Home",     "WWW Back",
-    "WWW Forward",      "WWW Stop",            "WWW Refresh",  "WWW Favorites",
+    "Scan Next Track",
+    "Scan Previous Track",
+    "Stop",
+    "Play/Pause ",
+    "Mute",
+    "Bass Boost",
+    "Loudness",
+    "Volume Increment",
+    "Volume Decrement",
+    "Bass Increment",
+    "Bass Decrement",
+    "Treble Increment",
+    "Treble Decrement",
+    "Media Select",
+    "Mail",
+    "Calculator",
+    "My Computer",
+    "WWW Search ",
+    "WWW Home",
+    "WWW Back",
+    "WWW Forward",
+    "WWW Stop",
+    "WWW Refresh",
+    "WWW Favorites",
 };
 
 // A combination whose first byte is 0x81-0x8F is modifiers plus a key.

@@ -27,7 +27,7 @@ static_assert(kKeyboardCombinationOffset + 2 * kKeyboardCombinationCount <= kKey
 inline constexpr unsigned kKeyboardCombinationFirst = 224;  // to 239
 inline constexpr unsigned kKeyboardMacroFirst = 192;        // to 197
 inline constexpr unsigned kKeyboardMacroCount = 6;
-inline constexpr unsigned kKeyboardMultimediaFirst = 160;   // to 183
+inline constexpr unsigned kKeyboardMultimediaFirst = 160;  // to 183
 inline constexpr unsigned kKeyboardMultimediaCount = 24;
 
 struct KeyboardCodeName {

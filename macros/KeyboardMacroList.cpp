@@ -15,7 +15,8 @@ std::optional<std::string> KeyboardMacroList::MacroName(int number) {
   std::optional<MacroEntry> read = reader_(number);
   if (!read) return std::nullopt;
   if (!read->name.empty() && !FindByName(read->name)) {
-    entries_.push_back(std::make_shared<MacroEntry>(MacroEntry{read->name, read->data, kNotInDevice}));
+    entries_.push_back(
+        std::make_shared<MacroEntry>(MacroEntry{read->name, read->data, kNotInDevice}));
   }
   return read->name;
 }

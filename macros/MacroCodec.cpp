@@ -36,30 +36,40 @@ std::vector<std::uint8_t> TrimByLengthField(std::span<const std::uint8_t> data) 
 
 std::vector<std::uint8_t> TrimFileData(DeviceFamily family, std::span<const std::uint8_t> data) {
   switch (LayoutOf(family).trim) {
-    case FileTrim::kTerminator: return TrimMacroData(data);
-    case FileTrim::kLengthField: return TrimByLengthField(data);
-    case FileTrim::kNone: break;
+    case FileTrim::kTerminator:
+      return TrimMacroData(data);
+    case FileTrim::kLengthField:
+      return TrimByLengthField(data);
+    case FileTrim::kNone:
+      break;
   }
   return {data.begin(), data.end()};
 }
 
 ImportEncoding ImportEncodingOf(DeviceFamily family) {
   switch (family) {
-    case DeviceFamily::k27Q: return ImportEncoding::k27Q;
+    case DeviceFamily::k27Q:
+      return ImportEncoding::k27Q;
     case DeviceFamily::k4820:
-    case DeviceFamily::k4870: return ImportEncoding::k48xxFile;
-    case DeviceFamily::k4890: return ImportEncoding::k4890;
-    default: return ImportEncoding::k27QDriver;
+    case DeviceFamily::k4870:
+      return ImportEncoding::k48xxFile;
+    case DeviceFamily::k4890:
+      return ImportEncoding::k4890;
+    default:
+      return ImportEncoding::k27QDriver;
   }
 }
 
 std::vector<std::uint8_t> TrimImportData(ImportEncoding kind, std::span<const std::uint8_t> data) {
   switch (kind) {
-    case ImportEncoding::k27Q: return TrimByLengthField(data);
+    case ImportEncoding::k27Q:
+      return TrimByLengthField(data);
     case ImportEncoding::k48xxFile:
     case ImportEncoding::k48xxFolder:
-    case ImportEncoding::k4890: return TrimMacroData(data);
-    default: break;
+    case ImportEncoding::k4890:
+      return TrimMacroData(data);
+    default:
+      break;
   }
   return {data.begin(), data.end()};
 }

@@ -30,11 +30,11 @@ std::vector<std::uint8_t> TrimFileData(DeviceFamily family, std::span<const std:
 
 // The encoding kinds ImportMacro is given; they select the trimming.
 enum class ImportEncoding : int {
-  k27Q = 0,          // keep data[1] + 2 bytes
-  k48xxFile = 1,     // TrimMacroData
-  k48xxFolder = 2,   // TrimMacroData
-  k4890 = 3,         // TrimMacroData
-  k27QDriver = 5,    // keep every byte
+  k27Q = 0,         // keep data[1] + 2 bytes
+  k48xxFile = 1,    // TrimMacroData
+  k48xxFolder = 2,  // TrimMacroData
+  k4890 = 3,        // TrimMacroData
+  k27QDriver = 5,   // keep every byte
 };
 
 // The import kind a family's file panel passes (the folder panels of the 4820 and

@@ -41,12 +41,19 @@ MacroSteps MacroCodec27Q::Parse(std::span<const std::uint8_t> data, bool driver)
     const std::uint8_t v = data[p + 1];
     switch (c) {
       case stepcode::kMoveX:
-      case stepcode::kMoveY: out.rows.push_back({c, static_cast<std::int8_t>(v), {}}); break;
-      case stepcode::kPause: out.rows.push_back({c, v * kPauseUnitMs, {}}); break;
-      case stepcode::kLoop:
-        out.loop = v == kLoopAll ? LoopSetting{LoopMode::kAll, 0} : LoopSetting{LoopMode::kCount, v + 1};
+      case stepcode::kMoveY:
+        out.rows.push_back({c, static_cast<std::int8_t>(v), {}});
         break;
-      default: out.rows.push_back({c, v, {}}); break;
+      case stepcode::kPause:
+        out.rows.push_back({c, v * kPauseUnitMs, {}});
+        break;
+      case stepcode::kLoop:
+        out.loop =
+            v == kLoopAll ? LoopSetting{LoopMode::kAll, 0} : LoopSetting{LoopMode::kCount, v + 1};
+        break;
+      default:
+        out.rows.push_back({c, v, {}});
+        break;
     }
     p += 2;
   }

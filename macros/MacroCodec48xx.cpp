@@ -74,8 +74,11 @@ std::vector<std::uint8_t> MacroCodec48xx::Serialize(const MacroSteps& steps) {
     case LoopMode::kStopAnyKey:
       data.insert(data.end(), {stepcode::kLoop, kLoopAll});
       break;
-    case LoopMode::kStop: data.insert(data.end(), {stepcode::kLoop, kLoopStop4890}); break;
-    default: break;
+    case LoopMode::kStop:
+      data.insert(data.end(), {stepcode::kLoop, kLoopStop4890});
+      break;
+    default:
+      break;
   }
   for (const MacroStep& row : steps.rows) {
     const auto value = static_cast<std::uint32_t>(row.value);
@@ -113,7 +116,9 @@ constexpr std::array<std::uint8_t, 256> kTrimStepSizes = BuildTrimStepSizes();
 
 }  // namespace
 
-std::size_t MacroCodec48xx::TrimStepSize(std::uint8_t code) { return kTrimStepSizes[code]; }
+std::size_t MacroCodec48xx::TrimStepSize(std::uint8_t code) {
+  return kTrimStepSizes[code];
+}
 
 std::vector<std::uint8_t> TrimMacroData(std::span<const std::uint8_t> data) {
   std::size_t p = 0;

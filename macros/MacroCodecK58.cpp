@@ -48,7 +48,9 @@ MacroSteps MacroCodecK58::Parse(std::span<const std::uint8_t> data) {
         out.rows.push_back({stepcode::kPause, data[p + 1] * 256 + data[p + 2], {}});
         p += 3;
         break;
-      default: p += 1; break;
+      default:
+        p += 1;
+        break;
     }
   }
   return out;
@@ -58,14 +60,18 @@ std::vector<std::uint8_t> MacroCodecK58::Serialize(const MacroSteps& steps) {
   std::vector<std::uint8_t> data;
   switch (steps.loop.mode) {
     case LoopMode::kCount:
-      data.insert(data.end(),
-                  {kLoopCount, static_cast<std::uint8_t>(std::clamp(steps.loop.count, 1, 256) - 1)});
+      data.insert(
+          data.end(),
+          {kLoopCount, static_cast<std::uint8_t>(std::clamp(steps.loop.count, 1, 256) - 1)});
       break;
-    case LoopMode::kStop: data.insert(data.end(), {kLoopStop, kLoopTailFirst, kLoopTailSecond}); break;
+    case LoopMode::kStop:
+      data.insert(data.end(), {kLoopStop, kLoopTailFirst, kLoopTailSecond});
+      break;
     case LoopMode::kContinue:
       data.insert(data.end(), {kLoopContinue, kLoopTailFirst, kLoopTailSecond});
       break;
-    default: break;
+    default:
+      break;
   }
   const auto& rows = steps.rows;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -90,11 +96,12 @@ std::vector<std::uint8_t> MacroCodecK58::Serialize(const MacroSteps& steps) {
         break;
       case stepcode::kPause: {
         const auto ms = static_cast<std::uint16_t>(std::clamp(row.value, 0, 0xFFFF));
-        data.insert(data.end(), {kPause, static_cast<std::uint8_t>(ms >> 8),
-                                 static_cast<std::uint8_t>(ms)});
+        data.insert(data.end(),
+                    {kPause, static_cast<std::uint8_t>(ms >> 8), static_cast<std::uint8_t>(ms)});
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   data.push_back(kEnd);

@@ -33,8 +33,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   while (ok && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<std::size_t>(n);
   }
   // mkstemp creates the file readable by the owner only; macro files are ordinary
   // user files.

@@ -84,12 +84,13 @@ bool LoadGroupFile(DeviceFamily family, const fs::path& full_path, MacroGroupMap
   const auto bytes = ReadFileBytes(full_path);
   if (!bytes) return false;
   auto& group = groups.groups[key];
-  for (MacroEntryPtr& entry : DecodeFamilyRecords(family, *bytes)) group.push_back(std::move(entry));
+  for (MacroEntryPtr& entry : DecodeFamilyRecords(family, *bytes))
+    group.push_back(std::move(entry));
   return true;
 }
 
-bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders,
-                     std::string_view folder_name, MacroGroupMap& groups) {
+bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders, std::string_view folder_name,
+                     MacroGroupMap& groups) {
   groups.groups.clear();
   if (!IsPlainFileName(folder_name)) return false;
   const fs::path dir = folders.data_root / folder_name;
@@ -130,8 +131,8 @@ bool ImportMacro(const fs::path& path, std::vector<MacroEntryPtr>& target, std::
 
 bool SaveFileStore(DeviceFamily family, const MacroFolders& folders, const FileMacroList& list) {
   const MacroFamilyLayout& layout = LayoutOf(family);
-  return SaveMacroFile(list.entries, fs::path(std::string(layout.file_store)), {},
-                       layout.data_size, layout.name_size, true, folders.data_root);
+  return SaveMacroFile(list.entries, fs::path(std::string(layout.file_store)), {}, layout.data_size,
+                       layout.name_size, true, folders.data_root);
 }
 
 std::optional<fs::path> GroupFilePath(DeviceFamily family, const MacroFolders& folders,

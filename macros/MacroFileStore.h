@@ -54,8 +54,8 @@ bool LoadGroupFile(DeviceFamily family, const std::filesystem::path& full_path,
 // Rebuilds `groups` from data_root / folder_name. When that folder does not exist it
 // is created and seeded: every "*.hex" of seed_root / folder_name is copied in
 // (never over an existing file) and loaded.
-bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders,
-                     std::string_view folder_name, MacroGroupMap& groups);
+bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders, std::string_view folder_name,
+                     MacroGroupMap& groups);
 
 // Writes one record to `path`.
 bool ExportMacro(const MacroEntry& entry, std::size_t data_size, std::size_t name_size,

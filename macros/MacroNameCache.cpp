@@ -34,7 +34,9 @@ void MacroNameCache::Insert(int address, MacroEntryPtr entry) {
   known_empty_.erase(address);
 }
 
-void MacroNameCache::Erase(int address) { entries_.erase(address); }
+void MacroNameCache::Erase(int address) {
+  entries_.erase(address);
+}
 
 void MacroNameCache::Clear() {
   entries_.clear();

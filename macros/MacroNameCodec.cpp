@@ -8,8 +8,12 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(char32_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t u) {
+  return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // Decodes one code point at `i`, advancing it; malformed sequences yield U+FFFD and
 // consume one byte.
@@ -105,7 +109,9 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-std::size_t Utf16Length(std::string_view utf8) { return Utf8ToUtf16(utf8).size(); }
+std::size_t Utf16Length(std::string_view utf8) {
+  return Utf8ToUtf16(utf8).size();
+}
 
 std::vector<std::uint8_t> EncodeNameField(std::string_view utf8, std::size_t field_bytes) {
   std::vector<std::uint8_t> field(field_bytes, 0);

@@ -37,9 +37,8 @@ DecodedRecords DecodeMacroRecords(std::span<const std::uint8_t> bytes, MacroReco
   for (std::size_t i = 0; i < count; ++i) {
     const auto record = bytes.subspan(i * record_size, record_size);
     const auto data = record.subspan(format.name_size);
-    out.records.push_back(MacroEntry{DecodeNameField(record.first(format.name_size)),
-                                     {data.begin(), data.end()},
-                                     kNotInDevice});
+    out.records.push_back(MacroEntry{
+        DecodeNameField(record.first(format.name_size)), {data.begin(), data.end()}, kNotInDevice});
   }
   return out;
 }

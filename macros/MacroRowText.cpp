@@ -33,7 +33,9 @@ std::string Row(DeviceFamily family, int icon, std::string_view body) {
   return text;
 }
 
-bool IsPress(std::uint8_t code) { return code & 0x80; }
+bool IsPress(std::uint8_t code) {
+  return code & 0x80;
+}
 
 std::string ModifierText(std::int32_t value, const RowTextContext& context) {
   for (const auto& m : kModifierNames) {
@@ -66,16 +68,17 @@ std::string MacroRowText(DeviceFamily family, const MacroStep& step,
       return Row(family, IsPress(step.code) ? rowicon::kPress : rowicon::kRelease,
                  assign::KeyCodeName(static_cast<assign::KeyCode>(step.value), context.layout));
     case stepcode::kMove:
-      return Row(family, rowicon::kMove,
-                 "X: " + std::to_string(MoveX(step.value)) +
-                     "  Y: " + std::to_string(MoveY(step.value)));
+      return Row(
+          family, rowicon::kMove,
+          "X: " + std::to_string(MoveX(step.value)) + "  Y: " + std::to_string(MoveY(step.value)));
     case stepcode::kPause:
       return Row(family, rowicon::kPause, std::to_string(step.value) + " ms");
     case stepcode::kMoveX:
       return Row(family, rowicon::kMove, (keyboard ? "X " : "X: ") + std::to_string(step.value));
     case stepcode::kMoveY:
       return Row(family, rowicon::kMove, (keyboard ? "Y " : "Y: ") + std::to_string(step.value));
-    default: break;
+    default:
+      break;
   }
   if (assign::IsMouseStepCode(step.code)) {
     return Row(family, IsPress(step.code) ? rowicon::kPress : rowicon::kRelease,

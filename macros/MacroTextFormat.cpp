@@ -170,7 +170,8 @@ class TextParser {
     const std::string& word = t[0].text;
     if (t[0].quoted) return Fail("a line must start with a word, not a quoted text");
     if (word == "macro") return MacroLine(t);
-    if (!in_block_) return Fail("\"" + word + "\" outside a macro block; start one with macro \"NAME\"");
+    if (!in_block_)
+      return Fail("\"" + word + "\" outside a macro block; start one with macro \"NAME\"");
     if (word == "loop") return LoopLine(t);
     if (word == "end") return EndLine(t);
     if (word == "press" || word == "release") return ButtonLine(t, word == "press");
@@ -238,7 +239,8 @@ class TextParser {
       if (!f4890) return Fail("\"loop " + w + "\" is a loop setting of the 4890 family only");
       steps_.loop = {w == "stop" ? LoopMode::kStop : LoopMode::kStopAnyKey, 0};
     } else {
-      if (k58 && end_set_) return Fail("the keyboard takes either \"loop N\" or \"end ...\", not both");
+      if (k58 && end_set_)
+        return Fail("the keyboard takes either \"loop N\" or \"end ...\", not both");
       const auto count = Number(t[1], f4890 ? Range{1, 126} : Range{1, 254}, "loop count");
       if (!count) return;
       steps_.loop = {LoopMode::kCount, *count};
@@ -315,7 +317,8 @@ class TextParser {
   }
 
   void MoveLine(const std::vector<Token>& t) {
-    if (assign::Is27Q(family_)) return Fail("27Q families move along one axis: use move-x N or move-y N");
+    if (assign::Is27Q(family_))
+      return Fail("27Q families move along one axis: use move-x N or move-y N");
     if (!ExpectCount(t, 3, "move X Y")) return;
     const auto x = Number(t[1], kSignedByte, "movement");
     if (!x) return;
@@ -330,7 +333,8 @@ class TextParser {
   }
 
   void AxisLine(const std::vector<Token>& t, bool x_axis) {
-    if (!assign::Is27Q(family_)) return Fail("move-x and move-y belong to the 27Q families; use move X Y");
+    if (!assign::Is27Q(family_))
+      return Fail("move-x and move-y belong to the 27Q families; use move X Y");
     if (!ExpectCount(t, 2, x_axis ? "move-x N" : "move-y N")) return;
     const auto v = Number(t[1], kSignedByte, "movement");
     if (!v) return;
@@ -404,12 +408,18 @@ std::string MouseWord(std::uint8_t code) {
 
 std::string LoopLineText(DeviceFamily family, const LoopSetting& loop) {
   switch (loop.mode) {
-    case LoopMode::kCount: return "loop " + std::to_string(loop.count);
-    case LoopMode::kAll: return "loop all";
-    case LoopMode::kStopAnyKey: return "loop stop-any-key";
-    case LoopMode::kStop: return family == DeviceFamily::kK58 ? "end stop" : "loop stop";
-    case LoopMode::kContinue: return "end continue";
-    case LoopMode::kNone: break;
+    case LoopMode::kCount:
+      return "loop " + std::to_string(loop.count);
+    case LoopMode::kAll:
+      return "loop all";
+    case LoopMode::kStopAnyKey:
+      return "loop stop-any-key";
+    case LoopMode::kStop:
+      return family == DeviceFamily::kK58 ? "end stop" : "loop stop";
+    case LoopMode::kContinue:
+      return "end continue";
+    case LoopMode::kNone:
+      break;
   }
   return {};
 }
@@ -419,14 +429,24 @@ void PrintRows(DeviceFamily family, const std::vector<MacroStep>& rows, std::str
     const MacroStep& row = rows[i];
     std::string line;
     switch (row.code) {
-      case stepcode::kModifierPress: line = "press mod " + ModifierWord(row.value); break;
-      case stepcode::kModifierRelease: line = "release mod " + ModifierWord(row.value); break;
-      case stepcode::kKeyPress: line = "press key " + KeyWord(row.value & 0xFF); break;
-      case stepcode::kKeyRelease: line = "release key " + KeyWord(row.value & 0xFF); break;
+      case stepcode::kModifierPress:
+        line = "press mod " + ModifierWord(row.value);
+        break;
+      case stepcode::kModifierRelease:
+        line = "release mod " + ModifierWord(row.value);
+        break;
+      case stepcode::kKeyPress:
+        line = "press key " + KeyWord(row.value & 0xFF);
+        break;
+      case stepcode::kKeyRelease:
+        line = "release key " + KeyWord(row.value & 0xFF);
+        break;
       case stepcode::kMove:
         line = "move " + std::to_string(MoveX(row.value)) + " " + std::to_string(MoveY(row.value));
         break;
-      case stepcode::kPause: line = "pause " + std::to_string(row.value); break;
+      case stepcode::kPause:
+        line = "pause " + std::to_string(row.value);
+        break;
       case stepcode::kMoveX:
         if (family == DeviceFamily::kK58) {
           int y = 0;
@@ -442,7 +462,8 @@ void PrintRows(DeviceFamily family, const std::vector<MacroStep>& rows, std::str
         break;
       default:
         if (assign::IsMouseStepCode(row.code)) {
-          line = std::string(row.code & 0x80 ? "press" : "release") + " mouse " + MouseWord(row.code);
+          line =
+              std::string(row.code & 0x80 ? "press" : "release") + " mouse " + MouseWord(row.code);
         }
         break;
     }
@@ -463,7 +484,8 @@ std::string FormatMacroText(DeviceFamily family, std::span<const MacroEntryPtr> 
     if (!entry) continue;
     out += "\nmacro " + Quoted(entry->name) + "\n";
     const MacroSteps steps = ParseMacroSteps(family, entry->data);
-    if (std::string loop = LoopLineText(family, steps.loop); !loop.empty()) out += "  " + loop + "\n";
+    if (std::string loop = LoopLineText(family, steps.loop); !loop.empty())
+      out += "  " + loop + "\n";
     if (assign::Is27Q(family)) {
       const bool driver = family == DeviceFamily::k27QDriver;
       out += steps.end == EndMode::kStop ? "  end stop\n" : "  end continue\n";

@@ -29,7 +29,7 @@ struct MacroTextError {
 };
 
 struct MacroTextResult {
-  std::vector<MacroEntry> macros;        // encoded in the family's encoding
+  std::vector<MacroEntry> macros;       // encoded in the family's encoding
   std::optional<MacroTextError> error;  // set when the text was refused
 };
 

@@ -26,10 +26,18 @@ std::vector<std::uint8_t> FullMacro(int seed) {
   while (true) {
     const int i = static_cast<int>(steps.rows.size());
     switch (i % 4) {
-      case 0: steps.rows.push_back({0x82, 4 + (i + seed) % 26, {}}); break;
-      case 1: steps.rows.push_back({0xFE, 10 + i, {}}); break;
-      case 2: steps.rows.push_back({0x04, MoveValue(i % 7, -(i % 5)), {}}); break;
-      default: steps.rows.push_back({0xA1, 0xA1, {}}); break;
+      case 0:
+        steps.rows.push_back({0x82, 4 + (i + seed) % 26, {}});
+        break;
+      case 1:
+        steps.rows.push_back({0xFE, 10 + i, {}});
+        break;
+      case 2:
+        steps.rows.push_back({0x04, MoveValue(i % 7, -(i % 5)), {}});
+        break;
+      default:
+        steps.rows.push_back({0xA1, 0xA1, {}});
+        break;
     }
     const auto data = SerializeMacroSteps(DeviceFamily::k4890, steps);
     if (data->size() > 480) {
@@ -55,7 +63,8 @@ class FullStore {
     bytes.resize(kMacroFileReadLimit, 0x5A);
     path_ = folder_ / "MacroMouse4890Data.hex";
     std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   ~FullStore() {
     std::error_code ec;

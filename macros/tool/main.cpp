@@ -58,7 +58,8 @@ int Build(DeviceFamily family, const std::string& in_path, const std::string& ou
     return kExitRefused;
   }
   std::vector<MacroEntryPtr> entries;
-  for (const MacroEntry& macro : result.macros) entries.push_back(std::make_shared<MacroEntry>(macro));
+  for (const MacroEntry& macro : result.macros)
+    entries.push_back(std::make_shared<MacroEntry>(macro));
   const MacroFamilyLayout& layout = LayoutOf(family);
   if (!SaveMacroFile(entries, out_path, {}, layout.data_size, layout.name_size, false, {})) {
     std::cerr << out_path << ": cannot be written\n";

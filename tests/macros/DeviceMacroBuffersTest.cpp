@@ -35,7 +35,8 @@ TEST(DeviceBuffers_27Q, KeepsMacroUpToChecksum) {
   EXPECT_EQ(DecodeDeviceMacro27Q(false, name, data, 0x121).data.size(), kRead27QDataBuffer)
       << "a length beyond the buffer is clamped";
   Bytes driver_data(kRead27QDriverDataBuffer, 0);
-  EXPECT_EQ(DecodeDeviceMacro27Q(true, name, driver_data, 0x40).data.size(), kRead27QDriverDataBuffer);
+  EXPECT_EQ(DecodeDeviceMacro27Q(true, name, driver_data, 0x40).data.size(),
+            kRead27QDriverDataBuffer);
   EXPECT_EQ(DataBuffer(macro, 4), (Bytes{0x01, 0x06, 0xFD, 0x00}));
   EXPECT_EQ(DataBuffer(macro, 10).size(), 10u);
 }

@@ -58,7 +58,8 @@ TEST_F(FileStoreFixture, SaveAndLoad_FileStoreRoundTrips) {
       << "no temporary file is left beside the store";
 
   FileMacroList loaded;
-  ASSERT_TRUE(LoadFileStore(DeviceFamily::k4820, folders_, "MacroMouse4820Data.hex", false, loaded));
+  ASSERT_TRUE(
+      LoadFileStore(DeviceFamily::k4820, folders_, "MacroMouse4820Data.hex", false, loaded));
   ASSERT_EQ(loaded.entries.size(), 2u);
   EXPECT_EQ(*loaded.entries[0], (MacroEntry{"One", kData, kNotInDevice}));
   EXPECT_EQ(*loaded.entries[1], (MacroEntry{"Two", {0x00}, kNotInDevice}));
@@ -148,7 +149,8 @@ TEST_F(FileStoreFixture, LoadFolderStore_SeedsOnFirstUse) {
   WriteBytes(dir / "Empty.hex", Bytes(100, 0));
   ASSERT_TRUE(LoadFolderStore(DeviceFamily::k4820, folders_, "MacroMouse4820Data", groups));
   ASSERT_EQ(groups.groups.size(), 3u);
-  EXPECT_TRUE(groups.groups["Empty.hex"].empty()) << "a file without whole records is an empty group";
+  EXPECT_TRUE(groups.groups["Empty.hex"].empty())
+      << "a file without whole records is an empty group";
   EXPECT_EQ(groups.groups["Work.hex"].size(), 1u);
 }
 
@@ -181,7 +183,8 @@ TEST_F(FileStoreFixture, SaveGroupFile_WritesIntoTheFolderStore) {
   ASSERT_TRUE(LoadFolderStore(DeviceFamily::k4820, folders_, "MacroMouse4820Data", groups));
   groups.groups["Game.hex"] = {MakeMacroEntry("Jump", kData)};
   ASSERT_TRUE(SaveGroupFile(DeviceFamily::k4820, folders_, groups, "Game.hex"));
-  EXPECT_EQ(ReadBytes(folders_.data_root / "MacroMouse4820Data" / "Game.hex"), Records4820({"Jump"}));
+  EXPECT_EQ(ReadBytes(folders_.data_root / "MacroMouse4820Data" / "Game.hex"),
+            Records4820({"Jump"}));
   EXPECT_FALSE(SaveGroupFile(DeviceFamily::k4820, folders_, groups, "Missing.hex"));
 }
 

@@ -51,7 +51,8 @@ TEST(MacroNameCache_Read, ReadsEachAddressOnce) {
 
   assign::DescribeContext context;
   context.macros = &cache;
-  EXPECT_EQ(assign::DescribeKeyFunction(assign::DeviceFamily::k27QDriver, {14, 1, 0x21}, context), "Spray");
+  EXPECT_EQ(assign::DescribeKeyFunction(assign::DeviceFamily::k27QDriver, {14, 1, 0x21}, context),
+            "Spray");
   EXPECT_EQ(reads, 3);
 }
 
@@ -71,7 +72,8 @@ TEST(KeyboardMacroList_Read, KeepsOneEntryPerName) {
     return MacroEntry{number == 0 ? "Zero" : "Other", std::vector<std::uint8_t>(144, 0x06), -1};
   });
   std::array<std::uint8_t, assign::kKeyboardKeyMapSize> key_map{};
-  const auto name = assign::DescribeKeyboardKeyCode(192, key_map, assign::KeyboardLayout::kQwerty, &list);
+  const auto name =
+      assign::DescribeKeyboardKeyCode(192, key_map, assign::KeyboardLayout::kQwerty, &list);
   EXPECT_EQ(name.text, "Zero");
   EXPECT_EQ(name.kind, assign::KeyboardCodeKind::kMacro);
   EXPECT_EQ(list.MacroName(0), "Zero");

@@ -32,13 +32,17 @@ TEST(NameCodec_Encode, CutsToTheFieldInCodeUnits) {
 TEST(NameCodec_Decode, StopsAtFirstZeroUnitAndToleratesBadInput) {
   EXPECT_EQ(DecodeNameField(Bytes{0x00, 0x41, 0x00, 0x00, 0x00, 0x42}), "A");
   EXPECT_EQ(DecodeNameField(Bytes{0x00, 0x41, 0x00}), "A") << "odd trailing byte";
-  EXPECT_EQ(DecodeNameField(Bytes{0xD8, 0x3D, 0x00, 0x41}), "\xEF\xBF\xBD" "A")
+  EXPECT_EQ(DecodeNameField(Bytes{0xD8, 0x3D, 0x00, 0x41}),
+            "\xEF\xBF\xBD"
+            "A")
       << "a lone surrogate becomes U+FFFD";
   EXPECT_EQ(DecodeNameField(Bytes{}), "");
 }
 
 TEST(NameCodec_Utf8, BrokenInputBecomesReplacementCharacters) {
-  EXPECT_EQ(Utf8ToUtf16("A\xFF" "B"), (std::u16string{u'A', 0xFFFD, u'B'}));
+  EXPECT_EQ(Utf8ToUtf16("A\xFF"
+                        "B"),
+            (std::u16string{u'A', 0xFFFD, u'B'}));
   EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), (std::u16string{0xFFFD, 0xFFFD}));
   EXPECT_EQ(Utf8ToUtf16("\xC0\x80"), (std::u16string{0xFFFD, 0xFFFD})) << "overlong form";
   EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80"), 2u);

@@ -15,7 +15,8 @@ const Bytes kExampleData{0xFD, 0x01, 0x82, 0x04, 0xFE, 0x00, 0x32, 0x02, 0x04, 0
 
 TEST(Records_Encode, Lays4820RecordOut) {
   const MacroFamilyLayout& layout = LayoutOf(DeviceFamily::k4820);
-  const Bytes record = EncodeMacroRecord({"M1", kExampleData, 5}, {layout.name_size, layout.data_size});
+  const Bytes record =
+      EncodeMacroRecord({"M1", kExampleData, 5}, {layout.name_size, layout.data_size});
   ASSERT_EQ(record.size(), 240u);
   // Name field: "M1" as 00 4D 00 31, then 12 zero bytes.
   EXPECT_EQ(Bytes(record.begin(), record.begin() + 16),
@@ -52,7 +53,8 @@ TEST(Records_FamilyLoad, SkipsEmptyNamesAndTrimsPerFamily) {
       {DeviceFamily::k4820, kExampleData, kExampleData},
       {DeviceFamily::k4890, Bytes(488, 0xA1), {}},  // no terminator in the field: no steps
       {DeviceFamily::k4870, {0x82, 0x04, 0xFC}, {0x82, 0x04, 0xFC, 0x00}},  // padding ends it
-      {DeviceFamily::k27Q, {0x01, 0x06, 0xFD, 0x00, 0x82, 0x04, 0xFC, 0xDF},
+      {DeviceFamily::k27Q,
+       {0x01, 0x06, 0xFD, 0x00, 0x82, 0x04, 0xFC, 0xDF},
        {0x01, 0x06, 0xFD, 0x00, 0x82, 0x04, 0xFC, 0xDF}},
       {DeviceFamily::k27QDriver, {0x01, 0x00, 0x06}, {}},  // whole 2016-byte field kept
       {DeviceFamily::kK58, {0x82, 0x04, 0x06}, {}},        // whole 144-byte field kept

@@ -33,8 +33,9 @@ TEST(TextFormat_Build, EncodesPerFamily) {
   EXPECT_EQ(Only(DeviceFamily::kK58,
                  "macro \"K\"\nend continue\npress mod Shift\nmove 1 -1\npause 300\n"),
             (Bytes{0x08, 0x05, 0xFF, 0x81, 0x02, 0x03, 0x01, 0xFF, 0x04, 0x01, 0x2C, 0x06}));
-  EXPECT_EQ(Only(DeviceFamily::k4820, "macro \"R\"\npress key \"Space bar\"\nrelease key #192\n"
-                                      "press mod RWin\n# a comment\n\n"),
+  EXPECT_EQ(Only(DeviceFamily::k4820,
+                 "macro \"R\"\npress key \"Space bar\"\nrelease key #192\n"
+                 "press mod RWin\n# a comment\n\n"),
             (Bytes{0x82, 0x2C, 0x02, 0xC0, 0x81, 0x80, 0xFC, 0x00}));
 }
 
@@ -124,7 +125,8 @@ TEST(TextFormat_RoundTrip, ShowThenBuildGivesTheSameText) {
     const MacroFamilyLayout& layout = LayoutOf(family);
     const Bytes file = EncodeMacroRecords(entries, {layout.name_size, layout.data_size});
     const std::string shown = FormatMacroText(family, DecodeFamilyRecords(family, file));
-    const std::string header = "# korvane-macro, family " + std::string(FamilyCode(family)) + "\n\n";
+    const std::string header =
+        "# korvane-macro, family " + std::string(FamilyCode(family)) + "\n\n";
     EXPECT_EQ(shown, header + body) << FamilyCode(family);
   }
 }
