@@ -74,8 +74,10 @@ KeyboardCodeName DescribeKeyboardKeyCode(std::uint8_t code, std::span<const std:
   }
   if (code >= kKeyboardCombinationFirst &&
       code < kKeyboardCombinationFirst + kKeyboardCombinationCount) {
-    std::string text = CombinationText(code - kKeyboardCombinationFirst, key_map, layout);
-    if (!text.empty()) return {std::move(text), KeyboardCodeKind::kCombination};
+    // No later rule covers these codes, so a combination keeps its kind even when it
+    // names nothing.
+    return {CombinationText(code - kKeyboardCombinationFirst, key_map, layout),
+            KeyboardCodeKind::kCombination};
   }
   if (code >= kKeyboardMacroFirst && code < kKeyboardMacroFirst + kKeyboardMacroCount && macros) {
     std::string name = macros->MacroName(code - kKeyboardMacroFirst).value_or(std::string());

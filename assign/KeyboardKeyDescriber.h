@@ -38,7 +38,8 @@ struct KeyboardCodeName {
 // Names `code` by the first rule that yields a text. `key_map` is the keyboard's
 // 216-byte profile record (a shorter span reads missing bytes as 0). `macros` gives
 // the names of the keyboard's macros by number 0-5 and may read the keyboard; null
-// means no macro names. Empty text comes with kind kKey.
+// means no macro names. A combination code (224-239) always has kind kCombination;
+// any other code without text has kind kKey.
 KeyboardCodeName DescribeKeyboardKeyCode(std::uint8_t code, std::span<const std::uint8_t> key_map,
                                          KeyboardLayout layout, MacroNameSource* macros);
 

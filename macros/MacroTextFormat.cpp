@@ -132,6 +132,8 @@ class TextParser {
   explicit TextParser(DeviceFamily family) : family_(family), layout_(LayoutOf(family)) {}
 
   MacroTextResult Run(std::string_view text) {
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
     int line_number = 0;
     std::size_t pos = 0;
     while (pos <= text.size() && !failed_) {

@@ -46,7 +46,7 @@ TEST_F(KeyboardFixture, DescribeKeyboardKeyCode_FirstRuleWithTextWins) {
       {0x81, "Left Ctrl", KeyboardCodeKind::kKey},
       {224, "Ctrl+Shift+C", KeyboardCodeKind::kCombination},
       {225, "A+B", KeyboardCodeKind::kCombination},
-      {226, "", KeyboardCodeKind::kKey},
+      {226, "", KeyboardCodeKind::kCombination},
       {227, "B", KeyboardCodeKind::kCombination},
       {239, "Alt+", KeyboardCodeKind::kCombination},
       {192, "Combo", KeyboardCodeKind::kMacro},

@@ -37,6 +37,9 @@ TEST(TextFormat_Build, EncodesPerFamily) {
                  "macro \"R\"\npress key \"Space bar\"\nrelease key #192\n"
                  "press mod RWin\n# a comment\n\n"),
             (Bytes{0x82, 0x2C, 0x02, 0xC0, 0x81, 0x80, 0xFC, 0x00}));
+  EXPECT_EQ(Only(DeviceFamily::k4820, "\xEF\xBB\xBFmacro \"Bom\"\r\n  press key A\r\n"),
+            (Bytes{0x82, 0x04, 0xFC, 0x00}))
+      << "a byte order mark and Windows line ends are accepted";
 }
 
 struct ErrorCase {
