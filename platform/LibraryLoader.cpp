@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Folders.h"
+
 namespace korvane::platform {
 namespace {
 
@@ -25,11 +27,9 @@ class DlLibrary final : public LoadedLibrary {
   void* handle_;
 };
 
-std::filesystem::path ExecutableDirectory() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  return exe.parent_path();
+std::string LastDlError(const std::string& mapped) {
+  const char* why = dlerror();
+  return why ? why : ("cannot load " + mapped);
 }
 
 class DlLoader final : public LibraryLoader {
@@ -41,18 +41,18 @@ class DlLoader final : public LibraryLoader {
       return nullptr;
     }
     // The executable's own folder first, as the system's search order has it.
-    const auto beside = ExecutableDirectory() / mapped;
+    const auto beside = ExecutableFolder() / mapped;
     std::error_code ec;
     void* handle = nullptr;
+    std::string beside_error;
     if (std::filesystem::is_regular_file(beside, ec)) {
       handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (handle == nullptr) beside_error = LastDlError(mapped);
     }
     if (handle == nullptr) handle = dlopen(mapped.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-      if (error) {
-        const char* why = dlerror();
-        *error = why ? why : ("cannot load " + mapped);
-      }
+      // A library that is there but broken says more than the search that found nothing else.
+      if (error) *error = beside_error.empty() ? LastDlError(mapped) : beside_error;
       return nullptr;
     }
     return std::make_unique<DlLibrary>(handle);

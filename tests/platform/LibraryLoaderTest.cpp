@@ -48,6 +48,14 @@ TEST(LibraryLoader_Load, MissingLibraryReportsError) {
   EXPECT_EQ(SystemLibraryLoader().Load("Tavrix_NoSuchFamily.dll"), nullptr);  // no error slot
 }
 
+TEST(LibraryLoader_Load, BrokenLibraryBesideExecutableReportsWhy) {
+  std::string error;
+  EXPECT_EQ(SystemLibraryLoader().Load("PlatformBrokenLib.dll", &error), nullptr);
+  // The reason is the file found beside the executable, not the failed search elsewhere.
+  EXPECT_NE(error.find("/libPlatformBrokenLib.so"), std::string::npos) << error;
+  EXPECT_EQ(error.find("No such file"), std::string::npos) << error;
+}
+
 TEST(LibraryLoader_Load, RefusesPathsInTheName) {
   std::string error;
   EXPECT_EQ(SystemLibraryLoader().Load("../PlatformTestLib.dll", &error), nullptr);
