@@ -47,12 +47,15 @@ uint32_t SdlFlags(uint32_t style) {
   // Every toolkit window draws its own frame and caption.
   uint32_t flags = SDL_WINDOW_BORDERLESS;
   if ((style & kWindowVisible) == 0) flags |= SDL_WINDOW_HIDDEN;
-  if ((style & kWindowToolWindow) != 0) flags |= SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_UTILITY;
   if ((style & kWindowTopmost) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if ((style & kWindowResizable) != 0) flags |= SDL_WINDOW_RESIZABLE;
-  // Drop lists and menus are placed exactly where the toolkit puts them, above everything,
-  // like the platform's own popup menus.
-  if ((style & kWindowChild) != 0) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  // SDL accepts one window type. Drop lists and menus are placed exactly where the toolkit
+  // puts them, above everything, like the platform's own popup menus.
+  if ((style & kWindowChild) != 0) {
+    flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+  } else if ((style & kWindowToolWindow) != 0) {
+    flags |= SDL_WINDOW_UTILITY | SDL_WINDOW_SKIP_TASKBAR;
+  }
   return flags;
 }
 
@@ -460,13 +463,16 @@ void SdlBackend::TranslateButton(const SDL_MouseButtonEvent& event, UIWindowHand
     FocusForClick(entry);
     if (e.button == MouseButton::kLeft && !double_click && entry.caption &&
         entry.caption(e.point)) {
+      // The start comes from the event itself, so a press handled late still drags by the
+      // full distance; during the drag the pointer's real position is followed.
       drag_.window = handle;
-      SDL_GetGlobalMouseState(&drag_.start_mouse.x, &drag_.start_mouse.y);
       SDL_GetWindowPosition(entry.window, &drag_.start_window.x, &drag_.start_window.y);
+      drag_.start_mouse = {drag_.start_window.x + event.x, drag_.start_window.y + event.y};
       SDL_CaptureMouse(SDL_TRUE);
       return;
     }
   } else if (drag_.window != kNullWindow && e.button == MouseButton::kLeft) {
+    MoveDraggedWindow();
     drag_ = {};
     SDL_CaptureMouse(SDL_FALSE);
     return;

@@ -1,0 +1,86 @@
+// Decoding through the image cache: still images, animated GIF frames and delays, and
+// unreadable files remembered as missing.
+#include "toolkit/sdl/SdlImageCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/tools/SdlTestSupport.h"
+#include "toolkit/sdl/SdlMetrics.h"
+
+namespace korvane::toolkit::sdl {
+namespace {
+
+// A 1 x 1 GIF with two frames: red for 100 ms, then blue for 200 ms.
+const unsigned char kTwoFrameGif[] = {
+    'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00,  // logical screen 1 x 1
+    0x80, 0x00, 0x00,                                            // global colour table of 2 entries
+    0xFF, 0x00, 0x00,                                            // 0: red
+    0x00, 0x00, 0xFF,                                            // 1: blue
+    0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,              // control: 10 cs
+    0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,  // frame at 0,0 1 x 1
+    0x02, 0x02, 0x44, 0x01, 0x00,                                // LZW: clear, 0, end
+    0x21, 0xF9, 0x04, 0x00, 0x14, 0x00, 0x00, 0x00,              // control: 20 cs
+    0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
+    0x02, 0x02, 0x4C, 0x01, 0x00,  // LZW: clear, 1, end
+    0x3B,                          // trailer
+};
+
+class SdlImageCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(runtime_.ok()); }
+  testing::RuntimeGuard runtime_;
+  testing::TempDir dir_;
+  SdlImageCache cache_;
+  SdlFontCache fonts_;
+  SdlMetrics metrics_{fonts_, cache_};
+};
+
+TEST_F(SdlImageCacheTest, Gif_DecodesEveryFrameWithDelays) {
+  const std::string file = dir_.File("anim.gif");
+  FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(kTwoFrameGif, 1, sizeof(kTwoFrameGif), f);
+  std::fclose(f);
+
+  const DecodedImage& image = cache_.Get(file);
+  ASSERT_EQ(image.frames.size(), 2u);
+  EXPECT_EQ(image.size, (UISize{1, 1}));
+  EXPECT_EQ(static_cast<const uint32_t*>(image.frames[0]->pixels)[0], 0xFFFF0000u);
+  EXPECT_EQ(static_cast<const uint32_t*>(image.frames[1]->pixels)[0], 0xFF0000FFu);
+  EXPECT_EQ(metrics_.ImageFrameCount(file), 2);
+  EXPECT_EQ(metrics_.ImageFrameDelay(file, 0), 100);
+  EXPECT_EQ(metrics_.ImageFrameDelay(file, 1), 200);
+  EXPECT_EQ(metrics_.ImageFrameDelay(file, 5), 0);
+}
+
+TEST_F(SdlImageCacheTest, Still_SizeAndMissingFiles) {
+  const std::string file = dir_.File("still.png");
+  ASSERT_TRUE(testing::WritePng(file, {7, 3}, {}));
+  EXPECT_EQ(metrics_.ImageSize(file), (UISize{7, 3}));
+  EXPECT_EQ(metrics_.ImageFrameCount(file), 1);
+  const std::string missing = dir_.File("later.png");
+  EXPECT_EQ(metrics_.ImageSize(missing), (UISize{0, 0}));
+  EXPECT_EQ(metrics_.ImageFrameCount(missing), 1);
+  // A miss is remembered until the cache is cleared, so paints do not retry the disk.
+  ASSERT_TRUE(testing::WritePng(missing, {2, 2}, {}));
+  EXPECT_EQ(metrics_.ImageSize(missing), (UISize{0, 0}));
+  cache_.Clear();
+  EXPECT_EQ(metrics_.ImageSize(missing), (UISize{2, 2}));
+}
+
+TEST_F(SdlImageCacheTest, Metrics_TextGrowsWithLengthAndSize) {
+  FontInfo font;
+  font.size = 12;
+  const UISize short_text = metrics_.MeasureText("ab", font);
+  const UISize long_text = metrics_.MeasureText("abcdef", font);
+  EXPECT_GT(long_text.cx, short_text.cx);
+  EXPECT_EQ(metrics_.MeasureText("", font).cx, 0);
+  font.size = 24;
+  EXPECT_GT(metrics_.LineHeight(font), metrics_.MeasureText("ab", FontInfo{}).cy);
+  EXPECT_GT(metrics_.MeasureText("ab", font).cx, short_text.cx);
+}
+
+}  // namespace
+}  // namespace korvane::toolkit::sdl

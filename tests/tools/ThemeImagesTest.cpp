@@ -1,0 +1,79 @@
+// The theme generator's images: drawn at the size of their table row, with the palette's
+// colours where a skin relies on them, and all present in the committed image folder.
+#include "tools/themegen/ThemeImages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "tests/tools/SdlTestSupport.h"
+#include "tools/themegen/ThemePalette.h"
+
+namespace korvane::tools {
+namespace {
+
+using toolkit::sdl::testing::ColorNear;
+using toolkit::sdl::testing::PngPixel;
+
+class ThemeImagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime_.ok());
+    for (const auto& image : ThemeImageTable()) {
+      ASSERT_TRUE(SupersampledImage::Render(image.size, image.base, image.draw,
+                                            dir_.File(image.file), fonts_, images_))
+          << image.file;
+    }
+  }
+  toolkit::sdl::testing::RuntimeGuard runtime_;
+  toolkit::sdl::testing::TempDir dir_;
+  toolkit::sdl::SdlFontCache fonts_;
+  toolkit::sdl::SdlImageCache images_;
+};
+
+TEST_F(ThemeImagesTest, Images_ShowPaletteColoursAtKeyPoints) {
+  struct Case {
+    const char* file;
+    int x, y;
+    toolkit::UIColor color;
+  } cases[] = {
+      {"button_normal.png", 10, 10, palette::kSurface},
+      {"button_normal.png", 10, 0, palette::kBorder},
+      {"button_pushed.png", 0, 10, palette::kAccent},
+      {"button_accent_hot.png", 10, 10, palette::kAccentHot},
+      {"edit_focus.png", 0, 10, palette::kAccent},
+      {"check_selected.png", 3, 12, palette::kAccent},
+      {"option_selected.png", 8, 8, palette::kAccent},
+      {"option_normal.png", 8, 8, palette::kField},
+      {"slider_fill.png", 12, 3, palette::kAccent},
+      {"caption_close_hot.png", 2, 2, palette::kDanger},
+      {"combo_normal.png", 10, 12, palette::kSurface},
+      {"tab_selected.png", 20, 31, palette::kAccent},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(ColorNear(PngPixel(dir_.File(c.file), c.x, c.y), c.color, 3))
+        << c.file << " at " << c.x << "," << c.y;
+  }
+  // Rounded corners are see-through, and the shadow's middle is empty.
+  EXPECT_EQ(PngPixel(dir_.File("button_normal.png"), 0, 0) >> 24, 0u);
+  EXPECT_EQ(PngPixel(dir_.File("menu_bk.png"), 32, 16) >> 24, 0u);
+  EXPECT_GT(PngPixel(dir_.File("menu_bk.png"), 4, 16) >> 24, 0u);
+}
+
+TEST_F(ThemeImagesTest, Images_HaveTableSizesAndCommittedCopies) {
+  const std::filesystem::path committed =
+      std::filesystem::path(KORVANE_SOURCE_DIR) / "res" / "Skin" / "Image";
+  std::set<std::string> names;
+  for (const auto& image : ThemeImageTable()) {
+    EXPECT_TRUE(names.insert(image.file).second) << "duplicate " << image.file;
+    toolkit::UISize size;
+    PngPixel(dir_.File(image.file), 0, 0, &size);
+    EXPECT_EQ(size, image.size) << image.file;
+    EXPECT_TRUE(std::filesystem::exists(committed / image.file))
+        << image.file << " missing: run korvane-themegen res/Skin/Image";
+  }
+}
+
+}  // namespace
+}  // namespace korvane::tools

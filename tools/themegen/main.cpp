@@ -1,0 +1,44 @@
+// korvane-themegen: renders every image of the dark theme into a folder (normally
+// res/Skin/Image). Run it after changing the palette or a drawing; commit its output.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "toolkit/sdl/SdlFontCache.h"
+#include "toolkit/sdl/SdlImageCache.h"
+#include "toolkit/sdl/SdlRuntime.h"
+#include "tools/themegen/ThemeImages.h"
+
+int main(int argc, char** argv) {
+  using namespace korvane;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: korvane-themegen OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (!std::filesystem::is_directory(out)) {
+    std::fprintf(stderr, "korvane-themegen: cannot create folder %s\n", out.c_str());
+    return 1;
+  }
+  if (!toolkit::sdl::SdlRuntime::Acquire(false)) {
+    std::fprintf(stderr, "korvane-themegen: %s\n", toolkit::sdl::SdlRuntime::LastError().c_str());
+    return 1;
+  }
+  int failures = 0;
+  {
+    toolkit::sdl::SdlFontCache fonts;
+    toolkit::sdl::SdlImageCache images;
+    for (const auto& image : tools::ThemeImageTable()) {
+      const std::string path = (out / image.file).string();
+      if (!tools::SupersampledImage::Render(image.size, image.base, image.draw, path, fonts,
+                                            images)) {
+        std::fprintf(stderr, "korvane-themegen: cannot write %s\n", path.c_str());
+        ++failures;
+      }
+    }
+  }
+  toolkit::sdl::SdlRuntime::Release(false);
+  return failures == 0 ? 0 : 1;
+}
