@@ -1,1 +1,67 @@
-// placeholder
+// Tests of reading and writing configuration image files and of the default image paths.
+#include <gtest/gtest.h>
+
+#include "config/ConfigImageFile.h"
+#include "tests/config/TestFolder.h"
+
+namespace korvane::config {
+namespace {
+
+using testing::Pattern;
+using testing::ReadBytes;
+using testing::TestFolder;
+using testing::WriteBytes;
+
+TEST(ConfigImageFile, Read_ExactShortOversizedAndMissing) {
+  TestFolder folder;
+  std::vector<uint8_t> buffer;
+
+  WriteBytes(folder / "exact.bin", Pattern(2048, 1));
+  auto result = ReadImageFile(folder / "exact.bin", 2048, &buffer);
+  EXPECT_EQ(result.status, ImageReadStatus::kOk);
+  EXPECT_EQ(result.file_length, 2048u);
+  EXPECT_EQ(buffer, Pattern(2048, 1));
+
+  WriteBytes(folder / "short.bin", Pattern(10, 1));
+  result = ReadImageFile(folder / "short.bin", 2048, &buffer);
+  EXPECT_EQ(result.status, ImageReadStatus::kOk);
+  EXPECT_EQ(result.file_length, 10u);
+  ASSERT_EQ(buffer.size(), 2048u);
+  EXPECT_EQ(buffer[9], Pattern(10, 1)[9]);
+  EXPECT_EQ(buffer[10], 0);
+  EXPECT_EQ(buffer[2047], 0);
+
+  WriteBytes(folder / "long.bin", Pattern(2049, 1));
+  EXPECT_EQ(ReadImageFile(folder / "long.bin", 2048, &buffer).status, ImageReadStatus::kTooLong);
+  EXPECT_EQ(buffer, std::vector<uint8_t>(2048, 0));
+
+  EXPECT_EQ(ReadImageFile(folder / "none.bin", 2048, &buffer).status, ImageReadStatus::kMissing);
+  EXPECT_EQ(ReadImageFile(folder.Path(), 2048, &buffer).status, ImageReadStatus::kMissing);
+}
+
+TEST(ConfigImageFile, Write_ReplacesTheFileWhole) {
+  TestFolder folder;
+  WriteBytes(folder / "img.bin", Pattern(4000, 3));
+  EXPECT_TRUE(WriteImageFile(folder / "img.bin", Pattern(2048, 5)));
+  EXPECT_EQ(ReadBytes(folder / "img.bin"), Pattern(2048, 5));
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_FALSE(WriteImageFile(folder / "no" / "such" / "dir.bin", Pattern(4, 0)));
+  EXPECT_FALSE(WriteImageFile({}, Pattern(4, 0)));
+}
+
+TEST(ConfigImageFile, DefaultPath_AppendsTheBackslashNameToTheInstanceFolder) {
+  EXPECT_EQ(DefaultImagePath("/opt/korvane", kDefaultImages4820, 2),
+            std::filesystem::path("/opt/korvane/MRVX4820BData_Cfg2.bin"));
+  EXPECT_EQ(DefaultImagePath("/opt/korvane/", kDefaultImages27QDriver, 3),
+            std::filesystem::path("/opt/korvane/Driver_MRVX27qData_Cfg3.bin"));
+  EXPECT_EQ(DefaultImagePath("/opt", kDefaultImages4890, 1),
+            std::filesystem::path("/opt/MRVX48x9207CData_Cfg1.bin"));
+  EXPECT_TRUE(DefaultImagePath("/opt", kDefaultImages4870, 0).empty());
+  EXPECT_TRUE(DefaultImagePath("/opt", kDefaultImages4870, 4).empty());
+}
+
+}  // namespace
+}  // namespace korvane::config

@@ -1,1 +1,192 @@
-// placeholder
+// Tests of the K58 profile record and the keyboard's read, write and image sequences
+// against a recording fake library.
+#include <gtest/gtest.h>
+
+#include "config/KeyboardK58Device.h"
+#include "config/KeyboardProfileRecord.h"
+#include "tests/config/FakeLibrary.h"
+#include "tests/config/TestFolder.h"
+
+namespace korvane::config {
+namespace {
+
+using testing::FakeLibrary;
+using testing::Pattern;
+using testing::ReadBytes;
+using testing::TestFolder;
+using testing::WriteBytes;
+
+KeyboardConfigK58 StoreWithKeys(std::size_t keys, std::size_t fn) {
+  KeyboardConfigK58 store;
+  store.SetKeyCount(keys);
+  for (std::size_t j = 0; j < fn; ++j) store.fn_names.push_back("FN_" + std::to_string(j));
+  return store;
+}
+
+TEST(KeyboardProfileRecord, Encode_KeysCombinationsAndFnAtTheirOffsets) {
+  KeyboardConfigK58 store = StoreWithKeys(104, 3);
+  for (std::size_t i = 0; i < 104; ++i) {
+    store.key_maps[1][KeyboardKeyName(i)].current_code = static_cast<uint8_t>(i + 1);
+  }
+  store.combinations = {{0x11, 0x22}, {0x33, 0x44}};
+  store.fn_maps[1]["FN_2"].current_code = 0xC3;
+
+  const ProfileRecord record = EncodeProfileRecord(store, 1);
+  EXPECT_EQ(record[0], 1);                                               // "KB_00"
+  EXPECT_EQ(record[103], 104);                                           // "KB_67"
+  for (std::size_t i = 104; i < 152; ++i) EXPECT_EQ(record[i], 0) << i;  // no key there
+  EXPECT_EQ(record[152], 0x11);  // combination 0, first byte
+  EXPECT_EQ(record[153], 0x22);
+  EXPECT_EQ(record[155], 0x44);
+  EXPECT_EQ(record[156], 0);
+  EXPECT_EQ(record[184], 0);  // FN_0 has no code set
+  EXPECT_EQ(record[186], 0xC3);
+  EXPECT_EQ(record[215], 0);
+}
+
+TEST(KeyboardProfileRecord, Decode_StoresCodesKindsAndTheCombinationTable) {
+  KeyboardConfigK58 store = StoreWithKeys(6, 2);
+  ProfileRecord record{};
+  record[0] = 4;     // a key
+  record[1] = 0xA2;  // multimedia
+  record[2] = 0xC5;  // macro 5
+  record[3] = 0xE1;  // combination
+  record[152] = 7;
+  record[153] = 8;
+  record[185] = 0xC0;
+
+  DecodeProfileRecord(record, 0, &store);
+  const auto& keys = store.key_maps[0];
+  EXPECT_EQ(keys.at("KB_00").kind, KeyboardKeyKind::kKey);
+  EXPECT_EQ(keys.at("KB_01").kind, KeyboardKeyKind::kMultimedia);
+  EXPECT_EQ(keys.at("KB_02").kind, KeyboardKeyKind::kMacro);
+  EXPECT_EQ(keys.at("KB_02").macro_slot, 5);
+  EXPECT_EQ(keys.at("KB_03").kind, KeyboardKeyKind::kCombination);
+  EXPECT_EQ(keys.at("KB_03").current_code, 0xE1);
+  EXPECT_EQ(store.fn_maps[0].at("FN_1").current_code, 0xC0);
+  EXPECT_EQ(store.combinations.size(), 16u);
+  EXPECT_EQ(store.combinations[0], (KeyboardCombination{7, 8}));
+
+  // Round trip: the same record comes back.
+  EXPECT_EQ(EncodeProfileRecord(store, 0), record);
+}
+
+TEST(KeyboardProfileRecord, DefaultCodes_ComeFromOffsetEighty) {
+  KeyboardConfigK58 store = StoreWithKeys(4, 0);
+  auto image = Pattern(2048, 0);
+  EXPECT_TRUE(ApplyDefaultCodes(image, &store));
+  for (int profile = 0; profile < 2; ++profile) {
+    const auto& key = store.key_maps[profile].at("KB_03");
+    EXPECT_EQ(key.default_code, image[83]);
+    EXPECT_FALSE(key.IsChanged());
+  }
+  EXPECT_FALSE(ApplyDefaultCodes(std::vector<uint8_t>(83), &store));
+}
+
+class KeyboardK58Test : public ::testing::Test {
+ protected:
+  KeyboardK58Test() : store_(StoreWithKeys(10, 2)) { FakeLibrary::Bind(dll_); }
+
+  SequenceOptions Options() {
+    SequenceOptions options;
+    options.sleep = [this](std::chrono::milliseconds ms) { sleeps_.push_back(ms.count()); };
+    options.hooks.upload_macros = [this] {
+      fake_.calls.push_back({"(macro upload)", {}});
+      return true;
+    };
+    return options;
+  }
+
+  TestFolder folder_;
+  FakeLibrary fake_;
+  devicelib::EntryPointsK58 dll_;
+  KeyboardConfigK58 store_;
+  std::vector<int64_t> sleeps_;
+};
+
+TEST_F(KeyboardK58Test, Read_ProfilesLightingAndIndexInOrder) {
+  fake_.fixed["Device_GetProFileIndex"] = {1};
+  KeyboardK58Device device(dll_, store_, Options());
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kConnected);
+  EXPECT_EQ(fake_.Names(),
+            (std::vector<std::string>{"InitMCUDevice", "Device_GetProFileData",
+                                      "Device_GetProFileData", "Device_GetLedData",
+                                      "Device_GetLedData", "Device_GetProFileIndex"}));
+  EXPECT_EQ(store_.current_profile, 1);
+  EXPECT_EQ(store_.key_maps[1].at("KB_09").current_code,
+            static_cast<uint8_t>(fake_.Output("Device_GetProFileData", {1}, 9)));
+  EXPECT_EQ(store_.fn_maps[0].at("FN_1").current_code,
+            static_cast<uint8_t>(fake_.Output("Device_GetProFileData", {0}, 185)));
+  EXPECT_EQ(store_.leds[1].sync, static_cast<uint8_t>(fake_.Output("Device_GetLedData", {1}, 3)));
+}
+
+TEST_F(KeyboardK58Test, Read_FailedProfileStillConnectsButReportsPartial) {
+  fake_.faults["Device_GetProFileData"] = {1, 1, 5};
+  KeyboardK58Device device(dll_, store_, Options());
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kPartial);
+  EXPECT_TRUE(IsConnected(ReadOutcome::kPartial));
+  EXPECT_TRUE(store_.key_maps[1].empty());
+  EXPECT_EQ(store_.key_maps[0].size(), 10u);
+
+  fake_.faults["InitMCUDevice"] = {0, -1, 5};
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kNotConnected);
+}
+
+TEST_F(KeyboardK58Test, Write_FullSequenceInOrder) {
+  store_.current_profile = 1;
+  store_.leds[0] = {1, 2, 3, 0};
+  store_.leds[1] = {4, 5, 6, 1};
+  store_.key_maps[0]["KB_02"].current_code = 0x2C;
+  KeyboardK58Device device(dll_, store_, Options());
+  EXPECT_TRUE(device.WriteDevice().Ok());
+  EXPECT_EQ(fake_.Names(),
+            (std::vector<std::string>{"InitMCUDevice", "Device_WriteProFileData",
+                                      "Device_WriteProFileData", "Device_WriteProFileIndex",
+                                      "(macro upload)", "Device_WriteLedData",
+                                      "Device_WriteLedData", "Device_ReloadDevice"}));
+  EXPECT_EQ(fake_.CallsOf("Device_WriteProFileIndex")[0], "Device_WriteProFileIndex(1)");
+  EXPECT_EQ(fake_.CallsOf("Device_WriteLedData")[1], "Device_WriteLedData(1,4,5,6,1)");
+  // The last record written is profile 1's; profile 0's carried the changed key.
+  EXPECT_EQ(fake_.inputs["Device_WriteProFileData"].size(), 216u);
+
+  fake_.calls.clear();
+  fake_.faults["InitMCUDevice"] = {0, -1, 5};
+  EXPECT_EQ(device.WriteDevice().status, WriteStatus::kNotConnected);
+  EXPECT_EQ(fake_.Names(), std::vector<std::string>{"InitMCUDevice"});
+}
+
+TEST_F(KeyboardK58Test, Image_LoadReadsAgainOnlyWhenBothTransfersSucceed) {
+  WriteBytes(folder_ / "k58.bin", Pattern(2048, 4));
+  KeyboardK58Device device(dll_, store_, Options());
+  EXPECT_EQ(device.LoadImage(folder_ / "k58.bin"), WriteStatus::kDone);
+  EXPECT_EQ(fake_.inputs["Device_WriteEEpromData"], Pattern(2048, 4));
+  EXPECT_EQ(sleeps_, std::vector<int64_t>{100});
+  EXPECT_EQ(fake_.CallsOf("Device_GetProFileIndex").size(), 1u);  // read again
+
+  fake_.calls.clear();
+  fake_.faults["Device_ReloadDevice"] = {0, -1, 2};
+  EXPECT_EQ(device.LoadImage(folder_ / "k58.bin"), WriteStatus::kDeviceFailed);  // "*083"
+  EXPECT_TRUE(fake_.CallsOf("Device_GetProFileIndex").empty());
+
+  fake_.calls.clear();
+  fake_.faults["InitMCUDevice"] = {0, -1, 2};
+  EXPECT_EQ(device.LoadImage(folder_ / "k58.bin"), WriteStatus::kNotConnected);  // "*081"
+  EXPECT_EQ(device.LoadImage(folder_ / "missing.bin"), WriteStatus::kFileMissing);
+}
+
+TEST_F(KeyboardK58Test, Image_SaveThenRestoreDefault) {
+  KeyboardK58Device device(dll_, store_, Options());
+  EXPECT_EQ(device.Save(folder_ / "saved.bin"), WriteStatus::kDone);
+  const auto saved = ReadBytes(folder_ / "saved.bin");
+  ASSERT_EQ(saved.size(), 2048u);
+  EXPECT_EQ(saved[80], static_cast<uint8_t>(fake_.Output("Device_ReadEEPromData", {}, 80)));
+
+  device.SetDefaultImagePath(folder_ / "saved.bin");
+  EXPECT_EQ(device.RestoreDefault(), WriteStatus::kDone);
+  EXPECT_EQ(fake_.inputs["Device_WriteEEpromData"], saved);
+  EXPECT_TRUE(device.LoadDefaultCodes());
+  EXPECT_EQ(store_.key_maps[0].at("KB_01").default_code, saved[81]);
+}
+
+}  // namespace
+}  // namespace korvane::config
