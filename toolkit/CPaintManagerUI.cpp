@@ -173,7 +173,9 @@ void DispatchInputEvent(const InputEvent& event) {
 
 // ---- Process-wide -------------------------------------------------------------------------
 
-void CPaintManagerUI::SetBackend(IWindowBackend* backend) { Loop().backend.store(backend); }
+IWindowBackend* CPaintManagerUI::SetBackend(IWindowBackend* backend) {
+  return Loop().backend.exchange(backend);
+}
 
 IWindowBackend& CPaintManagerUI::GetBackend() {
   if (IWindowBackend* backend = Loop().backend.load()) return *backend;
@@ -227,6 +229,24 @@ bool CPaintManagerUI::PostMessage(UIWindowHandle window, uint32_t msg, uintptr_t
 void CPaintManagerUI::PostQuitMessage(int code) { PostMessage(kNullWindow, kWmQuit, static_cast<uintptr_t>(code)); }
 
 bool CPaintManagerUI::IsQuitting() { return Loop().quit; }
+
+void CPaintManagerUI::ResetLoopState() {
+  LoopState& loop = Loop();
+  {
+    std::lock_guard lock(loop.post_mutex);
+    loop.posted.clear();
+  }
+  loop.quit = false;
+  loop.quit_code = 0;
+}
+
+CPaintManagerUI* CPaintManagerUI::FromWindow(UIWindowHandle window) {
+  if (window == kNullWindow) return nullptr;
+  for (CPaintManagerUI* manager : Loop().managers) {
+    if (manager->GetPaintWindow() == window) return manager;
+  }
+  return nullptr;
+}
 
 int CPaintManagerUI::MessageLoop() {
   LoopState& loop = Loop();

@@ -45,8 +45,9 @@ class CPaintManagerUI {
   CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
   // ---- Process-wide ----------------------------------------------------------------------
-  // The backend all windows use. Without one, a headless backend is created on first use.
-  static void SetBackend(IWindowBackend* backend);
+  // The backend all windows use (not owned); returns the one set before. Without one, a
+  // headless backend is created on first use.
+  static IWindowBackend* SetBackend(IWindowBackend* backend);
   static IWindowBackend& GetBackend();
   static void SetInstancePath(const std::string& path);
   static std::string GetInstancePath();
@@ -74,6 +75,10 @@ class CPaintManagerUI {
   static void PostQuitMessage(int code = 0);
   // True once a quit message was taken from the queue and not yet consumed by MessageLoop.
   static bool IsQuitting();
+  // Drops posted messages and a pending quit (test fixtures start from a clean loop).
+  static void ResetLoopState();
+  // The paint manager of a window, or null.
+  static CPaintManagerUI* FromWindow(UIWindowHandle window);
 
   // ---- This window -----------------------------------------------------------------------
   void Init(CWindowWnd* window);

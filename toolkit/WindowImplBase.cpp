@@ -19,6 +19,9 @@ intptr_t WindowImplBase::HandleCustomMessage(uint32_t, uintptr_t, intptr_t, bool
 
 std::string WindowImplBase::SkinFilePath() {
   const std::string file = GetSkinFile();
+  // Inline XML (tests, generated dialogs) and resource-relative names go to the builder as
+  // they are.
+  if (!file.empty() && file.front() == '<') return file;
   if (!CPaintManagerUI::GetResourcePath().empty()) return file;
   return NormalizePath(CPaintManagerUI::GetInstancePath() + GetSkinFolder() + file);
 }
