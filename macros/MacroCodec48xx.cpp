@@ -124,7 +124,7 @@ std::vector<std::uint8_t> TrimMacroData(std::span<const std::uint8_t> data) {
   std::size_t p = 0;
   while (p < data.size()) {
     if (data[p] == stepcode::kTerminator) return {data.begin(), data.begin() + p + 1};
-    p += MacroCodec48xx::TrimStepSize(data[p]);
+    p += kTrimStepSizes[data[p]];
   }
   return {};
 }

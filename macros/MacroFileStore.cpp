@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "macros/MacroFileIo.h"
+#include "macros/MacroNameCodec.h"
 #include "macros/MacroRecords.h"
 
 namespace korvane::macros {
@@ -39,13 +40,16 @@ std::vector<fs::path> ListHexFiles(const fs::path& dir) {
 
 std::vector<MacroEntryPtr> DecodeFamilyRecords(DeviceFamily family,
                                                std::span<const std::uint8_t> bytes) {
-  DecodedRecords decoded = DecodeMacroRecords(bytes, FormatOf(family));
+  const MacroRecordFormat format = FormatOf(family);
+  const std::size_t count = bytes.size() / format.record_size();
   std::vector<MacroEntryPtr> entries;
-  entries.reserve(decoded.records.size());
-  for (MacroEntry& record : decoded.records) {
-    if (record.name.empty()) continue;
-    record.data = TrimFileData(family, record.data);
-    entries.push_back(std::make_shared<MacroEntry>(std::move(record)));
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto record = bytes.subspan(i * format.record_size(), format.record_size());
+    std::string name = DecodeNameField(record.first(format.name_size));
+    if (name.empty()) continue;
+    entries.push_back(std::make_shared<MacroEntry>(MacroEntry{
+        std::move(name), TrimFileData(family, record.subspan(format.name_size)), kNotInDevice}));
   }
   return entries;
 }
