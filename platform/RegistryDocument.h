@@ -30,8 +30,8 @@ class RegistryDocument {
   static std::optional<RegistryDocument> Parse(std::string_view text);
   std::string Serialize() const;
 
-  // Names usable for keys: not empty, no control characters, no leading '[' or surrounding
-  // blanks that the format could not carry back.
+  // Names usable for keys: not empty, no control characters (a line end would break the line
+  // format) and no surrounding blanks (they would be trimmed when read back).
   static bool IsValidKeyName(std::string_view name);
 
   bool HasKey(std::string_view key) const { return FindKey(key) != nullptr; }

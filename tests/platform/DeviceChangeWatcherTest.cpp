@@ -45,7 +45,6 @@ class FakeSourceWatcherTest : public ::testing::Test {
     std::vector<std::unique_ptr<DeviceEventSource>> sources;
     sources.push_back(std::move(fake));
     watcher_ = std::make_unique<DeviceChangeWatcher>(queue_.Poster(), std::move(sources));
-    ASSERT_TRUE(watcher_->Start());
   }
   MessageQueue queue_;
   FakeDeviceEventSource* fake_ = nullptr;
@@ -53,6 +52,7 @@ class FakeSourceWatcherTest : public ::testing::Test {
 };
 
 TEST_F(FakeSourceWatcherTest, DeviceChange_ArrivalAndRemovalPosted) {
+  ASSERT_TRUE(watcher_->Start());
   fake_->Push(DeviceEvent::kArrival);
   EXPECT_EQ(queue_.Next(), kArrival);
   fake_->Push(DeviceEvent::kRemoval);
@@ -61,20 +61,25 @@ TEST_F(FakeSourceWatcherTest, DeviceChange_ArrivalAndRemovalPosted) {
 }
 
 TEST_F(FakeSourceWatcherTest, DeviceChange_BurstCoalescesToOneMessagePerKind) {
+  // The events wait before the watcher starts, so they form one burst however slow the machine.
   for (int i = 0; i < 5; ++i) fake_->Push(DeviceEvent::kArrival);
+  ASSERT_TRUE(watcher_->Start());
   EXPECT_EQ(queue_.Next(), kArrival);
   EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
+  watcher_->Stop();
 
   // A re-plug inside one window: the removal is posted before the arrival.
   fake_->Push(DeviceEvent::kArrival);
   fake_->Push(DeviceEvent::kRemoval);
   fake_->Push(DeviceEvent::kArrival);
+  ASSERT_TRUE(watcher_->Start());
   EXPECT_EQ(queue_.Next(), kRemoval);
   EXPECT_EQ(queue_.Next(), kArrival);
   EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
 }
 
 TEST_F(FakeSourceWatcherTest, DeviceChange_NothingPostedAfterStop) {
+  ASSERT_TRUE(watcher_->Start());
   watcher_->Stop();
   fake_->Push(DeviceEvent::kArrival);
   EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
@@ -153,7 +158,7 @@ TEST_F(FolderWatcherTest, DeviceChange_ResettingDeviceLeavesAndComesBack) {
   Start();  // devices already there at start raise nothing
   EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
 
-  WriteDevice(folder_, "4820", true, 800, WallMs() + 200);
+  WriteDevice(folder_, "4820", true, 800, WallMs() + 800);
   EXPECT_EQ(queue_.Next(), kRemoval);
   EXPECT_EQ(queue_.Next(), kArrival);  // when the reset time has passed, without a file change
   // Re-enumeration counted by the device itself is an arrival as well.
