@@ -27,7 +27,8 @@ CComboDropWnd* CComboDropWnd::Open(CComboUI* owner) {
   auto* wnd = new CComboDropWnd(owner);
   const UIRect combo = owner->GetPos();
   const UIPoint origin = owner_window->ClientToScreen({combo.left, combo.bottom});
-  const int width = owner->GetDropBoxSize().cx > 0 ? manager->Scale(owner->GetDropBoxSize().cx) : combo.Width();
+  const int width =
+      owner->GetDropBoxSize().cx > 0 ? manager->Scale(owner->GetDropBoxSize().cx) : combo.Width();
   if (wnd->Create(owner_window->GetHWND(), "", kWindowPopup | kWindowToolWindow | kWindowTopmost,
                   {origin.x, origin.y, origin.x + width, origin.y + 1}) == kNullWindow) {
     delete wnd;

@@ -39,7 +39,9 @@ void CComboUI::Reindex() {
   }
 }
 
-bool CComboUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+bool CComboUI::Add(CControlUI* control) {
+  return AddAt(control, GetCount());
+}
 
 bool CComboUI::AddAt(CControlUI* control, int index) {
   if (IListItemUI* item = CListUI::AsListItem(control)) item->SetOwner(this);
@@ -81,7 +83,8 @@ bool CComboUI::SelectItem(int index, bool take_focus, bool trigger_event) {
     CControlUI* control = GetItemAt(index);
     if (control == nullptr || !control->IsEnabled()) return false;
   }
-  if (IListItemUI* previous = CListUI::AsListItem(GetItemAt(old))) previous->SetSelectedState(false);
+  if (IListItemUI* previous = CListUI::AsListItem(GetItemAt(old)))
+    previous->SetSelectedState(false);
   if (IListItemUI* item = CListUI::AsListItem(GetItemAt(index))) item->SetSelectedState(true);
   cur_sel_ = index < 0 ? -1 : index;
   Invalidate();
@@ -99,7 +102,9 @@ CComboDropWnd* CComboUI::GetDropWindow() const {
   return static_cast<CComboDropWnd*>(CWindowWnd::FromHandle(drop_));
 }
 
-bool CComboUI::IsDropped() const { return GetDropWindow() != nullptr; }
+bool CComboUI::IsDropped() const {
+  return GetDropWindow() != nullptr;
+}
 
 void CComboUI::CloseDropDown() {
   if (CComboDropWnd* drop = GetDropWindow()) drop->Close(kIdCancel);
@@ -117,7 +122,9 @@ bool CComboUI::Activate() {
   return true;
 }
 
-void CComboUI::SetPos(UIRect rect, bool need_invalidate) { CControlUI::SetPos(rect, need_invalidate); }
+void CComboUI::SetPos(UIRect rect, bool need_invalidate) {
+  CControlUI::SetPos(rect, need_invalidate);
+}
 
 CControlUI* CComboUI::FindControl(FindControlProc proc, void* data, uint32_t flags) {
   // Name searches see the rows; hit-testing sees only the combo itself.
@@ -125,7 +132,9 @@ CControlUI* CComboUI::FindControl(FindControlProc proc, void* data, uint32_t fla
   return CContainerUI::FindControl(proc, data, flags);
 }
 
-void CComboUI::DoPaint(ICanvas& canvas, const UIRect& paint) { CControlUI::DoPaint(canvas, paint); }
+void CComboUI::DoPaint(ICanvas& canvas, const UIRect& paint) {
+  CControlUI::DoPaint(canvas, paint);
+}
 
 void CComboUI::DoEvent(TEventUI& event) {
   if (!IsEnabled()) {
@@ -177,8 +186,8 @@ void CComboUI::PaintText(ICanvas& canvas) {
   style.color = info_.text_color != 0 ? info_.text_color : manager_->GetDefaultTextColor();
   if (!IsEnabled()) style.color = manager_->GetDefaultDisabledColor();
   style.format = kTextLeft | kTextVCenter | kTextSingleLine | kTextEndEllipsis;
-  canvas.DrawText(rect_.Deflate({Scale(text_padding_.left), Scale(text_padding_.top), Scale(text_padding_.right),
-                                 Scale(text_padding_.bottom)}),
+  canvas.DrawText(rect_.Deflate({Scale(text_padding_.left), Scale(text_padding_.top),
+                                 Scale(text_padding_.right), Scale(text_padding_.bottom)}),
                   text, style);
 }
 
@@ -189,16 +198,20 @@ void CComboUI::ApplyAttribute(std::string_view name, std::string_view value) {
       {"normalimage", [](CComboUI& c, std::string_view v) { c.normal_image_ = std::string(v); }},
       {"hotimage", [](CComboUI& c, std::string_view v) { c.hot_image_ = std::string(v); }},
       {"pushedimage", [](CComboUI& c, std::string_view v) { c.pushed_image_ = std::string(v); }},
-      {"disabledimage", [](CComboUI& c, std::string_view v) { c.disabled_image_ = std::string(v); }},
-      {"itemfont", [](CComboUI& c, std::string_view v) { c.GetListInfo()->font = ParseInt(v, -1); }},
-      {"itemtextpadding", [](CComboUI& c, std::string_view v) { c.GetListInfo()->text_padding = ParseRect(v); }},
+      {"disabledimage",
+       [](CComboUI& c, std::string_view v) { c.disabled_image_ = std::string(v); }},
+      {"itemfont",
+       [](CComboUI& c, std::string_view v) { c.GetListInfo()->font = ParseInt(v, -1); }},
+      {"itemtextpadding",
+       [](CComboUI& c, std::string_view v) { c.GetListInfo()->text_padding = ParseRect(v); }},
       {"itemtextcolor", SetComboInfoColor<&TListInfoUI::text_color>},
       {"itembkcolor", SetComboInfoColor<&TListInfoUI::bk_color>},
       {"itemselectedtextcolor", SetComboInfoColor<&TListInfoUI::selected_text_color>},
       {"itemselectedbkcolor", SetComboInfoColor<&TListInfoUI::selected_bk_color>},
       {"itemhottextcolor", SetComboInfoColor<&TListInfoUI::hot_text_color>},
       {"itemhotbkcolor", SetComboInfoColor<&TListInfoUI::hot_bk_color>},
-      {"itemshowhtml", [](CComboUI& c, std::string_view v) { c.GetListInfo()->show_html = ParseBool(v); }},
+      {"itemshowhtml",
+       [](CComboUI& c, std::string_view v) { c.GetListInfo()->show_html = ParseBool(v); }},
   };
   if (ApplyFromTable(kComboAttributes, *this, name, value)) return;
   CContainerUI::ApplyAttribute(name, value);

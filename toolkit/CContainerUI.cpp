@@ -17,7 +17,8 @@ constexpr int kWheelDelta = 120;
 const AttributeEntry<CContainerUI> kContainerAttributes[] = {
     {"inset", [](CContainerUI& c, std::string_view v) { c.SetInset(ParseRect(v)); }},
     {"childpadding", [](CContainerUI& c, std::string_view v) { c.SetChildPadding(ParseInt(v)); }},
-    {"mousechild", [](CContainerUI& c, std::string_view v) { c.SetMouseChildEnabled(ParseBool(v)); }},
+    {"mousechild",
+     [](CContainerUI& c, std::string_view v) { c.SetMouseChildEnabled(ParseBool(v)); }},
     {"vscrollbar", [](CContainerUI& c, std::string_view v) { c.EnableVScroll(ParseBool(v)); }},
 };
 
@@ -62,7 +63,9 @@ bool CContainerUI::SetItemIndex(CControlUI* control, int index) {
   return true;
 }
 
-bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+bool CContainerUI::Add(CControlUI* control) {
+  return AddAt(control, GetCount());
+}
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
   if (control == nullptr) return false;
@@ -169,8 +172,8 @@ bool CContainerUI::ClampScroll() {
 }
 
 UIRect CContainerUI::GetContentRect() const {
-  return rect_.Deflate({Scale(inset_.left), Scale(inset_.top), Scale(inset_.right),
-                        Scale(inset_.bottom)});
+  return rect_.Deflate(
+      {Scale(inset_.left), Scale(inset_.top), Scale(inset_.right), Scale(inset_.bottom)});
 }
 
 void CContainerUI::PlaceFloat(CControlUI* child, const UIRect& area) {

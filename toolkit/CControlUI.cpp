@@ -44,7 +44,8 @@ const AttributeEntry<CControlUI> kControlAttributes[] = {
     {"maxwidth", [](CControlUI& c, std::string_view v) { c.SetMaxWidth(ParseInt(v)); }},
     {"maxheight", [](CControlUI& c, std::string_view v) { c.SetMaxHeight(ParseInt(v)); }},
     {"padding", [](CControlUI& c, std::string_view v) { c.SetPadding(ParseRect(v)); }},
-    {"bkcolor", [](CControlUI& c, std::string_view v) { SetColorIfValid(v, &CControlUI::SetBkColor, c); }},
+    {"bkcolor",
+     [](CControlUI& c, std::string_view v) { SetColorIfValid(v, &CControlUI::SetBkColor, c); }},
     {"bordercolor",
      [](CControlUI& c, std::string_view v) { SetColorIfValid(v, &CControlUI::SetBorderColor, c); }},
     {"focusbordercolor",
@@ -180,7 +181,9 @@ void CControlUI::SetPadding(const UIRect& padding) {
   NeedParentUpdate();
 }
 
-UISize CControlUI::EstimateSize(UISize) { return {Scale(fixed_size_.cx), Scale(fixed_size_.cy)}; }
+UISize CControlUI::EstimateSize(UISize) {
+  return {Scale(fixed_size_.cx), Scale(fixed_size_.cy)};
+}
 
 void CControlUI::SetBkColor(UIColor color) {
   bk_color_ = color;
@@ -268,7 +271,9 @@ void CControlUI::ApplyAttributeList(std::string_view list) {
   }
 }
 
-void CControlUI::Event(TEventUI& event) { DoEvent(event); }
+void CControlUI::Event(TEventUI& event) {
+  DoEvent(event);
+}
 
 void CControlUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
@@ -325,7 +330,9 @@ void CControlUI::DoPaint(ICanvas& canvas, const UIRect& paint) {
   canvas.PopClip();
 }
 
-bool CControlUI::Activate() { return IsActive(); }
+bool CControlUI::Activate() {
+  return IsActive();
+}
 
 void CControlUI::Invalidate() {
   if (manager_ != nullptr) manager_->Invalidate();
@@ -335,7 +342,9 @@ void CControlUI::NeedUpdate() {
   if (manager_ != nullptr) manager_->NeedUpdate();
 }
 
-void CControlUI::NeedParentUpdate() { NeedUpdate(); }
+void CControlUI::NeedParentUpdate() {
+  NeedUpdate();
+}
 
 void CControlUI::Notify(const char* type, uintptr_t wparam, intptr_t lparam, bool async) {
   if (manager_ != nullptr) manager_->SendNotify(this, type, wparam, lparam, async);
@@ -378,12 +387,14 @@ void CControlUI::PaintBkColor(ICanvas& canvas) {
   }
 }
 
-void CControlUI::PaintBkImage(ICanvas& canvas) { DrawImage(canvas, bk_image_); }
+void CControlUI::PaintBkImage(ICanvas& canvas) {
+  DrawImage(canvas, bk_image_);
+}
 
 void CControlUI::PaintBorder(ICanvas& canvas) {
   if (border_size_ <= 0) return;
-  const UIColor color = (focused_ && (focus_border_color_ >> 24) != 0) ? focus_border_color_
-                                                                         : border_color_;
+  const UIColor color =
+      (focused_ && (focus_border_color_ >> 24) != 0) ? focus_border_color_ : border_color_;
   if ((color >> 24) == 0) return;
   if (border_round_.cx > 0 || border_round_.cy > 0) {
     canvas.DrawRoundBorder(rect_, Scale(border_size_), Scale(border_round_.cx),

@@ -177,7 +177,8 @@ void CDialogBuilder::AddFont(const pugi::xml_node& node) {
     const auto ids = manager_->GetFontIndexes();
     manager_->AddFont(ids.empty() ? 0 : ids.back() + 1, face, size, bold, underline, italic);
   }
-  if (ParseBool(Attribute(node, "default"))) manager_->SetDefaultFont(face, size, bold, underline, italic);
+  if (ParseBool(Attribute(node, "default")))
+    manager_->SetDefaultFont(face, size, bold, underline, italic);
 }
 
 void CDialogBuilder::AddDefault(const pugi::xml_node& node) {
@@ -242,7 +243,8 @@ CControlUI* CDialogBuilder::ParseChildren(const pugi::xml_node& node, CControlUI
       continue;
     }
     CControlUI* control = CreateBuiltinControl(name);
-    if (control == nullptr && callback_ != nullptr) control = callback_->CreateControl(child.name());
+    if (control == nullptr && callback_ != nullptr)
+      control = callback_->CreateControl(child.name());
     if (control == nullptr) continue;
     std::unique_ptr<CControlUI> owned(control);
 
@@ -250,7 +252,8 @@ CControlUI* CDialogBuilder::ParseChildren(const pugi::xml_node& node, CControlUI
       const std::string defaults = manager_->GetDefaultAttributeList(control->GetClass());
       if (!defaults.empty()) control->ApplyAttributeList(defaults);
     }
-    for (pugi::xml_attribute attr : child.attributes()) control->SetAttribute(attr.name(), attr.value());
+    for (pugi::xml_attribute attr : child.attributes())
+      control->SetAttribute(attr.name(), attr.value());
 
     // Children: containers take them; tree nodes take child nodes the same way.
     if (control->GetInterface("Container") != nullptr) {

@@ -16,7 +16,8 @@ constexpr uint32_t kFirstPrintable = 0x20;
 constexpr uint32_t kDeleteChar = 0x7F;
 
 const AttributeEntry<CEditUI> kEditAttributes[] = {
-    {"maxchar", [](CEditUI& c, std::string_view v) { c.SetMaxChar(ParseInt(v, CEditUI::kDefaultMaxChar)); }},
+    {"maxchar",
+     [](CEditUI& c, std::string_view v) { c.SetMaxChar(ParseInt(v, CEditUI::kDefaultMaxChar)); }},
     {"numberonly", [](CEditUI& c, std::string_view v) { c.SetNumberOnly(ParseBool(v)); }},
     {"readonly", [](CEditUI& c, std::string_view v) { c.SetReadOnly(ParseBool(v)); }},
     {"password", [](CEditUI& c, std::string_view v) { c.SetPasswordMode(ParseBool(v)); }},
@@ -77,7 +78,9 @@ void CEditUI::SetText(const std::string& text) {
   Notify(kNotifyTextChanged);
 }
 
-void CEditUI::SetMaxChar(int max_char) { max_char_ = max_char < 0 ? 0 : max_char; }
+void CEditUI::SetMaxChar(int max_char) {
+  max_char_ = max_char < 0 ? 0 : max_char;
+}
 
 void CEditUI::SetReadOnly(bool read_only) {
   read_only_ = read_only;
@@ -202,11 +205,13 @@ void CEditUI::ApplyAttribute(std::string_view name, std::string_view value) {
 }
 
 void CEditUI::PaintText(ICanvas& canvas) {
-  const std::string shown = password_ ? std::string(static_cast<size_t>(CountChars(text_)), '*') : GetText();
+  const std::string shown =
+      password_ ? std::string(static_cast<size_t>(CountChars(text_)), '*') : GetText();
   const bool html = show_html_;
   show_html_ = false;  // what the user typed is never markup
   UIColor color = text_color_;
-  if (!IsEnabled()) color = disabled_text_color_ != 0 ? disabled_text_color_ : manager_->GetDefaultDisabledColor();
+  if (!IsEnabled())
+    color = disabled_text_color_ != 0 ? disabled_text_color_ : manager_->GetDefaultDisabledColor();
   DrawLabelText(canvas, color, shown);
   show_html_ = html;
   if (!IsFocused() || read_only_ || manager_ == nullptr) return;
@@ -214,8 +219,8 @@ void CEditUI::PaintText(ICanvas& canvas) {
   const std::string before = shown.substr(0, ByteOffset(shown, caret_));
   const int x = rect_.left + Scale(text_padding_.left) +
                 CPaintManagerUI::GetBackend().Metrics().MeasureText(before, style.font).cx;
-  canvas.DrawLine({x, rect_.top + Scale(text_padding_.top) + 2}, {x, rect_.bottom - Scale(text_padding_.bottom) - 2}, 1,
-                  style.color);
+  canvas.DrawLine({x, rect_.top + Scale(text_padding_.top) + 2},
+                  {x, rect_.bottom - Scale(text_padding_.bottom) - 2}, 1, style.color);
 }
 
 }  // namespace korvane::toolkit

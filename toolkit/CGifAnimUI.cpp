@@ -19,7 +19,8 @@ void* CGifAnimUI::GetInterface(std::string_view name) {
 int CGifAnimUI::GetFrameCount() const {
   if (bk_image_.empty()) return 0;
   const ImageAttribute attr = ImageAttribute::Parse(bk_image_);
-  return CPaintManagerUI::GetBackend().Metrics().ImageFrameCount(CPaintManagerUI::ResolveResourcePath(attr.file));
+  return CPaintManagerUI::GetBackend().Metrics().ImageFrameCount(
+      CPaintManagerUI::ResolveResourcePath(attr.file));
 }
 
 void CGifAnimUI::DoInit() {
@@ -62,6 +63,8 @@ void CGifAnimUI::ApplyAttribute(std::string_view name, std::string_view value) {
   CControlUI::ApplyAttribute(name, value);
 }
 
-void CGifAnimUI::PaintBkImage(ICanvas& canvas) { DrawImage(canvas, bk_image_, {}, frame_); }
+void CGifAnimUI::PaintBkImage(ICanvas& canvas) {
+  DrawImage(canvas, bk_image_, {}, frame_);
+}
 
 }  // namespace korvane::toolkit

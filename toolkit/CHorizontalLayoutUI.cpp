@@ -34,14 +34,16 @@ void CHorizontalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
       continue;
     }
     const UIRect& p = item->GetPadding();
-    Slot slot{item.get(), item->EstimateSize({area.Width(), area.Height()}),
+    Slot slot{item.get(),
+              item->EstimateSize({area.Width(), area.Height()}),
               {Scale(p.left), Scale(p.top), Scale(p.right), Scale(p.bottom)}};
     if (slot.size.cx == 0) {
       ++stretch;
       fixed += Scale(item->GetMinSize().cx);
     } else {
-      slot.size.cx = std::clamp(slot.size.cx, Scale(item->GetMinSize().cx),
-                                std::max(Scale(item->GetMinSize().cx), Scale(item->GetMaxSize().cx)));
+      slot.size.cx =
+          std::clamp(slot.size.cx, Scale(item->GetMinSize().cx),
+                     std::max(Scale(item->GetMinSize().cx), Scale(item->GetMaxSize().cx)));
       fixed += slot.size.cx;
     }
     fixed += slot.pad.left + slot.pad.right;
@@ -59,7 +61,8 @@ void CHorizontalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
     int w = slot.size.cx;
     if (w == 0) {
       ++stretched_seen;
-      const int share = stretched_seen == stretch ? remaining : remaining / (stretch - stretched_seen + 1);
+      const int share =
+          stretched_seen == stretch ? remaining : remaining / (stretch - stretched_seen + 1);
       w = std::clamp(min_w + share, min_w, max_w);
       remaining -= w - min_w;
     }

@@ -22,16 +22,20 @@ uint32_t ApplyAlignWords(uint32_t format, std::string_view value) {
     uint32_t bits;
   };
   static constexpr Word kWords[] = {
-      {"left", kHorizontalMask, kTextLeft},   {"center", kHorizontalMask, kTextCenter},
-      {"right", kHorizontalMask, kTextRight}, {"top", kVerticalMask, kTextTop},
+      {"left", kHorizontalMask, kTextLeft},     {"center", kHorizontalMask, kTextCenter},
+      {"right", kHorizontalMask, kTextRight},   {"top", kVerticalMask, kTextTop},
       {"vcenter", kVerticalMask, kTextVCenter}, {"bottom", kVerticalMask, kTextBottom},
   };
   const std::string lower = ToLower(value);
   size_t pos = 0;
   while (pos < lower.size()) {
-    while (pos < lower.size() && (lower[pos] == ',' || std::isspace(static_cast<unsigned char>(lower[pos])))) ++pos;
+    while (pos < lower.size() &&
+           (lower[pos] == ',' || std::isspace(static_cast<unsigned char>(lower[pos]))))
+      ++pos;
     size_t end = pos;
-    while (end < lower.size() && lower[end] != ',' && !std::isspace(static_cast<unsigned char>(lower[end]))) ++end;
+    while (end < lower.size() && lower[end] != ',' &&
+           !std::isspace(static_cast<unsigned char>(lower[end])))
+      ++end;
     const std::string_view word(lower.data() + pos, end - pos);
     for (const Word& w : kWords) {
       if (w.word == word) format = (format & ~w.mask) | w.bits;
@@ -46,9 +50,12 @@ void SetFlag(CLabelUI& c, uint32_t flag, bool on) {
 }
 
 const AttributeEntry<CLabelUI> kLabelAttributes[] = {
-    {"align", [](CLabelUI& c, std::string_view v) { c.SetTextStyle(ApplyAlignWords(c.GetTextStyle(), v)); }},
-    {"valign", [](CLabelUI& c, std::string_view v) { c.SetTextStyle(ApplyAlignWords(c.GetTextStyle(), v)); }},
-    {"endellipsis", [](CLabelUI& c, std::string_view v) { SetFlag(c, kTextEndEllipsis, ParseBool(v)); }},
+    {"align",
+     [](CLabelUI& c, std::string_view v) { c.SetTextStyle(ApplyAlignWords(c.GetTextStyle(), v)); }},
+    {"valign",
+     [](CLabelUI& c, std::string_view v) { c.SetTextStyle(ApplyAlignWords(c.GetTextStyle(), v)); }},
+    {"endellipsis",
+     [](CLabelUI& c, std::string_view v) { SetFlag(c, kTextEndEllipsis, ParseBool(v)); }},
     {"wordbreak",
      [](CLabelUI& c, std::string_view v) {
        SetFlag(c, kTextWordBreak, ParseBool(v));
@@ -115,8 +122,9 @@ UISize CLabelUI::EstimateSize(UISize available) {
   if (!auto_calc_width_ || size.cx > 0 || manager_ == nullptr) return size;
   const TextStyle style = MakeTextStyle(0);
   const std::string text = GetText();
-  const int width = show_html_ ? MarkupRenderer::Measure(*manager_, text, style).cx
-                               : CPaintManagerUI::GetBackend().Metrics().MeasureText(text, style.font).cx;
+  const int width = show_html_
+                        ? MarkupRenderer::Measure(*manager_, text, style).cx
+                        : CPaintManagerUI::GetBackend().Metrics().MeasureText(text, style.font).cx;
   size.cx = width + Scale(text_padding_.left) + Scale(text_padding_.right);
   return size;
 }
@@ -154,8 +162,9 @@ void CLabelUI::DrawLabelText(ICanvas& canvas, UIColor color, const std::string& 
 void CLabelUI::PaintText(ICanvas& canvas) {
   UIColor color = text_color_;
   if (!IsEnabled()) {
-    color = disabled_text_color_ != 0 ? disabled_text_color_
-                                      : (manager_ != nullptr ? manager_->GetDefaultDisabledColor() : 0);
+    color = disabled_text_color_ != 0
+                ? disabled_text_color_
+                : (manager_ != nullptr ? manager_->GetDefaultDisabledColor() : 0);
   }
   DrawLabelText(canvas, color, GetText());
 }

@@ -31,7 +31,8 @@ UISize CListLabelElementUI::EstimateSize(UISize available) {
   const TListInfoUI* info = owner_ != nullptr ? owner_->GetListInfo() : nullptr;
   const FontInfo font = manager_->GetFont(info != nullptr ? info->font : font_);
   const UIRect pad = info != nullptr ? info->text_padding : text_padding_;
-  size.cy = CPaintManagerUI::GetBackend().Metrics().LineHeight(font) + Scale(pad.top) + Scale(pad.bottom);
+  size.cy =
+      CPaintManagerUI::GetBackend().Metrics().LineHeight(font) + Scale(pad.top) + Scale(pad.bottom);
   return size;
 }
 
@@ -109,7 +110,8 @@ void CListLabelElementUI::PaintText(ICanvas& canvas) {
   style.color = ResolveTextColor(color);
   style.format = info->text_style;
   const UIRect pad = info->text_padding;
-  const UIRect area = rect_.Deflate({Scale(pad.left), Scale(pad.top), Scale(pad.right), Scale(pad.bottom)});
+  const UIRect area =
+      rect_.Deflate({Scale(pad.left), Scale(pad.top), Scale(pad.right), Scale(pad.bottom)});
   if (info->show_html || show_html_) {
     MarkupRenderer::Draw(canvas, *manager_, area, text, style);
   } else {

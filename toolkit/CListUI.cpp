@@ -21,7 +21,8 @@ void SetInfoColor(CListUI& c, std::string_view v) {
 
 const AttributeEntry<CListUI> kListAttributes[] = {
     {"itemfont", [](CListUI& c, std::string_view v) { c.GetListInfo()->font = ParseInt(v, -1); }},
-    {"itemtextpadding", [](CListUI& c, std::string_view v) { c.GetListInfo()->text_padding = ParseRect(v); }},
+    {"itemtextpadding",
+     [](CListUI& c, std::string_view v) { c.GetListInfo()->text_padding = ParseRect(v); }},
     {"itemtextcolor", SetInfoColor<&TListInfoUI::text_color>},
     {"itembkcolor", SetInfoColor<&TListInfoUI::bk_color>},
     {"itemselectedtextcolor", SetInfoColor<&TListInfoUI::selected_text_color>},
@@ -29,10 +30,14 @@ const AttributeEntry<CListUI> kListAttributes[] = {
     {"itemhottextcolor", SetInfoColor<&TListInfoUI::hot_text_color>},
     {"itemhotbkcolor", SetInfoColor<&TListInfoUI::hot_bk_color>},
     {"itemdisabledtextcolor", SetInfoColor<&TListInfoUI::disabled_text_color>},
-    {"itembkimage", [](CListUI& c, std::string_view v) { c.GetListInfo()->bk_image = std::string(v); }},
-    {"itemselectedimage", [](CListUI& c, std::string_view v) { c.GetListInfo()->selected_image = std::string(v); }},
-    {"itemhotimage", [](CListUI& c, std::string_view v) { c.GetListInfo()->hot_image = std::string(v); }},
-    {"itemshowhtml", [](CListUI& c, std::string_view v) { c.GetListInfo()->show_html = ParseBool(v); }},
+    {"itembkimage",
+     [](CListUI& c, std::string_view v) { c.GetListInfo()->bk_image = std::string(v); }},
+    {"itemselectedimage",
+     [](CListUI& c, std::string_view v) { c.GetListInfo()->selected_image = std::string(v); }},
+    {"itemhotimage",
+     [](CListUI& c, std::string_view v) { c.GetListInfo()->hot_image = std::string(v); }},
+    {"itemshowhtml",
+     [](CListUI& c, std::string_view v) { c.GetListInfo()->show_html = ParseBool(v); }},
     {"itemalign",
      [](CListUI& c, std::string_view v) {
        uint32_t& style = c.GetListInfo()->text_style;
@@ -44,7 +49,9 @@ const AttributeEntry<CListUI> kListAttributes[] = {
 
 }  // namespace
 
-CListUI::CListUI() { vscroll_ = true; }
+CListUI::CListUI() {
+  vscroll_ = true;
+}
 
 void* CListUI::GetInterface(std::string_view name) {
   if (EqualsNoCase(name, "List")) return this;
@@ -63,7 +70,9 @@ void CListUI::Reindex() {
   }
 }
 
-bool CListUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+bool CListUI::Add(CControlUI* control) {
+  return AddAt(control, GetCount());
+}
 
 bool CListUI::AddAt(CControlUI* control, int index) {
   if (IListItemUI* item = AsListItem(control)) item->SetOwner(this);

@@ -31,7 +31,8 @@ void CMenuElementUI::PaintText(ICanvas& canvas) {
   TextStyle style;
   style.font = manager_->GetFont(info != nullptr ? info->font : -1);
   UIColor color = info != nullptr ? info->text_color : 0;
-  if (info != nullptr && selected_ && info->selected_text_color != 0) color = info->selected_text_color;
+  if (info != nullptr && selected_ && info->selected_text_color != 0)
+    color = info->selected_text_color;
   if (info != nullptr && hot_ && info->hot_text_color != 0) color = info->hot_text_color;
   style.color = color != 0 ? color : manager_->GetDefaultTextColor();
   style.format = kTextLeft | kTextVCenter | kTextSingleLine;

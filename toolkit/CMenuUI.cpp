@@ -5,7 +5,9 @@
 
 namespace korvane::toolkit {
 
-CMenuUI::CMenuUI() { vscroll_ = false; }
+CMenuUI::CMenuUI() {
+  vscroll_ = false;
+}
 
 void* CMenuUI::GetInterface(std::string_view name) {
   if (EqualsNoCase(name, "Menu")) return this;

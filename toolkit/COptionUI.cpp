@@ -13,7 +13,8 @@ const AttributeEntry<COptionUI> kOptionAttributes[] = {
     {"group", [](COptionUI& c, std::string_view v) { c.SetGroup(std::string(v)); }},
     {"selected", [](COptionUI& c, std::string_view v) { c.Selected(ParseBool(v), false); }},
     {"selectedimage", [](COptionUI& c, std::string_view v) { c.SetSelectedImage(std::string(v)); }},
-    {"selectedhotimage", [](COptionUI& c, std::string_view v) { c.SetSelectedHotImage(std::string(v)); }},
+    {"selectedhotimage",
+     [](COptionUI& c, std::string_view v) { c.SetSelectedHotImage(std::string(v)); }},
     {"selectedtextcolor",
      [](COptionUI& c, std::string_view v) {
        if (auto color = ParseColor(v)) c.SetSelectedTextColor(*color);

@@ -48,7 +48,9 @@ bool IsLive(CPaintManagerUI* manager) {
   return std::find(managers.begin(), managers.end(), manager) != managers.end();
 }
 
-CControlUI* ReturnControl(CControlUI* control, void*) { return control; }
+CControlUI* ReturnControl(CControlUI* control, void*) {
+  return control;
+}
 
 CControlUI* CollectControl(CControlUI* control, void* data) {
   static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
@@ -122,18 +124,24 @@ void DispatchInputEvent(const InputEvent& event) {
       window->SendMessage(kWmMouseMove, event.modifiers, point);
       break;
     case InputEventType::kMouseDown:
-      if (event.button == MouseButton::kLeft) window->SendMessage(kWmLButtonDown, event.modifiers, point);
-      if (event.button == MouseButton::kRight) window->SendMessage(kWmRButtonDown, event.modifiers, point);
+      if (event.button == MouseButton::kLeft)
+        window->SendMessage(kWmLButtonDown, event.modifiers, point);
+      if (event.button == MouseButton::kRight)
+        window->SendMessage(kWmRButtonDown, event.modifiers, point);
       break;
     case InputEventType::kMouseUp:
-      if (event.button == MouseButton::kLeft) window->SendMessage(kWmLButtonUp, event.modifiers, point);
-      if (event.button == MouseButton::kRight) window->SendMessage(kWmRButtonUp, event.modifiers, point);
+      if (event.button == MouseButton::kLeft)
+        window->SendMessage(kWmLButtonUp, event.modifiers, point);
+      if (event.button == MouseButton::kRight)
+        window->SendMessage(kWmRButtonUp, event.modifiers, point);
       break;
     case InputEventType::kMouseDoubleClick:
-      if (event.button == MouseButton::kLeft) window->SendMessage(kWmLButtonDblClk, event.modifiers, point);
+      if (event.button == MouseButton::kLeft)
+        window->SendMessage(kWmLButtonDblClk, event.modifiers, point);
       break;
     case InputEventType::kMouseWheel:
-      window->SendMessage(kWmMouseWheel, static_cast<uintptr_t>(static_cast<intptr_t>(event.wheel_delta)), point);
+      window->SendMessage(kWmMouseWheel,
+                          static_cast<uintptr_t>(static_cast<intptr_t>(event.wheel_delta)), point);
       break;
     case InputEventType::kMouseLeave:
       window->SendMessage(kWmMouseLeave);
@@ -183,10 +191,18 @@ IWindowBackend& CPaintManagerUI::GetBackend() {
   return fallback;
 }
 
-void CPaintManagerUI::SetInstancePath(const std::string& path) { Loop().instance_path = NormalizePath(path); }
-std::string CPaintManagerUI::GetInstancePath() { return Loop().instance_path; }
-void CPaintManagerUI::SetResourcePath(const std::string& path) { Loop().resource_path = NormalizePath(path); }
-std::string CPaintManagerUI::GetResourcePath() { return Loop().resource_path; }
+void CPaintManagerUI::SetInstancePath(const std::string& path) {
+  Loop().instance_path = NormalizePath(path);
+}
+std::string CPaintManagerUI::GetInstancePath() {
+  return Loop().instance_path;
+}
+void CPaintManagerUI::SetResourcePath(const std::string& path) {
+  Loop().resource_path = NormalizePath(path);
+}
+std::string CPaintManagerUI::GetResourcePath() {
+  return Loop().resource_path;
+}
 
 std::string CPaintManagerUI::ResolveResourcePath(std::string_view relative) {
   std::string path = NormalizePath(relative);
@@ -206,14 +222,16 @@ void CPaintManagerUI::SetAllDPI(int percent) {
     CWindowWnd* window = manager->window_;
     if (window != nullptr && window->IsWindow()) {
       const UIRect r = window->GetWindowRect();
-      window->MoveWindow({r.left, r.top, r.left + r.Width() * percent / old,
-                          r.top + r.Height() * percent / old});
+      window->MoveWindow(
+          {r.left, r.top, r.left + r.Width() * percent / old, r.top + r.Height() * percent / old});
     }
     manager->NeedUpdate();
   }
 }
 
-int CPaintManagerUI::GetAllDPI() { return Loop().dpi_percent; }
+int CPaintManagerUI::GetAllDPI() {
+  return Loop().dpi_percent;
+}
 
 bool CPaintManagerUI::PostMessage(UIWindowHandle window, uint32_t msg, uintptr_t wparam,
                                   intptr_t lparam) {
@@ -226,9 +244,13 @@ bool CPaintManagerUI::PostMessage(UIWindowHandle window, uint32_t msg, uintptr_t
   return true;
 }
 
-void CPaintManagerUI::PostQuitMessage(int code) { PostMessage(kNullWindow, kWmQuit, static_cast<uintptr_t>(code)); }
+void CPaintManagerUI::PostQuitMessage(int code) {
+  PostMessage(kNullWindow, kWmQuit, static_cast<uintptr_t>(code));
+}
 
-bool CPaintManagerUI::IsQuitting() { return Loop().quit; }
+bool CPaintManagerUI::IsQuitting() {
+  return Loop().quit;
+}
 
 void CPaintManagerUI::ResetLoopState() {
   LoopState& loop = Loop();
@@ -270,7 +292,8 @@ bool CPaintManagerUI::PumpOnce(int timeout_ms) {
   for (CPaintManagerUI* manager : loop.managers) {
     if (manager->HasPendingNotifications() || !manager->delayed_cleanup_.empty()) pending = true;
     CWindowWnd* window = manager->window_;
-    if (window != nullptr && window->IsVisible() && (manager->paint_needed_ || manager->update_needed_)) {
+    if (window != nullptr && window->IsVisible() &&
+        (manager->paint_needed_ || manager->update_needed_)) {
       pending = true;
     }
     const int64_t delay = manager->NextTimerDelay(now);
@@ -305,7 +328,8 @@ bool CPaintManagerUI::PumpOnce(int timeout_ms) {
       }
       continue;
     }
-    if (CWindowWnd* window = CWindowWnd::FromHandle(m.window)) window->SendMessage(m.msg, m.wparam, m.lparam);
+    if (CWindowWnd* window = CWindowWnd::FromHandle(m.window))
+      window->SendMessage(m.msg, m.wparam, m.lparam);
   }
 
   const auto managers = loop.managers;
@@ -338,7 +362,9 @@ void CPaintManagerUI::PumpUntilIdle(int max_rounds) {
 
 // ---- This window --------------------------------------------------------------------------
 
-CPaintManagerUI::CPaintManagerUI() { Loop().managers.push_back(this); }
+CPaintManagerUI::CPaintManagerUI() {
+  Loop().managers.push_back(this);
+}
 
 CPaintManagerUI::~CPaintManagerUI() {
   auto& managers = Loop().managers;
@@ -352,7 +378,9 @@ CPaintManagerUI::~CPaintManagerUI() {
   root_.reset();
 }
 
-void CPaintManagerUI::Init(CWindowWnd* window) { window_ = window; }
+void CPaintManagerUI::Init(CWindowWnd* window) {
+  window_ = window;
+}
 
 UIWindowHandle CPaintManagerUI::GetPaintWindow() const {
   return window_ != nullptr ? window_->GetHWND() : kNullWindow;
@@ -364,7 +392,9 @@ UISize CPaintManagerUI::GetClientSize() const {
   return {r.Width(), r.Height()};
 }
 
-int CPaintManagerUI::Scale(int value) const { return value * GetAllDPI() / 100; }
+int CPaintManagerUI::Scale(int value) const {
+  return value * GetAllDPI() / 100;
+}
 
 bool CPaintManagerUI::AttachDialog(CControlUI* root) {
   if (root == nullptr) return false;
@@ -414,9 +444,10 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
   for (auto& [group, options] : option_groups_) {
     options.erase(std::remove(options.begin(), options.end(), control), options.end());
   }
-  async_notify_.erase(std::remove_if(async_notify_.begin(), async_notify_.end(),
-                                     [control](const QueuedNotify& q) { return q.msg.pSender == control; }),
-                      async_notify_.end());
+  async_notify_.erase(
+      std::remove_if(async_notify_.begin(), async_notify_.end(),
+                     [control](const QueuedNotify& q) { return q.msg.pSender == control; }),
+      async_notify_.end());
 }
 
 void CPaintManagerUI::DetachControlTree(CControlUI* control) {
@@ -450,7 +481,8 @@ CControlUI* CPaintManagerUI::FindControl(std::string_view name) const {
 CControlUI* CPaintManagerUI::FindControl(UIPoint pt) {
   if (!root_) return nullptr;
   UpdateLayout();
-  return root_->FindControl(ReturnControl, &pt, kFindVisible | kFindEnabled | kFindHitTest | kFindTopFirst);
+  return root_->FindControl(ReturnControl, &pt,
+                            kFindVisible | kFindEnabled | kFindHitTest | kFindTopFirst);
 }
 
 CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, std::string_view name) const {
@@ -459,7 +491,8 @@ CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, std::strin
 }
 
 bool CPaintManagerUI::AddNotifier(INotifyUI* notifier) {
-  if (notifier == nullptr || std::count(notifiers_.begin(), notifiers_.end(), notifier) != 0) return false;
+  if (notifier == nullptr || std::count(notifiers_.begin(), notifiers_.end(), notifier) != 0)
+    return false;
   notifiers_.push_back(notifier);
   return true;
 }
@@ -483,7 +516,8 @@ bool CPaintManagerUI::DeliverNotify(TNotifyUI& msg) {
   const auto sinks = notifiers_;
   const bool live = IsLive(this);
   for (INotifyUI* sink : sinks) {
-    if (!live || std::find(notifiers_.begin(), notifiers_.end(), sink) == notifiers_.end()) continue;
+    if (!live || std::find(notifiers_.begin(), notifiers_.end(), sink) == notifiers_.end())
+      continue;
     sink->Notify(msg);
     if (!IsLive(this)) return false;
   }
@@ -525,7 +559,8 @@ bool CPaintManagerUI::ProcessAsyncNotifications() {
 }
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) {
-  if (filter == nullptr || std::count(pre_filters_.begin(), pre_filters_.end(), filter) != 0) return false;
+  if (filter == nullptr || std::count(pre_filters_.begin(), pre_filters_.end(), filter) != 0)
+    return false;
   pre_filters_.push_back(filter);
   return true;
 }
@@ -550,8 +585,8 @@ bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter) {
   return true;
 }
 
-void CPaintManagerUI::AddFont(int id, const std::string& face, int size, bool bold,
-                              bool underline, bool italic) {
+void CPaintManagerUI::AddFont(int id, const std::string& face, int size, bool bold, bool underline,
+                              bool italic) {
   fonts_[id] = FontInfo{id, face, size, bold, underline, italic};
   NeedUpdate();
 }
@@ -562,8 +597,8 @@ bool CPaintManagerUI::RemoveFont(int id) {
   return removed;
 }
 
-void CPaintManagerUI::SetDefaultFont(const std::string& face, int size, bool bold,
-                                     bool underline, bool italic) {
+void CPaintManagerUI::SetDefaultFont(const std::string& face, int size, bool bold, bool underline,
+                                     bool italic) {
   default_font_ = FontInfo{-1, face, size, bold, underline, italic};
   NeedUpdate();
 }
@@ -687,7 +722,8 @@ const std::vector<CControlUI*>* CPaintManagerUI::GetOptionGroup(const std::strin
 
 const ImageAttribute& CPaintManagerUI::GetImageAttribute(const std::string& value) {
   auto it = image_cache_.find(value);
-  if (it == image_cache_.end()) it = image_cache_.emplace(value, ImageAttribute::Parse(value)).first;
+  if (it == image_cache_.end())
+    it = image_cache_.emplace(value, ImageAttribute::Parse(value)).first;
   return it->second;
 }
 
@@ -812,7 +848,8 @@ bool CPaintManagerUI::MessageHandler(uint32_t msg, uintptr_t wparam, intptr_t lp
       // A press anywhere in a window closes the drop-downs it owns.
       CComboDropWnd::CloseOwnedBy(GetPaintWindow());
       CControlUI* control = FindControl(pt);
-      if ((control == nullptr || !IsInteractive(control)) && IsInCaption(pt) && window_ != nullptr) {
+      if ((control == nullptr || !IsInteractive(control)) && IsInCaption(pt) &&
+          window_ != nullptr) {
         if (msg == kWmLButtonDblClk) {
           window_->SendMessage(kWmNcLButtonDblClk, 0, lparam);
         } else {
@@ -826,7 +863,9 @@ bool CPaintManagerUI::MessageHandler(uint32_t msg, uintptr_t wparam, intptr_t lp
       click_ = control;
       SetFocus(control);
       if (click_ == control) {
-        SendEvent(control, msg == kWmLButtonDown ? UIEventType::kButtonDown : UIEventType::kDblClick, pt, 0, wparam);
+        SendEvent(control,
+                  msg == kWmLButtonDown ? UIEventType::kButtonDown : UIEventType::kDblClick, pt, 0,
+                  wparam);
       }
       return true;
     }
@@ -847,7 +886,8 @@ bool CPaintManagerUI::MessageHandler(uint32_t msg, uintptr_t wparam, intptr_t lp
       CControlUI* control = FindControl(pt);
       if (control == nullptr) return true;
       SetFocus(control);
-      if (control->GetManager() == this) SendEvent(control, UIEventType::kRButtonDown, pt, 0, wparam);
+      if (control->GetManager() == this)
+        SendEvent(control, UIEventType::kRButtonDown, pt, 0, wparam);
       return true;
     }
     case kWmRButtonUp: {

@@ -125,8 +125,7 @@ class CPaintManagerUI {
   bool RemoveMessageFilter(IMessageFilterUI* filter);
 
   // Fonts by index; sizes at 100 % (GetFont returns them scaled).
-  void AddFont(int id, const std::string& face, int size, bool bold, bool underline,
-               bool italic);
+  void AddFont(int id, const std::string& face, int size, bool bold, bool underline, bool italic);
   bool RemoveFont(int id);
   void SetDefaultFont(const std::string& face, int size, bool bold, bool underline, bool italic);
   // The font record of an index, or null.

@@ -24,7 +24,8 @@ const AttributeEntry<CSliderUI> kSliderAttributes[] = {
     {"thumbsize", [](CSliderUI& c, std::string_view v) { c.SetThumbSize(ParseSize(v)); }},
     {"thumbimage", [](CSliderUI& c, std::string_view v) { c.SetThumbImage(std::string(v)); }},
     {"thumbhotimage", [](CSliderUI& c, std::string_view v) { c.SetThumbHotImage(std::string(v)); }},
-    {"thumbpushedimage", [](CSliderUI& c, std::string_view v) { c.SetThumbPushedImage(std::string(v)); }},
+    {"thumbpushedimage",
+     [](CSliderUI& c, std::string_view v) { c.SetThumbPushedImage(std::string(v)); }},
     {"foreimage", [](CSliderUI& c, std::string_view v) { c.SetForeImage(std::string(v)); }},
 };
 
@@ -70,12 +71,16 @@ UIRect CSliderUI::GetThumbRect() const {
   const int range = max_ - min_;
   if (horizontal_) {
     const int span = std::max(0, rect_.Width() - tw);
-    const int left = rect_.left + (range > 0 ? static_cast<int>(static_cast<int64_t>(value_ - min_) * span / range) : 0);
+    const int left =
+        rect_.left +
+        (range > 0 ? static_cast<int>(static_cast<int64_t>(value_ - min_) * span / range) : 0);
     const int top = rect_.top + (rect_.Height() - th) / 2;
     return {left, top, left + tw, top + th};
   }
   const int span = std::max(0, rect_.Height() - th);
-  const int bottom = rect_.bottom - (range > 0 ? static_cast<int>(static_cast<int64_t>(value_ - min_) * span / range) : 0);
+  const int bottom =
+      rect_.bottom -
+      (range > 0 ? static_cast<int>(static_cast<int64_t>(value_ - min_) * span / range) : 0);
   const int left = rect_.left + (rect_.Width() - tw) / 2;
   return {left, bottom - th, left + tw, bottom};
 }
@@ -119,7 +124,8 @@ void CSliderUI::DoEvent(TEventUI& event) {
       if (!rect_.Contains(event.ptMouse)) return;
       dragging_ = true;
       press_value_ = value_;
-      if (!GetThumbRect().Contains(event.ptMouse)) MoveTo(ValueFromPoint(event.ptMouse), kNotifyValueChanging);
+      if (!GetThumbRect().Contains(event.ptMouse))
+        MoveTo(ValueFromPoint(event.ptMouse), kNotifyValueChanging);
       return;
     case UIEventType::kMouseMove: {
       if (dragging_) {

@@ -1,8 +1,8 @@
 // A slider between "min" and "max" with a thumb. Dragging the thumb raises "valuechanging"
 // for every change of the value while it moves and one "valuechanged" when released (only
-// if the gesture changed the value); a press on the track jumps there (same events); the wheel and arrow keys move by "step" and raise
-// "valuechanged". SetValue from code raises nothing. Horizontal unless "hor" is false or
-// "vertical" is true; a vertical slider has its minimum at the bottom.
+// if the gesture changed the value); a press on the track jumps there (same events); the wheel and
+// arrow keys move by "step" and raise "valuechanged". SetValue from code raises nothing. Horizontal
+// unless "hor" is false or "vertical" is true; a vertical slider has its minimum at the bottom.
 #pragma once
 
 #include "toolkit/CLabelUI.h"

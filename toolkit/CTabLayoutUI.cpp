@@ -10,7 +10,9 @@ void* CTabLayoutUI::GetInterface(std::string_view name) {
   return CContainerUI::GetInterface(name);
 }
 
-bool CTabLayoutUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+bool CTabLayoutUI::Add(CControlUI* control) {
+  return AddAt(control, GetCount());
+}
 
 bool CTabLayoutUI::AddAt(CControlUI* control, int index) {
   if (!CContainerUI::AddAt(control, index)) return false;
@@ -40,7 +42,9 @@ bool CTabLayoutUI::SelectItem(int index) {
   return true;
 }
 
-bool CTabLayoutUI::SelectItem(CControlUI* control) { return SelectItem(GetItemIndex(control)); }
+bool CTabLayoutUI::SelectItem(CControlUI* control) {
+  return SelectItem(GetItemIndex(control));
+}
 
 void CTabLayoutUI::ShowOnlySelected() {
   for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetVisible(i == cur_sel_);

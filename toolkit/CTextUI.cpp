@@ -5,7 +5,9 @@
 
 namespace korvane::toolkit {
 
-CTextUI::CTextUI() { text_format_ = kTextLeft | kTextTop | kTextWordBreak; }
+CTextUI::CTextUI() {
+  text_format_ = kTextLeft | kTextTop | kTextWordBreak;
+}
 
 void* CTextUI::GetInterface(std::string_view name) {
   if (EqualsNoCase(name, "Text")) return this;

@@ -22,8 +22,10 @@ void SetNodeColor(CTreeNodeUI& c, std::string_view v) {
 }
 
 const AttributeEntry<CTreeNodeUI> kTreeNodeAttributes[] = {
-    {"folderattr", [](CTreeNodeUI& c, std::string_view v) { c.GetFolderButton()->ApplyAttributeList(v); }},
-    {"itemattr", [](CTreeNodeUI& c, std::string_view v) { c.GetItemLabel()->ApplyAttributeList(v); }},
+    {"folderattr",
+     [](CTreeNodeUI& c, std::string_view v) { c.GetFolderButton()->ApplyAttributeList(v); }},
+    {"itemattr",
+     [](CTreeNodeUI& c, std::string_view v) { c.GetItemLabel()->ApplyAttributeList(v); }},
     {"itemtextcolor", SetNodeColor<&CTreeNodeUI::SetItemTextColor>},
     {"itemhottextcolor", SetNodeColor<&CTreeNodeUI::SetItemHotTextColor>},
     {"selitemtextcolor", SetNodeColor<&CTreeNodeUI::SetSelItemTextColor>},
@@ -60,7 +62,8 @@ void* CTreeNodeUI::GetInterface(std::string_view name) {
 
 bool CTreeNodeUI::Add(CControlUI* control) {
   if (control == nullptr) return false;
-  if (auto* node = static_cast<CTreeNodeUI*>(control->GetInterface("TreeNode"))) return AddChildNode(node);
+  if (auto* node = static_cast<CTreeNodeUI*>(control->GetInterface("TreeNode")))
+    return AddChildNode(node);
   return CListContainerElementUI::Add(control);
 }
 
@@ -123,7 +126,9 @@ void CTreeNodeUI::OnFolderChanged() {
   if (tree_ != nullptr) tree_->NotifyNodeExpanded(this);
 }
 
-std::string CTreeNodeUI::GetText() const { return label_->GetText(); }
+std::string CTreeNodeUI::GetText() const {
+  return label_->GetText();
+}
 
 void CTreeNodeUI::SetText(const std::string& text) {
   text_ = text;
@@ -150,8 +155,9 @@ void CTreeNodeUI::SetSelItemHotTextColor(UIColor color) {
 void CTreeNodeUI::UpdateLabelColor() {
   UIColor color = item_text_color_;
   if (selected_) {
-    color = (hot_ && sel_item_hot_text_color_ != 0) ? sel_item_hot_text_color_
-                                                     : (sel_item_text_color_ != 0 ? sel_item_text_color_ : color);
+    color = (hot_ && sel_item_hot_text_color_ != 0)
+                ? sel_item_hot_text_color_
+                : (sel_item_text_color_ != 0 ? sel_item_text_color_ : color);
   } else if (hot_ && item_hot_text_color_ != 0) {
     color = item_hot_text_color_;
   }
@@ -165,7 +171,8 @@ void CTreeNodeUI::SetSelectedState(bool selected) {
 
 void CTreeNodeUI::DoEvent(TEventUI& event) {
   CListContainerElementUI::DoEvent(event);
-  if (event.Type == UIEventType::kMouseEnter || event.Type == UIEventType::kMouseLeave) UpdateLabelColor();
+  if (event.Type == UIEventType::kMouseEnter || event.Type == UIEventType::kMouseLeave)
+    UpdateLabelColor();
 }
 
 void CTreeNodeUI::ApplyAttribute(std::string_view name, std::string_view value) {

@@ -12,7 +12,8 @@ namespace korvane::toolkit {
 namespace {
 
 CTreeNodeUI* AsNode(CControlUI* control) {
-  return control == nullptr ? nullptr : static_cast<CTreeNodeUI*>(control->GetInterface("TreeNode"));
+  return control == nullptr ? nullptr
+                            : static_cast<CTreeNodeUI*>(control->GetInterface("TreeNode"));
 }
 
 void CollectSubtree(CTreeNodeUI* node, std::vector<CTreeNodeUI*>& out) {
@@ -27,7 +28,9 @@ void* CTreeViewUI::GetInterface(std::string_view name) {
   return CListUI::GetInterface(name);
 }
 
-bool CTreeViewUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
+bool CTreeViewUI::Add(CControlUI* control) {
+  return AddAt(control, GetCount());
+}
 
 bool CTreeViewUI::AddAt(CControlUI* control, int index) {
   CTreeNodeUI* node = AsNode(control);
@@ -83,7 +86,9 @@ void CTreeViewUI::RemoveAll() {
   CListUI::RemoveAll();
 }
 
-CTreeNodeUI* CTreeViewUI::GetNode(int index) const { return AsNode(GetItemAt(index)); }
+CTreeNodeUI* CTreeViewUI::GetNode(int index) const {
+  return AsNode(GetItemAt(index));
+}
 
 void CTreeViewUI::SetItemExpand(bool expanded, CTreeNodeUI* node) {
   if (node != nullptr && node->GetTreeView() == this) node->SetExpanded(expanded);

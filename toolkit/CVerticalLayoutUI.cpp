@@ -34,14 +34,16 @@ void CVerticalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
       continue;
     }
     const UIRect& p = item->GetPadding();
-    Slot slot{item.get(), item->EstimateSize({area.Width(), area.Height()}),
+    Slot slot{item.get(),
+              item->EstimateSize({area.Width(), area.Height()}),
               {Scale(p.left), Scale(p.top), Scale(p.right), Scale(p.bottom)}};
     if (slot.size.cy == 0) {
       ++stretch;
       fixed += Scale(item->GetMinSize().cy);
     } else {
-      slot.size.cy = std::clamp(slot.size.cy, Scale(item->GetMinSize().cy),
-                                std::max(Scale(item->GetMinSize().cy), Scale(item->GetMaxSize().cy)));
+      slot.size.cy =
+          std::clamp(slot.size.cy, Scale(item->GetMinSize().cy),
+                     std::max(Scale(item->GetMinSize().cy), Scale(item->GetMaxSize().cy)));
       fixed += slot.size.cy;
     }
     fixed += slot.pad.top + slot.pad.bottom;
@@ -61,7 +63,8 @@ void CVerticalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
     if (h == 0) {
       ++stretched_seen;
       // The last stretched child takes the remainder of the division.
-      const int share = stretched_seen == stretch ? remaining : remaining / (stretch - stretched_seen + 1);
+      const int share =
+          stretched_seen == stretch ? remaining : remaining / (stretch - stretched_seen + 1);
       h = std::clamp(min_h + share, min_h, max_h);
       remaining -= h - min_h;
     }

@@ -81,8 +81,8 @@ void CWindowWnd::ShowWindow(bool show, bool take_focus) {
   visible_ = show;
   minimized_ = false;
   CPaintManagerUI::GetBackend().ShowNativeWindow(
-      GetHWND(), show ? (take_focus ? ShowCommand::kShow : ShowCommand::kShowNoActivate)
-                      : ShowCommand::kHide);
+      GetHWND(),
+      show ? (take_focus ? ShowCommand::kShow : ShowCommand::kShowNoActivate) : ShowCommand::kHide);
   SendMessage(kWmShowWindow, show ? 1 : 0);
 }
 

@@ -23,7 +23,7 @@ enum WindowStyle : uint32_t {
   kWindowToolWindow = 0x04,  // no task-bar entry
   kWindowTopmost = 0x08,     // stays above normal windows
   kWindowResizable = 0x10,
-  kWindowChild = 0x20,       // kept inside its owner (drop-down lists, menus)
+  kWindowChild = 0x20,  // kept inside its owner (drop-down lists, menus)
 };
 
 enum class ShowCommand { kHide, kShow, kShowNoActivate, kMinimize, kRestore, kMaximize };
@@ -31,8 +31,8 @@ enum class ShowCommand { kHide, kShow, kShowNoActivate, kMinimize, kRestore, kMa
 struct NativeWindowParams {
   std::string class_name;
   std::string title;
-  UIRect rect;                     // screen rectangle
-  uint32_t style = 0;              // WindowStyle bits
+  UIRect rect;         // screen rectangle
+  uint32_t style = 0;  // WindowStyle bits
   UIWindowHandle owner = kNullWindow;
 };
 

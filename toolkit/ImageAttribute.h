@@ -15,7 +15,7 @@ struct ImageAttribute {
   std::string file;  // as written in the skin (relative to the resource path)
   UIRect source;
   UIRect corner;
-  UIRect dest;       // empty = the whole control
+  UIRect dest;  // empty = the whole control
   uint8_t fade = 255;
   UIColor mask = 0;
   bool hole = false;

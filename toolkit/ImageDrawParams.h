@@ -18,8 +18,8 @@ struct ImageDrawParams {
   bool hole = false;   // with corners: leave the middle slice out
   bool xtiled = false;
   bool ytiled = false;
-  UIColor mask = 0;    // colour drawn as transparent; 0 = none
-  int frame = 0;       // frame of an animated image (GIF)
+  UIColor mask = 0;  // colour drawn as transparent; 0 = none
+  int frame = 0;     // frame of an animated image (GIF)
 };
 
 }  // namespace korvane::toolkit

@@ -101,7 +101,8 @@ std::vector<MarkupRun> TextMarkup::Parse(std::string_view text) {
     if (open == '{' || open == '<') {
       const char close = open == '{' ? '}' : '>';
       const size_t end = text.find(close, pos + 1);
-      if (end != std::string_view::npos && ApplyTag(text.substr(pos + 1, end - pos - 1), state, runs)) {
+      if (end != std::string_view::npos &&
+          ApplyTag(text.substr(pos + 1, end - pos - 1), state, runs)) {
         pos = end + 1;
         continue;
       }

@@ -24,8 +24,8 @@ struct MarkupRun {
   std::string image_file;  // kImage
   int image_count = 1;
   int image_index = 0;
-  bool bold = false;       // kText
-  UIColor color = 0;       // kText; 0 = the control's text colour
+  bool bold = false;  // kText
+  UIColor color = 0;  // kText; 0 = the control's text colour
   friend bool operator==(const MarkupRun&, const MarkupRun&) = default;
 };
 

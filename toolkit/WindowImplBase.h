@@ -43,8 +43,10 @@ class WindowImplBase : public CWindowWnd,
     (void)type;
     return {};
   }
-  intptr_t MessageHandler(uint32_t uMsg, uintptr_t wParam, intptr_t lParam, bool& bHandled) override;
-  virtual intptr_t HandleCustomMessage(uint32_t uMsg, uintptr_t wParam, intptr_t lParam, bool& bHandled);
+  intptr_t MessageHandler(uint32_t uMsg, uintptr_t wParam, intptr_t lParam,
+                          bool& bHandled) override;
+  virtual intptr_t HandleCustomMessage(uint32_t uMsg, uintptr_t wParam, intptr_t lParam,
+                                       bool& bHandled);
 
   CPaintManagerUI& GetPaintManager() { return m_pm; }
   // Convenience: a control of this window by name.

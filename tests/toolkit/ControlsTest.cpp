@@ -28,8 +28,9 @@ using testing::TestWindow;
 class ControlsTest : public ::testing::Test {
  protected:
   void Open(const std::string& body) {
-    window_ = std::make_unique<TestWindow>("<Window size=\"400,400\"><VerticalLayout name=\"root\">" + body +
-                                           "</VerticalLayout></Window>");
+    window_ =
+        std::make_unique<TestWindow>("<Window size=\"400,400\"><VerticalLayout name=\"root\">" +
+                                     body + "</VerticalLayout></Window>");
     ASSERT_NE(window_->Create(kNullWindow, "t", kWindowVisible), kNullWindow);
     driver_.PumpUntilIdle();
     window_->log.clear();
@@ -49,7 +50,8 @@ TEST_F(ControlsTest, Option_GroupSelectsExclusivelyAndReportsOnlyRealChanges) {
   ASSERT_TRUE(driver_.Click(*window_, "r2"));
   EXPECT_FALSE(r1->IsSelected());
   EXPECT_TRUE(r2->IsSelected());
-  EXPECT_EQ(window_->TypesFrom("r2"), (std::vector<std::string>{"mouseenter", "setfocus", "click", "selectchanged"}));
+  EXPECT_EQ(window_->TypesFrom("r2"),
+            (std::vector<std::string>{"mouseenter", "setfocus", "click", "selectchanged"}));
   EXPECT_EQ(window_->Count(kNotifySelectChanged, "r1"), 1);  // it really changed too
   // Clicking the selected option again keeps it selected and reports no change.
   ASSERT_TRUE(driver_.Click(*window_, "r2"));
@@ -59,7 +61,8 @@ TEST_F(ControlsTest, Option_GroupSelectsExclusivelyAndReportsOnlyRealChanges) {
 }
 
 TEST_F(ControlsTest, Option_SelectedFromCodeHonoursTriggerFlag) {
-  Open(R"(<Option name="a" group="g" height="30" selected="true"/><Option name="b" group="g" height="30"/>)");
+  Open(
+      R"(<Option name="a" group="g" height="30" selected="true"/><Option name="b" group="g" height="30"/>)");
   auto* a = driver_.FindAs<COptionUI>(*window_, "a", "Option");
   auto* b = driver_.FindAs<COptionUI>(*window_, "b", "Option");
   b->Selected(true, false);
@@ -103,7 +106,8 @@ TEST_P(EditRulesTest, Edit_TypingFollowsRules) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditRulesTest,
     ::testing::Values(EditCase{"", "abc", "abc"}, EditCase{"maxchar=\"3\"", "abcdef", "abc"},
-                      EditCase{"maxchar=\"2\"", "\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6"},  // characters, not bytes
+                      EditCase{"maxchar=\"2\"", "\xC3\xA4\xC3\xB6\xC3\xBC",
+                               "\xC3\xA4\xC3\xB6"},  // characters, not bytes
                       EditCase{"numberonly=\"true\"", "12a3", "123"},
                       EditCase{"numberonly=\"true\"", "-12", "-12"},
                       EditCase{"numberonly=\"true\"", "1-2", "12"},
@@ -149,7 +153,8 @@ TEST_F(ControlsTest, Edit_NumberOnlyRefusesDigitBeforeMinus) {
 // ---- Slider -----------------------------------------------------------------------------
 
 TEST_F(ControlsTest, Slider_DragRaisesChangingWhileMovingAndOneChangedAtEnd) {
-  Open(R"(<Slider name="s" height="20" width="210" min="0" max="100" value="0" thumbsize="10,10"/>)");
+  Open(
+      R"(<Slider name="s" height="20" width="210" min="0" max="100" value="0" thumbsize="10,10"/>)");
   auto* slider = driver_.FindAs<CSliderUI>(*window_, "s", "Slider");
   ASSERT_TRUE(driver_.DragSlider(*window_, "s", 80));
   EXPECT_EQ(slider->GetValue(), 80);
@@ -166,7 +171,8 @@ TEST_F(ControlsTest, Slider_DragRaisesChangingWhileMovingAndOneChangedAtEnd) {
 }
 
 TEST_F(ControlsTest, Slider_VerticalHasMinimumAtBottomAndCodeSetsSilently) {
-  Open(R"(<HorizontalLayout height="210"><Slider name="v" width="20" vertical="true" min="10" max="20" thumbsize="10,10"/></HorizontalLayout>)");
+  Open(
+      R"(<HorizontalLayout height="210"><Slider name="v" width="20" vertical="true" min="10" max="20" thumbsize="10,10"/></HorizontalLayout>)");
   auto* slider = driver_.FindAs<CSliderUI>(*window_, "v", "Slider");
   slider->SetValue(99);
   EXPECT_EQ(slider->GetValue(), 20);  // clamped
@@ -204,7 +210,8 @@ TEST_F(ControlsTest, List_ClickRaisesItemClickThenItemSelectWithIndexes) {
 
 TEST_F(ControlsTest, List_RowsBelowTheFoldScrollIntoViewAndRemovalKeepsSelectionRight) {
   std::string rows;
-  for (int i = 0; i < 30; ++i) rows += "<ListLabelElement height=\"20\" text=\"row" + std::to_string(i) + "\"/>";
+  for (int i = 0; i < 30; ++i)
+    rows += "<ListLabelElement height=\"20\" text=\"row" + std::to_string(i) + "\"/>";
   Open("<List name=\"l\" height=\"100\">" + rows + "</List>");
   auto* list = driver_.FindAs<CListUI>(*window_, "l", "List");
   ASSERT_TRUE(driver_.PickListItem(*window_, "l", 25));
@@ -271,7 +278,8 @@ TEST_F(ControlsTest, Tree_FolderButtonTogglesAndSendsUpdateMacroNameWithIndex) {
 }
 
 TEST_F(ControlsTest, Tree_HandlerMayRebuildTheTreeDuringTheNotification) {
-  Open(R"(<TreeView name="tree" height="300"><TreeNode text="Game"><TreeNode text="m1"/></TreeNode></TreeView>)");
+  Open(
+      R"(<TreeView name="tree" height="300"><TreeNode text="Game"><TreeNode text="m1"/></TreeNode></TreeView>)");
   auto* tree = driver_.FindAs<CTreeViewUI>(*window_, "tree", "TreeView");
   window_->on_notify = [&](TNotifyUI& msg) {
     if (msg.sType != kNotifyUpdateMacroName) return;
@@ -293,7 +301,8 @@ TEST_F(ControlsTest, Tree_HandlerMayRebuildTheTreeDuringTheNotification) {
 }
 
 TEST_F(ControlsTest, Tree_ClickOnNodeSelectsIt) {
-  Open(R"(<TreeView name="tree" height="300"><TreeNode text="A"/><TreeNode text="B" folderattr="width=&quot;20&quot;"/></TreeView>)");
+  Open(
+      R"(<TreeView name="tree" height="300"><TreeNode text="A"/><TreeNode text="B" folderattr="width=&quot;20&quot;"/></TreeView>)");
   auto* tree = driver_.FindAs<CTreeViewUI>(*window_, "tree", "TreeView");
   EXPECT_EQ(tree->GetNode(1)->GetFolderButton()->GetFixedWidth(), 20);
   ASSERT_TRUE(driver_.PickListItem(*window_, "tree", 1));

@@ -13,7 +13,8 @@ namespace {
 
 using testing::TestWindow;
 
-constexpr char kSkin[] = R"(<Window size="300,200"><VerticalLayout inset="10,10,10,10" childpadding="5">
+constexpr char kSkin[] =
+    R"(<Window size="300,200"><VerticalLayout inset="10,10,10,10" childpadding="5">
     <Label name="a" height="30"/>
     <HorizontalLayout name="b" childpadding="4">
       <Button name="c" width="50"/>
@@ -43,8 +44,8 @@ TEST_F(LayoutTest, Layout_FixedStretchedFloatingPaddingInsetChildPadding) {
     UIRect rect;
   };
   const Expect expected[] = {
-      {"a", {10, 10, 290, 40}},  {"b", {10, 45, 290, 165}}, {"f", {15, 170, 115, 190}},
-      {"c", {10, 45, 60, 165}},  {"d", {64, 45, 261, 165}}, {"e", {267, 45, 287, 165}},
+      {"a", {10, 10, 290, 40}}, {"b", {10, 45, 290, 165}}, {"f", {15, 170, 115, 190}},
+      {"c", {10, 45, 60, 165}}, {"d", {64, 45, 261, 165}}, {"e", {267, 45, 287, 165}},
       {"g", {15, 51, 35, 61}},  // floating: pos relative to its parent's top-left corner
   };
   for (const auto& e : expected) {
@@ -90,7 +91,8 @@ TEST_F(LayoutTest, Layout_TabShowsOnlySelectedChildOverWholeArea) {
 
 TEST_F(LayoutTest, Layout_ListScrollsWithTheWheelWithinRange) {
   std::string rows;
-  for (int i = 0; i < 10; ++i) rows += "<ListLabelElement name=\"r" + std::to_string(i) + "\" height=\"20\"/>";
+  for (int i = 0; i < 10; ++i)
+    rows += "<ListLabelElement name=\"r" + std::to_string(i) + "\" height=\"20\"/>";
   TestWindow window("<Window size=\"100,60\"><List name=\"l\">" + rows + "</List></Window>");
   ASSERT_NE(window.Create(kNullWindow, "t", kWindowVisible), kNullWindow);
   auto* list = driver_.FindAs<CListUI>(window, "l", "List");
@@ -115,7 +117,8 @@ TEST_F(LayoutTest, Layout_DpiScaleAppliesToWindowsAndSkinSizes) {
   EXPECT_EQ(window.GetWindowRect().Height(), 300);
   EXPECT_EQ(PosOf(window, "a"), (UIRect{15, 15, 435, 60}));
   EXPECT_EQ(PosOf(window, "g").Width(), 30);
-  EXPECT_EQ(window.GetPaintManager().GetFont(-1).size, window.GetPaintManager().GetDefaultFontInfo().size * 3 / 2);
+  EXPECT_EQ(window.GetPaintManager().GetFont(-1).size,
+            window.GetPaintManager().GetDefaultFontInfo().size * 3 / 2);
   CPaintManagerUI::SetAllDPI(100);
   EXPECT_EQ(window.GetWindowRect().Width(), 300);
   EXPECT_EQ(PosOf(window, "a"), (UIRect{10, 10, 290, 40}));

@@ -35,7 +35,9 @@ struct MarkupCase {
 
 class MarkupParseTest : public ::testing::TestWithParam<MarkupCase> {};
 
-TEST_P(MarkupParseTest, Markup_ParsesRuns) { EXPECT_EQ(TextMarkup::Parse(GetParam().markup), GetParam().runs); }
+TEST_P(MarkupParseTest, Markup_ParsesRuns) {
+  EXPECT_EQ(TextMarkup::Parse(GetParam().markup), GetParam().runs);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupParseTest,
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"{/b}{/c}end", {Text("end")}}));
 
 TEST(MarkupTest, Markup_PlainTextDropsTags) {
-  EXPECT_EQ(TextMarkup::PlainText("<x 6>{x 4}{i a.png 18 1}{x 4}X: {b}3{/b}  Y: -4"), "X: 3  Y: -4");
+  EXPECT_EQ(TextMarkup::PlainText("<x 6>{x 4}{i a.png 18 1}{x 4}X: {b}3{/b}  Y: -4"),
+            "X: 3  Y: -4");
 }
 
 }  // namespace

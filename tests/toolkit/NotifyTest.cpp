@@ -25,7 +25,8 @@ constexpr char kSkin[] = R"(<Window size="300,200"><VerticalLayout name="root">
 
 class RecordingSink : public INotifyUI {
  public:
-  explicit RecordingSink(std::string tag, std::vector<std::string>* out) : tag_(std::move(tag)), out_(out) {}
+  explicit RecordingSink(std::string tag, std::vector<std::string>* out)
+      : tag_(std::move(tag)), out_(out) {}
   void Notify(TNotifyUI& msg) override {
     out_->push_back(tag_ + ":" + msg.sType);
     if (on_notify) on_notify(msg);
@@ -39,7 +40,9 @@ class RecordingSink : public INotifyUI {
 
 class NotifyTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NE(window_.Create(kNullWindow, "t", kWindowVisible), kNullWindow); }
+  void SetUp() override {
+    ASSERT_NE(window_.Create(kNullWindow, "t", kWindowVisible), kNullWindow);
+  }
   TestDriver driver_;
   TestWindow window_{kSkin};
 };
@@ -65,7 +68,8 @@ TEST_F(NotifyTest, Notify_PressReleasedOutsideIsNoClick) {
   CControlUI* btn = driver_.Find(window_, "btn");
   const UIPoint inside = btn->GetPos().Centre();
   const UIPoint outside{inside.x, btn->GetPos().bottom + 50};
-  for (auto [type, pt] : {std::pair{InputEventType::kMouseDown, inside}, std::pair{InputEventType::kMouseMove, outside},
+  for (auto [type, pt] : {std::pair{InputEventType::kMouseDown, inside},
+                          std::pair{InputEventType::kMouseMove, outside},
                           std::pair{InputEventType::kMouseUp, outside}}) {
     InputEvent event;
     event.type = type;
@@ -135,7 +139,8 @@ TEST_F(NotifyTest, Notify_FocusMovesWithSetAndKillFocus) {
   ASSERT_TRUE(driver_.Click(window_, "btn"));
   std::vector<std::string> focus;
   for (const auto& entry : window_.log) {
-    if (entry.type == kNotifySetFocus || entry.type == kNotifyKillFocus) focus.push_back(entry.type + "/" + entry.sender);
+    if (entry.type == kNotifySetFocus || entry.type == kNotifyKillFocus)
+      focus.push_back(entry.type + "/" + entry.sender);
   }
   EXPECT_EQ(focus, (std::vector<std::string>{"setfocus/edit", "killfocus/edit", "setfocus/btn"}));
 }

@@ -101,13 +101,15 @@ TEST_F(PaintTest, Paint_MarkupDrawsStripSliceAndGaps) {
   ASSERT_NE(window.Create(kNullWindow, "t", kWindowVisible), kNullWindow);
   const RecordingCanvas& canvas = Paint(window);
   const auto& calls = canvas.Calls();
-  auto image = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) { return c.op == DrawOp::kImage; });
+  auto image = std::find_if(calls.begin(), calls.end(),
+                            [](const DrawCall& c) { return c.op == DrawOp::kImage; });
   ASSERT_NE(image, calls.end());
   EXPECT_EQ(image->image.file, "/skin/Image/macroicons.png");
   EXPECT_EQ(image->image.source, (UIRect{20, 0, 30, 10}));  // icon 2 of 18 equal slices
-  EXPECT_EQ(image->rect.left, 10);                           // after the gaps of 6 and 4
+  EXPECT_EQ(image->rect.left, 10);                          // after the gaps of 6 and 4
   EXPECT_EQ(image->rect.Width(), 10);
-  auto text = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) { return c.op == DrawOp::kText; });
+  auto text = std::find_if(calls.begin(), calls.end(),
+                           [](const DrawCall& c) { return c.op == DrawOp::kText; });
   ASSERT_NE(text, calls.end());
   EXPECT_EQ(text->text, "Key");
   EXPECT_EQ(text->rect.left, 24);

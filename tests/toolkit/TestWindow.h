@@ -30,14 +30,15 @@ class TestWindow : public WindowImplBase {
   std::string GetSkinFile() override { return skin_; }
 
   void Notify(TNotifyUI& msg) override {
-    log.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : std::string(), msg.wParam,
-                   msg.lParam, msg.ptMouse});
+    log.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : std::string(),
+                   msg.wParam, msg.lParam, msg.ptMouse});
     if (on_notify) on_notify(msg);
   }
   CControlUI* CreateControl(const std::string& name) override {
     return factory ? factory(name) : nullptr;
   }
-  intptr_t HandleCustomMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam, bool& handled) override {
+  intptr_t HandleCustomMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
+                               bool& handled) override {
     // The application's own numbers start at 1000 (1002, 1003-1008, 2000-2005, WM_USER+n).
     if (msg >= 1000 || msg == kWmNcLButtonDblClk || msg == kWmDeviceChange) {
       messages.push_back({msg, wparam, lparam});

@@ -11,7 +11,9 @@ namespace {
 
 using testing::TestWindow;
 
-std::string Fixture(const char* name) { return std::string(KORVANE_TOOLKIT_FIXTURES) + "/" + name; }
+std::string Fixture(const char* name) {
+  return std::string(KORVANE_TOOLKIT_FIXTURES) + "/" + name;
+}
 
 class AnsweringQuery : public IQueryControlText {
  public:

@@ -55,7 +55,8 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, Modal_ReturnsCloseCodeOfTheButtonUsed) {
-  const std::pair<const char*, uintptr_t> cases[] = {{"btn_ok", kIdOk}, {"btn_cancel", kIdCancel}, {"btn_colse", kIdCancel}};
+  const std::pair<const char*, uintptr_t> cases[] = {
+      {"btn_ok", kIdOk}, {"btn_cancel", kIdCancel}, {"btn_colse", kIdCancel}};
   for (auto [button, expected] : cases) {
     SCOPED_TRACE(button);
     bool owner_was_disabled = false;
@@ -65,7 +66,8 @@ TEST_F(WindowTest, Modal_ReturnsCloseCodeOfTheButtonUsed) {
       EXPECT_TRUE(d.Click(modal, button));
     });
     Dialog dialog;
-    ASSERT_NE(dialog.Create(main_.GetHWND(), "MessageBox", kWindowPopup | kWindowToolWindow), kNullWindow);
+    ASSERT_NE(dialog.Create(main_.GetHWND(), "MessageBox", kWindowPopup | kWindowToolWindow),
+              kNullWindow);
     EXPECT_EQ(dialog.ShowModal(), expected);
     EXPECT_TRUE(owner_was_disabled);
     EXPECT_TRUE(main_.IsInputEnabled());
@@ -76,8 +78,12 @@ TEST_F(WindowTest, Modal_ReturnsCloseCodeOfTheButtonUsed) {
 }
 
 TEST_F(WindowTest, Modal_NestedDialogsReturnIndependently) {
-  driver_.OnNextModal([](TestDriver& d, CWindowWnd& modal) { EXPECT_TRUE(d.Click(modal, "btn_nested")); d.Click(modal, "btn_ok"); });
-  driver_.OnNextModal([](TestDriver& d, CWindowWnd& nested) { EXPECT_TRUE(d.Click(nested, "btn_cancel")); });
+  driver_.OnNextModal([](TestDriver& d, CWindowWnd& modal) {
+    EXPECT_TRUE(d.Click(modal, "btn_nested"));
+    d.Click(modal, "btn_ok");
+  });
+  driver_.OnNextModal(
+      [](TestDriver& d, CWindowWnd& nested) { EXPECT_TRUE(d.Click(nested, "btn_cancel")); });
   Dialog dialog;
   dialog.Create(main_.GetHWND(), "outer", kWindowPopup);
   EXPECT_EQ(dialog.ShowModal(), kIdOk);
@@ -129,7 +135,8 @@ TEST_F(WindowTest, Loop_QuitMessageEndsTheLoopAndAModalLoop) {
 }
 
 TEST_F(WindowTest, Messages_CustomMessagesReachTheWindowWithParameters) {
-  for (uint32_t msg : {1002u, 1005u, 2004u}) main_.PostMessage(msg, msg + 1, -static_cast<intptr_t>(msg));
+  for (uint32_t msg : {1002u, 1005u, 2004u})
+    main_.PostMessage(msg, msg + 1, -static_cast<intptr_t>(msg));
   driver_.PumpUntilIdle();
   ASSERT_EQ(main_.messages.size(), 3u);
   EXPECT_EQ(main_.messages[1].msg, 1005u);
@@ -154,7 +161,8 @@ TEST_F(WindowTest, Messages_PostMessageFromManyThreadsArrivesCompleteAndInOrder)
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       ++started;
-      for (int i = 0; i < kPerThread; ++i) CPaintManagerUI::PostMessage(handle, kWmUser + 100, static_cast<uintptr_t>(t), i);
+      for (int i = 0; i < kPerThread; ++i)
+        CPaintManagerUI::PostMessage(handle, kWmUser + 100, static_cast<uintptr_t>(t), i);
     });
   }
   // The loop runs while the threads post; waits are woken by the posts.

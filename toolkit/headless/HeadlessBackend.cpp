@@ -43,7 +43,9 @@ bool HeadlessBackend::CreateNativeWindow(UIWindowHandle window, const NativeWind
   return true;
 }
 
-void HeadlessBackend::DestroyNativeWindow(UIWindowHandle window) { windows_.erase(window); }
+void HeadlessBackend::DestroyNativeWindow(UIWindowHandle window) {
+  windows_.erase(window);
+}
 
 void HeadlessBackend::ShowNativeWindow(UIWindowHandle window, ShowCommand command) {
   auto it = windows_.find(window);
@@ -113,7 +115,9 @@ void HeadlessBackend::UseManualClock(bool manual) {
   manual_clock_ = manual;
 }
 
-void HeadlessBackend::AdvanceClock(uint64_t ms) { manual_now_ += ms; }
+void HeadlessBackend::AdvanceClock(uint64_t ms) {
+  manual_now_ += ms;
+}
 
 void HeadlessBackend::InjectEvent(InputEvent event) {
   {

@@ -29,7 +29,9 @@ int CountCodePoints(std::string_view text) {
 
 }  // namespace
 
-int HeadlessMetrics::Advance(const FontInfo& font) { return font.size > 0 ? (font.size + 1) / 2 : 1; }
+int HeadlessMetrics::Advance(const FontInfo& font) {
+  return font.size > 0 ? (font.size + 1) / 2 : 1;
+}
 
 UISize HeadlessMetrics::MeasureText(std::string_view text, const FontInfo& font) {
   return {CountCodePoints(text) * Advance(font), LineHeight(font)};

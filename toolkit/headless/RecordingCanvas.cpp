@@ -3,7 +3,9 @@
 
 namespace korvane::toolkit {
 
-RecordingCanvas::RecordingCanvas(UIRect bounds) { clips_.push_back(bounds); }
+RecordingCanvas::RecordingCanvas(UIRect bounds) {
+  clips_.push_back(bounds);
+}
 
 namespace {
 
@@ -57,7 +59,9 @@ void RecordingCanvas::DrawText(const UIRect& rect, std::string_view text, const 
   Record(std::move(call));
 }
 
-void RecordingCanvas::PushClip(const UIRect& rect) { clips_.push_back(clips_.back().Intersect(rect)); }
+void RecordingCanvas::PushClip(const UIRect& rect) {
+  clips_.push_back(clips_.back().Intersect(rect));
+}
 
 void RecordingCanvas::PopClip() {
   // The bottom entry is the canvas bounds and is never removed.

@@ -13,12 +13,12 @@ enum class DrawOp { kFillRect, kFillRoundRect, kBorder, kRoundBorder, kLine, kIm
 
 struct DrawCall {
   DrawOp op = DrawOp::kFillRect;
-  UIRect rect;        // target rectangle (for lines: from/to as left,top / right,bottom)
-  UIRect clip;        // clip in force when the call was made
-  UIColor color = 0;  // fill, border, line or text colour
-  int size = 0;       // border or line width
-  std::string text;   // text calls
-  TextStyle style;    // text calls
+  UIRect rect;            // target rectangle (for lines: from/to as left,top / right,bottom)
+  UIRect clip;            // clip in force when the call was made
+  UIColor color = 0;      // fill, border, line or text colour
+  int size = 0;           // border or line width
+  std::string text;       // text calls
+  TextStyle style;        // text calls
   ImageDrawParams image;  // image calls
 };
 

@@ -2,9 +2,9 @@
 #include "toolkit/testing/TestDriver.h"
 
 #include "toolkit/AttributeValue.h"
+#include "toolkit/CCheckBoxUI.h"
 #include "toolkit/CComboDropWnd.h"
 #include "toolkit/CComboUI.h"
-#include "toolkit/CCheckBoxUI.h"
 #include "toolkit/CListUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CSliderUI.h"
@@ -51,7 +51,8 @@ CControlUI* TestDriver::Find(const CWindowWnd& window, std::string_view name) co
 }
 
 bool TestDriver::CanTakeInput(const CWindowWnd& window) const {
-  if (!window.IsWindow() || !window.IsVisible() || window.IsMinimized() || !window.IsInputEnabled()) return false;
+  if (!window.IsWindow() || !window.IsVisible() || window.IsMinimized() || !window.IsInputEnabled())
+    return false;
   const HeadlessWindowState* state = backend_.Window(window.GetHWND());
   return state != nullptr && state->visible && state->input_enabled;
 }
@@ -173,7 +174,8 @@ bool TestDriver::DragSlider(CWindowWnd& window, std::string_view name, int value
   Inject(window, InputEventType::kMouseMove, from);
   Inject(window, InputEventType::kMouseDown, from);
   for (int step = 1; step <= kDragSteps; ++step) {
-    const UIPoint pt{from.x + (to.x - from.x) * step / kDragSteps, from.y + (to.y - from.y) * step / kDragSteps};
+    const UIPoint pt{from.x + (to.x - from.x) * step / kDragSteps,
+                     from.y + (to.y - from.y) * step / kDragSteps};
     Inject(window, InputEventType::kMouseMove, pt);
   }
   Inject(window, InputEventType::kMouseUp, to);
@@ -249,14 +251,18 @@ bool TestDriver::PressKey(CWindowWnd& window, uint32_t key_code, uint32_t modifi
   return true;
 }
 
-void TestDriver::PumpUntilIdle() { CPaintManagerUI::PumpUntilIdle(); }
+void TestDriver::PumpUntilIdle() {
+  CPaintManagerUI::PumpUntilIdle();
+}
 
 void TestDriver::AdvanceTime(uint64_t ms) {
   backend_.AdvanceClock(ms);
   PumpUntilIdle();
 }
 
-void TestDriver::OnNextModal(ModalAction action) { modal_actions_.push_back(std::move(action)); }
+void TestDriver::OnNextModal(ModalAction action) {
+  modal_actions_.push_back(std::move(action));
+}
 
 void TestDriver::RunModal(CWindowWnd& modal) {
   const UIWindowHandle handle = modal.GetHWND();

@@ -85,7 +85,8 @@ class TestDriver {
 
  private:
   bool CanTakeInput(const CWindowWnd& window) const;
-  void Inject(CWindowWnd& window, InputEventType type, UIPoint pt, MouseButton button = MouseButton::kLeft);
+  void Inject(CWindowWnd& window, InputEventType type, UIPoint pt,
+              MouseButton button = MouseButton::kLeft);
   void RunModal(CWindowWnd& modal);
 
   HeadlessBackend backend_;
