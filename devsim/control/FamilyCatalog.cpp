@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "devsim/families/KeyboardK58Model.h"
+#include "devsim/families/Mouse27QModel.h"
 #include "devsim/families/Mouse48xxModel.h"
 
 namespace korvane::devsim {
@@ -22,9 +24,9 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 const std::array<FamilyEntry, 6>& Table() {
   static const std::array<FamilyEntry, 6> kFamilies{{
-      {"k58", "K58", nullptr},
-      {"27q", "27Q", nullptr},
-      {"27q-driver", "27Q_Driver", nullptr},
+      {"k58", "K58", &KeyboardK58Model::Instance()},
+      {"27q", "27Q", &Mouse27QModel::For27Q()},
+      {"27q-driver", "27Q_Driver", &Mouse27QModel::For27QDriver()},
       {"4820", "4820", &Mouse48xxModel::For4820()},
       {"4870", "4870", &Mouse48xxModel::For4870()},
       {"4890", "4890", &Mouse48xxModel::For4890()},
