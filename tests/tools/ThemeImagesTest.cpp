@@ -46,7 +46,7 @@ TEST_F(ThemeImagesTest, Images_ShowPaletteColoursAtKeyPoints) {
       {"check_selected.png", 3, 12, palette::kAccent},
       {"option_selected.png", 8, 8, palette::kAccent},
       {"option_normal.png", 8, 8, palette::kField},
-      {"slider_fill.png", 12, 3, palette::kAccent},
+      {"slider_fill.png", 12, 10, palette::kAccent},
       {"caption_close_hot.png", 2, 2, palette::kDanger},
       {"combo_normal.png", 10, 12, palette::kSurface},
       {"tab_selected.png", 20, 31, palette::kAccent},

@@ -144,7 +144,7 @@ void DemoScene::Paint(ICanvas& c, const DemoState& st) const {
   c.DrawText(ComboRect().Deflate({12, 0, 28, 0}), ComboText(st.combo_index),
              Style(13, kText, kLeft));
   c.DrawText({260, 272, 520, 296}, "Pointer speed", Style(12, kTextMuted, kLeft));
-  const UIRect track = SliderRect().Deflate({0, 7, 0, 7});
+  const UIRect track = SliderRect();
   Image(c, "slider_track.png", track, {3, 0, 3, 0});
   const UIRect thumb = SliderThumbRect(st.slider_value);
   Image(c, "slider_fill.png", {track.left, track.top, thumb.left + 8, track.bottom}, {3, 0, 3, 0});

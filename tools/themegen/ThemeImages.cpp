@@ -111,11 +111,12 @@ std::vector<ThemeImage> ThemeImageTable() {
         }));
   }
 
-  // --- sliders ("slider_track.png" corner='3,0,3,0') ----------------------------------------
-  t.push_back(Row("slider_track.png", {24, 6}, kField,
-                  [](const Pen& p) { Box(p, 0, 0, 24, 6, 3, kField, kBorder); }));
-  t.push_back(Row("slider_fill.png", {24, 6}, kAccent, [](const Pen& p) {
-    p.canvas.FillRoundRect(p.R(0, 0, 24, 6), p.V(3), p.V(3), kAccent);
+  // --- sliders (24 x 20, the bar centred; corner='3,0,3,0') ------------------------------
+  // The bar images have the slider's height, so they stretch only sideways.
+  t.push_back(Row("slider_track.png", {24, 20}, kField,
+                  [](const Pen& p) { Box(p, 0, 7, 24, 13, 3, kField, kBorder); }));
+  t.push_back(Row("slider_fill.png", {24, 20}, kAccent, [](const Pen& p) {
+    p.canvas.FillRoundRect(p.R(0, 7, 24, 13), p.V(3), p.V(3), kAccent);
   }));
   const StateColors kThumb[] = {{"normal", kText, kAccent, 0},
                                 {"hot", 0xFFFFFFFF, kAccentHot, 0},
