@@ -16,6 +16,10 @@
 
 namespace korvane::assign {
 
+// The fire macro option byte a 48xx family remembers from the last fire macro it
+// described; the key dialog reuses it. 0 at start.
+using RememberedFireMacroOption = std::uint8_t;
+
 struct DescribeContext {
   TextLookup texts;                                 // language texts of "*0xx" ids
   KeyboardLayout layout = KeyboardLayout::kQwerty;  // from LayoutForLanguage
@@ -23,7 +27,7 @@ struct DescribeContext {
   // remembered fire macro option. Either may be absent; describing then neither
   // learns nor remembers.
   std::span<config::FireSlot> fire_slots;
-  std::uint8_t* remembered_fire_macro_option = nullptr;
+  RememberedFireMacroOption* remembered_fire_macro_option = nullptr;
   // 48xx: the device macro list (by id); 27Q families: the macro name cache (by
   // address). Absent means no macro names.
   MacroNameSource* macros = nullptr;

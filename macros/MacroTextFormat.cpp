@@ -480,7 +480,7 @@ MacroTextResult ParseMacroText(DeviceFamily family, std::string_view text) {
 }
 
 std::string FormatMacroText(DeviceFamily family, std::span<const MacroEntryPtr> macros,
-                            std::size_t trailing_bytes) {
+                            const MacroFileNotes& notes) {
   std::string out = "# korvane-macro, family " + std::string(assign::FamilyCode(family)) + "\n";
   for (const MacroEntryPtr& entry : macros) {
     if (!entry) continue;
@@ -497,9 +497,15 @@ std::string FormatMacroText(DeviceFamily family, std::span<const MacroEntryPtr> 
     }
     PrintRows(family, steps.rows, out);
   }
-  if (trailing_bytes > 0) {
-    out += "\n# " + std::to_string(trailing_bytes) +
-           " bytes after the last whole record were ignored\n";
+  auto count = [](std::size_t n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+  };
+  if (notes.unnamed_records > 0) {
+    out += "\n# " + count(notes.unnamed_records, "record", "records") + " without a name skipped\n";
+  }
+  if (notes.trailing_bytes > 0) {
+    out += "\n# " + count(notes.trailing_bytes, "byte", "bytes") +
+           " after the last whole record ignored\n";
   }
   return out;
 }

@@ -36,10 +36,15 @@ struct MacroTextResult {
 // Builds the macros of `text` for `family`.
 MacroTextResult ParseMacroText(DeviceFamily family, std::string_view text);
 
-// The text of `macros` (as loaded from a family's file). `trailing_bytes` adds a note
-// that the file ended with a partial record.
+// What a file held besides the macros shown; each count adds a comment to the text.
+struct MacroFileNotes {
+  std::size_t unnamed_records = 0;  // skipped, as the program skips them
+  std::size_t trailing_bytes = 0;   // a partial record at the end, ignored
+};
+
+// The text of `macros` (as loaded from a family's file).
 std::string FormatMacroText(DeviceFamily family, std::span<const MacroEntryPtr> macros,
-                            std::size_t trailing_bytes = 0);
+                            const MacroFileNotes& notes = {});
 
 // Family by its code ("4820", "27Q", "27Q_Driver", "K58", ...), ignoring case; "-"
 // may stand for "_".

@@ -38,9 +38,11 @@ int Show(DeviceFamily family, const std::string& path) {
     return kExitRefused;
   }
   const MacroFamilyLayout& layout = LayoutOf(family);
-  const std::size_t trailing = bytes->size() % layout.record_size();
   const std::vector<MacroEntryPtr> macros = DecodeFamilyRecords(family, *bytes);
-  std::cout << FormatMacroText(family, macros, trailing);
+  MacroFileNotes notes;
+  notes.trailing_bytes = bytes->size() % layout.record_size();
+  notes.unnamed_records = bytes->size() / layout.record_size() - macros.size();
+  std::cout << FormatMacroText(family, macros, notes);
   return 0;
 }
 

@@ -89,18 +89,21 @@ TEST_F(ToolFixture, Build_RefusedInputLeavesAnExistingFileAlone) {
 }
 
 TEST_F(ToolFixture, Show_PrintsShippedStyleFile) {
-  // One 27Q record written by hand: name "Q", the worked example, then 5 stray bytes.
+  // A 27Q record written by hand (name "Q", the worked example), one without a name,
+  // then 5 stray bytes.
   std::vector<std::uint8_t> file(256, 0);
   file[1] = 'Q';
   const std::uint8_t data[] = {0x01, 0x06, 0xFD, 0x00, 0x82, 0x04, 0xFC, 0xDF};
   std::copy(std::begin(data), std::end(data), file.begin() + 32);
-  file.resize(261, 0xEE);
+  file.resize(512, 0);  // a second record without a name
+  file.resize(517, 0xEE);
   testing::WriteBytes(temp_ / "q.hex", file);
   const ToolRun run = Tool("show --family 27q " + Q(temp_ / "q.hex"));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "# korvane-macro, family 27Q\n\nmacro \"Q\"\n  loop 1\n  end stop\n  press key A\n"
-            "\n# 5 bytes after the last whole record were ignored\n");
+            "\n# 1 record without a name skipped\n"
+            "\n# 5 bytes after the last whole record ignored\n");
 }
 
 TEST_F(ToolFixture, Usage_ErrorsExitNonZero) {

@@ -66,7 +66,7 @@ TEST(ParserRobustness_Files, RandomFilesLoadAndShow) {
       const auto entries = DecodeFamilyRecords(family, file);
       EXPECT_LE(entries.size(), file.size() / LayoutOf(family).record_size());
       for (const auto& e : entries) EXPECT_FALSE(e->name.empty());
-      FormatMacroText(family, entries, 3);
+      FormatMacroText(family, entries, {1, 3});
     }
   }
 }

@@ -137,9 +137,10 @@ TEST(TextFormat_RoundTrip, ShowThenBuildGivesTheSameText) {
 TEST(TextFormat_Show, NotesChecksumsAndTrailingBytes) {
   const Bytes bad{0x01, 0x06, 0xFD, 0x00, 0x82, 0x04, 0xFC, 0x00};
   const std::vector<MacroEntryPtr> entries{MakeMacroEntry("Bad", bad)};
-  const std::string shown = FormatMacroText(DeviceFamily::k27Q, entries, 12);
+  const std::string shown = FormatMacroText(DeviceFamily::k27Q, entries, {2, 12});
   EXPECT_NE(shown.find("# the stored checksum does not match"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("# 12 bytes after the last whole record were ignored"), std::string::npos);
+  EXPECT_NE(shown.find("# 12 bytes after the last whole record ignored"), std::string::npos);
+  EXPECT_NE(shown.find("# 2 records without a name skipped"), std::string::npos);
   // The notes are comments: the text builds again.
   EXPECT_FALSE(ParseMacroText(DeviceFamily::k27Q, shown).error.has_value());
 }
