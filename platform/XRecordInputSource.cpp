@@ -8,6 +8,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -59,21 +60,7 @@ bool XRecordInputSource::Start(InputEventSink* sink) {
     return false;
   }
 
-  // The keyboard mapping, resolved once: the reply handler must not make requests.
-  int max_keycode = 0;
-  XDisplayKeycodes(control_, &min_keycode_, &max_keycode);
-  int per_code = 0;
-  const int count = max_keycode - min_keycode_ + 1;
-  KeySym* syms =
-      XGetKeyboardMapping(control_, static_cast<KeyCode>(min_keycode_), count, &per_code);
-  keys_.assign(static_cast<size_t>(count), KeyLevels{});
-  if (syms != nullptr) {
-    for (int i = 0; i < count; ++i) {
-      keys_[i].unshifted = per_code > 0 ? static_cast<uint32_t>(syms[i * per_code]) : 0;
-      keys_[i].shifted = per_code > 1 ? static_cast<uint32_t>(syms[i * per_code + 1]) : 0;
-    }
-    XFree(syms);
-  }
+  LoadKeyboardMapping();
 
   XRecordRange* range = XRecordAllocRange();
   if (range == nullptr) {
@@ -81,7 +68,9 @@ bool XRecordInputSource::Start(InputEventSink* sink) {
     return false;
   }
   range->device_events.first = KeyPress;
-  range->device_events.last = ButtonRelease;  // KeyPress..ButtonRelease: no pointer motion
+  range->device_events.last = ButtonRelease;      // KeyPress..ButtonRelease: no pointer motion
+  range->delivered_events.first = MappingNotify;  // keyboard layout changes
+  range->delivered_events.last = MappingNotify;
   XRecordClientSpec clients = XRecordAllClients;
   context_ = XRecordCreateContext(control_, 0, &clients, 1, &range, 1);
   XFree(range);
@@ -160,6 +149,22 @@ void XRecordInputSource::Stop() {
   sink_ = nullptr;
 }
 
+void XRecordInputSource::LoadKeyboardMapping() {
+  int max_keycode = 0;
+  XDisplayKeycodes(control_, &min_keycode_, &max_keycode);
+  int per_code = 0;
+  const int count = max_keycode - min_keycode_ + 1;
+  KeySym* syms =
+      XGetKeyboardMapping(control_, static_cast<KeyCode>(min_keycode_), count, &per_code);
+  keys_.assign(static_cast<size_t>(std::max(count, 0)), KeyLevels{});
+  if (syms == nullptr) return;
+  for (int i = 0; i < count; ++i) {
+    keys_[i].unshifted = per_code > 0 ? static_cast<uint32_t>(syms[i * per_code]) : 0;
+    keys_[i].shifted = per_code > 1 ? static_cast<uint32_t>(syms[i * per_code + 1]) : 0;
+  }
+  XFree(syms);
+}
+
 void XRecordInputSource::HandleRecorded(const unsigned char* data, size_t size) {
   if (sink_ == nullptr || size < sizeof(xEvent)) return;
   xEvent event;
@@ -191,6 +196,11 @@ void XRecordInputSource::HandleRecorded(const unsigned char* data, size_t size) 
       sink_->OnMouse(mouse);
       return;
     }
+    case MappingNotify:
+      // Another layout: read the mapping again. This asks the server on the control connection,
+      // which the backend thread owns while it runs (Start and Stop use it only around it).
+      if (event.u.mappingNotify.request == MappingKeyboard) LoadKeyboardMapping();
+      return;
     default:
       return;
   }

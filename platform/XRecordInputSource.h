@@ -1,10 +1,12 @@
 // Input hook backend for X11: the RECORD extension reports every key and button event that the
 // X server processes, for all clients, without taking it from anyone (observing, never
-// consuming). Key codes are turned into virtual keys through the keyboard mapping read at Start.
+// consuming). Key codes are turned into virtual keys through the keyboard mapping, read at Start
+// and again whenever the server announces a new keyboard mapping.
 //
 // Two connections are used, as RECORD requires: one for control requests, one on which the
 // recorded data arrives. The data connection is served by the backend thread; the control
-// connection is used only by Start/Stop on the caller's thread.
+// connection is used by Start and Stop on the caller's thread, and in between by the backend
+// thread alone (to re-read the mapping).
 #pragma once
 
 #include <atomic>
@@ -38,6 +40,8 @@ class XRecordInputSource final : public InputEventSource {
  private:
   void Run();
   void CloseDisplays();
+  // Reads the keyboard mapping into keys_ through the control connection.
+  void LoadKeyboardMapping();
 
   std::string display_name_;
   _XDisplay* control_ = nullptr;

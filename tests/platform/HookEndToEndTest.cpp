@@ -177,6 +177,27 @@ TEST(Hooks_EndToEnd, ModifiersKeepLeftAndRightApart) {
   }
 }
 
+TEST(Hooks_EndToEnd, KeyMappedWhileHooksRunIsRecognised) {
+  XvfbServer server;
+  if (server.Display().empty())
+    GTEST_SKIP() << "Xvfb could not start; end-to-end hook test skipped";
+  ScopedEnv display("DISPLAY", server.Display());
+  TaskQueue ui;
+  InputHooks hooks(std::make_unique<XRecordInputSource>(server.Display()), ui.Dispatcher());
+  std::vector<KeyboardHookEvent> keys;
+  ASSERT_NE(hooks.InstallKeyboardHook([&](const KeyboardHookEvent& e) { keys.push_back(e); }),
+            kNoHook);
+  // The server's keymap has no F24: xdotool maps it onto a spare key code for the keystroke and
+  // restores the map afterwards (the delay leaves the new mapping in place while it types), as
+  // a layout change would.
+  ASSERT_EQ(RunXdotool({"key", "--delay", "400", "F24"}), 0);
+  ASSERT_TRUE(ui.RunUntil([&] { return keys.size() >= 2; }));
+  EXPECT_EQ(keys[0].message, kWmKeyDown);
+  EXPECT_EQ(keys[0].vk_code, 135u);
+  EXPECT_EQ(keys[1].message, kWmKeyUp);
+  EXPECT_EQ(keys[1].vk_code, 135u);
+}
+
 TEST(Hooks_EndToEnd, NoDisplayMeansNoHook) {
   TaskQueue ui;
   InputHooks hooks(std::make_unique<XRecordInputSource>(":987"), ui.Dispatcher());
