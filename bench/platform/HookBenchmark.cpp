@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -31,6 +32,39 @@ namespace {
 using testing::TaskQueue;
 using testing::XvfbServer;
 
+// A full-screen window of another client holding the focus, as on a desktop where key events
+// always reach some client. (With no client receiving them, the server holds the recorded data
+// back until other output is due, which is not what a desktop shows.)
+class FocusedWindow {
+ public:
+  explicit FocusedWindow(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+    if (display_ == nullptr) return;
+    const Window window =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640, 480, 0, 0, 0);
+    XSelectInput(display_, window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    XMapWindow(display_, window);
+    for (XEvent e;;) {
+      XNextEvent(display_, &e);
+      if (e.type == MapNotify) break;
+    }
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  ~FocusedWindow() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool Ok() const { return display_ != nullptr; }
+  void Drain() {
+    while (XPending(display_) > 0) {
+      XEvent e;
+      XNextEvent(display_, &e);
+    }
+  }
+
+ private:
+  Display* display_;
+};
+
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -50,6 +84,12 @@ void BM_HookDeliveryLatency(benchmark::State& state) {
     return;
   }
   const KeyCode key_a = XKeysymToKeycode(injector, XK_a);
+  FocusedWindow window(server.Display());
+  if (!window.Ok()) {
+    XCloseDisplay(injector);
+    state.SkipWithError("cannot open the Xvfb display");
+    return;
+  }
   TaskQueue ui;
   InputHooks hooks(std::make_unique<XRecordInputSource>(server.Display()), ui.Dispatcher());
   int64_t delivered_at = 0;
@@ -75,10 +115,8 @@ void BM_HookDeliveryLatency(benchmark::State& state) {
   for (auto _ : state) {
     const int before = presses;
     const int64_t sent_at = PerformanceCounter();
-    // XSync rather than XFlush: the injecting client waits for the server as xdotool does, and
-    // the measured time then includes that round trip (an upper bound of the hook's share).
     XTestFakeKeyEvent(injector, key_a, True, 0);
-    XSync(injector, False);
+    XFlush(injector);
     if (!ui.RunUntil([&] { return presses > before; })) {
       state.SkipWithError("event not delivered");
       break;
@@ -89,6 +127,7 @@ void BM_HookDeliveryLatency(benchmark::State& state) {
     latencies_ms.push_back(ms);
     XTestFakeKeyEvent(injector, key_a, False, 0);
     XSync(injector, False);
+    window.Drain();
   }
   ui.RunUntil([] { return false; }, std::chrono::milliseconds(50));
   hooks.RemoveHook(id);
