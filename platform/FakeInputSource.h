@@ -19,7 +19,9 @@ class FakeInputSource final : public InputEventSource {
   bool InjectMouse(const MouseHookEvent& event);
 
  private:
-  mutable std::mutex mutex_;
+  // Recursive: with a dispatcher that runs tasks at once, a hook procedure runs inside an
+  // injection and may remove the last hook, which stops this source on the same thread.
+  mutable std::recursive_mutex mutex_;
   InputEventSink* sink_ = nullptr;
 };
 

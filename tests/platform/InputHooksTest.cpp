@@ -113,6 +113,23 @@ TEST_F(InputHooksTest, InputHooks_TaskOutlivingTheHooksIsHarmless) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST(InputHooks_Backend, InlineDispatcherMayRemoveLastHookFromProcedure) {
+  // Tests of other layers may run tasks at once instead of queueing them.
+  auto fake = std::make_unique<FakeInputSource>();
+  FakeInputSource* source = fake.get();
+  InputHooks hooks(std::move(fake), [](std::function<void()> task) { task(); });
+  int calls = 0;
+  HookId id = kNoHook;
+  id = hooks.InstallKeyboardHook([&](auto&) {
+    ++calls;
+    hooks.RemoveHook(id);
+  });
+  EXPECT_TRUE(source->InjectKeyboard({kWmKeyDown, 65, 0, 0, 0}));
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(source->Started());
+  EXPECT_FALSE(source->InjectKeyboard({kWmKeyDown, 65, 0, 0, 0}));
+}
+
 TEST(InputHooks_Backend, RefusingBackendGivesNoHook) {
   class Refusing final : public InputEventSource {
    public:
