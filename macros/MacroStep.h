@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane::macros {
@@ -43,6 +44,10 @@ struct MacroStep {
   std::uint8_t code = 0;
   std::int32_t value = 0;
   std::string text;  // row text, see MacroRowText.h
+
+  MacroStep() = default;
+  MacroStep(std::uint8_t step_code, std::int32_t step_value, std::string row_text = {})
+      : code(step_code), value(step_value), text(std::move(row_text)) {}
 
   bool operator==(const MacroStep&) const = default;
 };
