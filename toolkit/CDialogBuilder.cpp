@@ -31,6 +31,7 @@
 #include "toolkit/CTreeViewUI.h"
 #include "toolkit/CVerticalLayoutUI.h"
 #include "toolkit/IDialogBuilderCallback.h"
+#include "toolkit/XmlFile.h"
 
 namespace korvane::toolkit {
 namespace {
@@ -93,12 +94,12 @@ bool LoadDocument(pugi::xml_document& doc, const std::string& xml, std::string& 
   if (!xml.empty() && xml.front() == '<') {
     result = doc.load_string(xml.c_str());
   } else {
-    const std::string path = CPaintManagerUI::ResolveResourcePath(xml);
-    result = doc.load_file(path.c_str());
-    if (!result) {
-      error = path + ": " + result.description();
+    if (!LoadXmlFile(doc, CPaintManagerUI::ResolveResourcePath(xml), &error)) return false;
+    if (!doc.document_element()) {
+      error = "no root element";
       return false;
     }
+    return true;
   }
   if (!result) {
     error = result.description();

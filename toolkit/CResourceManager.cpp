@@ -7,6 +7,7 @@
 
 #include "toolkit/AttributeValue.h"
 #include "toolkit/IQueryControlText.h"
+#include "toolkit/XmlFile.h"
 
 namespace korvane::toolkit {
 namespace {
@@ -38,7 +39,7 @@ CResourceManager& CResourceManager::GetInstance() {
 
 bool CResourceManager::LoadLanguage(const std::string& path) {
   pugi::xml_document doc;
-  if (!doc.load_file(NormalizePath(path).c_str())) return false;
+  if (!LoadXmlFile(doc, NormalizePath(path))) return false;
   std::vector<std::pair<std::string, std::string>> entries;
   CollectTexts(doc, entries);
   std::lock_guard lock(mutex_);

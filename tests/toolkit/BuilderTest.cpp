@@ -112,7 +112,8 @@ TEST_F(BuilderTest, Builder_UnknownClassesAskTheFactoryAndNullSkipsElement) {
 }
 
 TEST_F(BuilderTest, Builder_BrokenOrMissingSkinGivesEmptyWindow) {
-  for (const char* skin : {"broken.xml", "does_not_exist.xml", "<Window><Button", "<Window/>"}) {
+  for (const char* skin :
+       {"broken.xml", "does_not_exist.xml", ".", "", "<Window><Button", "<Window/>"}) {
     SCOPED_TRACE(skin);
     TestWindow window(skin);
     ASSERT_NE(window.Create(kNullWindow, "t", kWindowVisible), kNullWindow);

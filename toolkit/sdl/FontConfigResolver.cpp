@@ -3,8 +3,19 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
+#include <mutex>
+
 namespace korvane::toolkit::sdl {
 namespace {
+
+std::mutex g_warm_mutex;
+std::future<void> g_warm_up;
+
+void WaitForWarmUp() {
+  std::lock_guard lock(g_warm_mutex);
+  if (g_warm_up.valid()) g_warm_up.get();
+}
 
 ResolvedFont Match(const std::string& face, bool bold, bool italic) {
   ResolvedFont result;
@@ -40,7 +51,16 @@ ResolvedFont Match(const std::string& face, bool bold, bool italic) {
 
 }  // namespace
 
+void FontConfigResolver::StartWarmUp() {
+  std::lock_guard lock(g_warm_mutex);
+  static bool started = false;
+  if (started) return;
+  started = true;
+  g_warm_up = std::async(std::launch::async, [] { FcInit(); });
+}
+
 ResolvedFont FontConfigResolver::Resolve(const std::string& face_name, bool bold, bool italic) {
+  WaitForWarmUp();
   const std::string face = face_name.empty() ? kDefaultFace : face_name;
   auto key = std::make_tuple(face, bold, italic);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;

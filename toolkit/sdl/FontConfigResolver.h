@@ -23,6 +23,10 @@ class FontConfigResolver {
 
   ResolvedFont Resolve(const std::string& face_name, bool bold, bool italic);
 
+  // Loads fontconfig's configuration and font cache on a helper thread, so that this work
+  // overlaps opening the first window. Resolve waits for it. Calling it again does nothing.
+  static void StartWarmUp();
+
  private:
   std::map<std::tuple<std::string, bool, bool>, ResolvedFont> cache_;
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "toolkit/sdl/FontConfigResolver.h"
 #include "toolkit/sdl/SdlKeyMap.h"
 #include "toolkit/sdl/SdlRuntime.h"
 
@@ -88,6 +89,8 @@ bool SdlBackend::Init() {
   }
   initialized_ = true;
   if (mode_ == Mode::kWindowed) {
+    // Font lookup is the slowest part of the first paint; it runs while the window opens.
+    FontConfigResolver::StartWarmUp();
     wake_event_ = SDL_RegisterEvents(1);
     SDL_DisplayMode display{};
     if (SDL_GetDesktopDisplayMode(0, &display) == 0) screen_size_ = {display.w, display.h};

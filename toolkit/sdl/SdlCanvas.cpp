@@ -81,6 +81,13 @@ SdlCanvas::~SdlCanvas() {
 
 void SdlCanvas::SetColor(UIColor color) {
   SDL_SetRenderDrawColor(renderer_, Red(color), Green(color), Blue(color), Alpha(color));
+  // Opaque colours are written straight; SDL's software blending of every pixel is several
+  // times slower and gives the same result.
+  const SDL_BlendMode mode = Alpha(color) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (mode != draw_blend_) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    draw_blend_ = mode;
+  }
 }
 
 void SdlCanvas::BeginFrame() {
@@ -88,6 +95,7 @@ void SdlCanvas::BeginFrame() {
   clip_empty_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  draw_blend_ = SDL_BLENDMODE_BLEND;
 }
 
 void SdlCanvas::PushClip(const UIRect& rect) {

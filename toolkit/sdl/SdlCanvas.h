@@ -71,6 +71,7 @@ class SdlCanvas : public ICanvas {
   SdlImageCache& images_;
   std::vector<UIRect> clips_;
   bool clip_empty_ = false;
+  SDL_BlendMode draw_blend_ = SDL_BLENDMODE_BLEND;
   std::map<TextureKey, SDL_Texture*> textures_;
   std::unordered_map<std::string, TextEntry> text_cache_;
   std::list<std::string> text_lru_;  // front = most recently used
