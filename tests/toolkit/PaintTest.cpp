@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/toolkit/TestWindow.h"
+#include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CResourceManager.h"
 #include "toolkit/testing/TestDriver.h"
@@ -113,6 +114,38 @@ TEST_F(PaintTest, Paint_MarkupDrawsStripSliceAndGaps) {
   ASSERT_NE(text, calls.end());
   EXPECT_EQ(text->text, "Key");
   EXPECT_EQ(text->rect.left, 24);
+}
+
+TEST_F(PaintTest, GifAnim_AdvancesFramesOnItsTimerUntilPaused) {
+  driver_.Backend().HeadlessMetricsImpl().RegisterImage("/skin/mouse.gif", {40, 40}, 3);
+  TestWindow window(R"(<Window size="100,100"><VerticalLayout>
+      <GifAnim name="g" bkimage="mouse.gif"/><GifAnim name="still" bkimage="mouse.gif" autoplay="false"/>
+    </VerticalLayout></Window>)");
+  ASSERT_NE(window.Create(kNullWindow, "t", kWindowVisible), kNullWindow);
+  auto* gif = driver_.FindAs<CGifAnimUI>(window, "g", "GifAnim");
+  auto* still = driver_.FindAs<CGifAnimUI>(window, "still", "GifAnim");
+  ASSERT_NE(gif, nullptr);
+  EXPECT_TRUE(gif->IsPlaying());
+  EXPECT_FALSE(still->IsPlaying());
+  auto frames = [&] {
+    std::vector<int> seen;
+    for (const auto& call : Paint(window).Calls()) {
+      if (call.op == DrawOp::kImage) seen.push_back(call.image.frame);
+    }
+    return seen;
+  };
+  EXPECT_EQ(frames(), (std::vector<int>{0, 0}));
+  driver_.AdvanceTime(CGifAnimUI::kFrameDelayMs);
+  EXPECT_EQ(frames(), (std::vector<int>{1, 0}));
+  driver_.AdvanceTime(CGifAnimUI::kFrameDelayMs);
+  EXPECT_EQ(gif->GetFrame(), 2);
+  // A late loop gets one tick, not one per missed period (as window timers coalesce).
+  driver_.AdvanceTime(3 * CGifAnimUI::kFrameDelayMs);
+  EXPECT_EQ(gif->GetFrame(), 0);  // wraps after the last of 3 frames
+  gif->PauseGif();
+  driver_.AdvanceTime(5 * CGifAnimUI::kFrameDelayMs);
+  EXPECT_EQ(gif->GetFrame(), 0);
+  EXPECT_EQ(window.Count("timer", "g"), 0);  // its own timer is not a notification
 }
 
 TEST_F(PaintTest, Paint_ResourceTextUsesCurrentTable) {

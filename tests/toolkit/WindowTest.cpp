@@ -208,6 +208,24 @@ TEST_F(WindowTest, Caption_DoubleClickGoesThroughFiltersAndDragMovesWindow) {
   EXPECT_EQ(main_.GetWindowRect(), (UIRect{80, 80, 480, 380}));
 }
 
+class SwallowPresses : public IMessageFilterUI {
+ public:
+  intptr_t MessageHandler(uint32_t msg, uintptr_t, intptr_t, bool& handled) override {
+    handled = msg == kWmLButtonDown;
+    return 0;
+  }
+};
+
+TEST_F(WindowTest, Messages_FilterSeesMessagesBeforeControls) {
+  SwallowPresses filter;
+  ASSERT_TRUE(main_.GetPaintManager().AddMessageFilter(&filter));
+  ASSERT_TRUE(driver_.Click(main_, "open"));
+  EXPECT_EQ(main_.Count(kNotifyClick, "open"), 0);
+  ASSERT_TRUE(main_.GetPaintManager().RemoveMessageFilter(&filter));
+  ASSERT_TRUE(driver_.Click(main_, "open"));
+  EXPECT_EQ(main_.Count(kNotifyClick, "open"), 1);
+}
+
 TEST_F(WindowTest, Window_TextMinimiseAndSystemCommands) {
   main_.SetWindowText("Korvane 2");
   EXPECT_EQ(driver_.Backend().Window(main_.GetHWND())->title, "Korvane 2");
