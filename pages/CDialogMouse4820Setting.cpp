@@ -1,0 +1,25 @@
+// The 4820 mouse page.
+#include "pages/CDialogMouse4820Setting.h"
+
+#include "config/Mouse4820Device.h"
+#include "config/MouseConfig4820.h"
+#include "pages/Mouse48xxPageDevice.h"
+
+namespace korvane::pages {
+
+namespace {
+using Device4820 = Mouse48xxPageDevice<config::Mouse4820Device, config::MouseConfig4820>;
+constexpr int kProfileCount4820 = 3;
+}  // namespace
+
+CDialogMouse4820Setting::CDialogMouse4820Setting(const PageIdentity& identity)
+    : CDevicePage(identity,
+                  std::make_shared<Device4820>(
+                      config::MouseConfig4820::Instance(), kProfileCount4820,
+                      [](devicelib::DLLFunctionManager& dll, const config::MouseConfig4820& store) {
+                        return dll.InitMCUDevice_4820(store.vendor_id, store.product_id,
+                                                     store.fire_panel_flag);
+                      },
+                      true)) {}
+
+}  // namespace korvane::pages

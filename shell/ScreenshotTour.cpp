@@ -1,0 +1,66 @@
+// The screenshot tour of the running program.
+#include "shell/ScreenshotTour.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "toolkit/CComboUI.h"
+#include "toolkit/CPaintManagerUI.h"
+#include "toolkit/CTabLayoutUI.h"
+
+namespace korvane::shell {
+
+namespace {
+constexpr int kPumpWaitMs = 20;
+}  // namespace
+
+bool ScreenshotTour::WaitForReadAll() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadAllTimeoutMs);
+  while (frame_.FinishedTransfers() == 0 || frame_.TransferRunning()) {
+    if (!frame_.IsWindow() || std::chrono::steady_clock::now() > deadline) return false;
+    toolkit::CPaintManagerUI::PumpOnce(kPumpWaitMs);
+  }
+  toolkit::CPaintManagerUI::PumpUntilIdle();
+  return true;
+}
+
+std::vector<std::string> ScreenshotTour::Run() {
+  std::vector<std::string> saved;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (!WaitForReadAll()) {
+    error_ = "the first read of the devices did not finish";
+    return saved;
+  }
+  auto* combo_control = frame_.FindControl("device_combo");
+  auto* tab_control = frame_.FindControl("tab_switch");
+  auto* combo = combo_control != nullptr
+                    ? static_cast<toolkit::CComboUI*>(combo_control->GetInterface("Combo"))
+                    : nullptr;
+  auto* tab = tab_control != nullptr
+                  ? static_cast<toolkit::CTabLayoutUI*>(tab_control->GetInterface("TabLayout"))
+                  : nullptr;
+  if (combo == nullptr || tab == nullptr) {
+    error_ = "the main skin has no \"device_combo\" or \"tab_switch\"";
+    return saved;
+  }
+  for (int i = 0; i < tab->GetCount(); ++i) {
+    if (i < combo->GetCount()) combo->SelectItem(i);  // the window follows as for a user
+    if (tab->GetCurSel() != i) tab->SelectItem(i);
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    frame_.GetPaintManager().Paint();
+    std::string code = std::to_string(i + 1);
+    if (auto* page = static_cast<pages::CDevicePage*>(tab->GetItemAt(i)->GetInterface("DevicePage"))) {
+      code += "_" + std::string(page->Identity().code);
+    }
+    const std::filesystem::path file = folder_ / ("page_" + code + ".png");
+    if (!backend_.SaveWindowPng(frame_.GetHWND(), file.string())) {
+      error_ = "could not save " + file.string();
+      return saved;
+    }
+    saved.push_back(std::filesystem::absolute(file, ec).string());
+  }
+  return saved;
+}
+
+}  // namespace korvane::shell

@@ -1,0 +1,35 @@
+// The screenshot tour of the running program (--screenshot-pages DIR): waits for the
+// read-all to finish, shows every page of "tab_switch" in turn through "device_combo",
+// saves a PNG of the main window for each and closes the window.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/MainFrame.h"
+#include "toolkit/sdl/SdlBackend.h"
+
+namespace korvane::shell {
+
+class ScreenshotTour {
+ public:
+  static constexpr int kReadAllTimeoutMs = 30000;
+
+  ScreenshotTour(MainFrame& frame, toolkit::sdl::SdlBackend& backend, std::filesystem::path folder)
+      : frame_(frame), backend_(backend), folder_(std::move(folder)) {}
+
+  // The saved files, in page order; empty when the tour could not run.
+  std::vector<std::string> Run();
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool WaitForReadAll();
+
+  MainFrame& frame_;
+  toolkit::sdl::SdlBackend& backend_;
+  std::filesystem::path folder_;
+  std::string error_;
+};
+
+}  // namespace korvane::shell

@@ -1,0 +1,33 @@
+// The two transfer thread routines.
+#include "shell/TransferJob.h"
+
+#include "shell/ReadProgress.h"
+#include "toolkit/CPaintManagerUI.h"
+
+namespace korvane::shell {
+
+namespace {
+
+void Finish(TransferJob& job) {
+  if (job.state) job.state->running.store(false);
+  toolkit::CPaintManagerUI::PostMessage(job.window, kMsgTransferFinished);
+}
+
+}  // namespace
+
+void ReadAllDevicesProc(TransferJob& job) {
+  if (job.read_pointer_settings) job.read_pointer_settings();
+  for (auto& page : job.pages) {
+    if (page) page->ReadDevice();  // a failed page does not stop the others
+  }
+  Finish(job);
+}
+
+void WriteDeviceProc(TransferJob& job) {
+  for (auto& page : job.pages) {
+    if (page) page->WriteDevice(job.request_code);
+  }
+  Finish(job);
+}
+
+}  // namespace korvane::shell

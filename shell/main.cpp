@@ -1,0 +1,105 @@
+// The process entry of Korvane: single instance, crash dump, resource path, main window,
+// message loop.
+//
+//   korvane                          the configuration window
+//   korvane --screenshot-pages DIR   shows every device page in turn, saves DIR/page_*.png,
+//                                    prints their paths and exits (off-screen without display)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/CrashDump.h"
+#include "platform/Folders.h"
+#include "platform/SingleInstance.h"
+#include "shell/MainFrame.h"
+#include "shell/ScreenshotTour.h"
+#include "toolkit/CPaintManagerUI.h"
+#include "toolkit/sdl/SdlBackend.h"
+
+namespace {
+
+using korvane::toolkit::CPaintManagerUI;
+using korvane::toolkit::sdl::SdlBackend;
+
+struct Arguments {
+  std::string screenshot_folder;
+  bool ok = true;
+};
+
+Arguments ParseArguments(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot-pages") == 0 && i + 1 < argc) {
+      args.screenshot_folder = argv[++i];
+    } else {
+      std::fprintf(stderr, "korvane: unknown argument %s\nusage: korvane [--screenshot-pages DIR]\n",
+                   argv[i]);
+      args.ok = false;
+    }
+  }
+  return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Arguments args = ParseArguments(argc, argv);
+  if (!args.ok) return 2;
+
+  // 1. A second instance exits at once and shows nothing.
+  auto instance = korvane::platform::SingleInstance::Acquire("Korvane");
+  if (!instance) return 0;
+  // 2. Crash dump.
+  korvane::platform::InstallCrashDumpHandler();
+  // 3. Resource path: "res\Skin\" below the executable's folder.
+  const std::string instance_path = korvane::platform::ExecutableFolder().string() + "/";
+  CPaintManagerUI::SetInstancePath(instance_path);
+  CPaintManagerUI::SetResourcePath(instance_path + korvane::platform::ToPlatformPath("res\\Skin\\"));
+  // 4-5. The rich-edit module and COM/OLE have no counterpart here.
+
+  const bool tour = !args.screenshot_folder.empty();
+  SdlBackend backend(SdlBackend::Mode::kWindowed);
+  bool ready = backend.Init();
+  SdlBackend offscreen(SdlBackend::Mode::kOffscreen);
+  SdlBackend* used = &backend;
+  if (!ready && tour) {
+    // No display: the tour still runs, drawn off-screen.
+    ready = offscreen.Init();
+    used = &offscreen;
+  }
+  if (!ready) {
+    std::fprintf(stderr, "korvane: cannot open the display: %s\n", backend.Error().c_str());
+    return 1;
+  }
+  CPaintManagerUI::SetBackend(used);
+
+  int code = 0;
+  bool transfer_left = false;
+  {
+    // 6. The main window.
+    korvane::shell::MainFrame frame;
+    if (!frame.CreateMainWindow()) return 0;
+    if (tour) {
+      korvane::shell::ScreenshotTour screenshots(frame, *used, args.screenshot_folder);
+      const auto files = screenshots.Run();
+      for (const auto& file : files) std::printf("%s\n", file.c_str());
+      if (files.empty()) {
+        std::fprintf(stderr, "korvane: screenshot tour failed: %s\n", screenshots.Error().c_str());
+        code = 1;
+      }
+      if (frame.IsWindow()) frame.Close();
+      while (!CPaintManagerUI::IsQuitting() && frame.IsWindow()) CPaintManagerUI::PumpOnce(20);
+    } else {
+      // 7. The message loop.
+      CPaintManagerUI::MessageLoop();
+    }
+    transfer_left = frame.TransferRunning();
+  }
+  CPaintManagerUI::SetBackend(nullptr);
+  std::fflush(stdout);
+  // A transfer thread still inside a device library is not waited for: end without
+  // running the destructors of the libraries it may be using.
+  if (transfer_left) std::_Exit(code);
+  return code;
+}
