@@ -185,5 +185,34 @@ TEST_F(SkinWindowXvfbTest, DemoSkin_ControlsSendNotificationsInOrder) {
     backend_.SaveWindowPng(window_->GetHWND(), std::string(shots) + "/skin-window.png");
 }
 
+TEST_F(SkinWindowXvfbTest, ComboDropList_ClosesOnEscapeAndOnClickElsewhere) {
+  window_ = std::make_unique<DemoSkinWindow>();
+  ASSERT_NE(window_->Create(toolkit::kNullWindow, "Korvane demo", toolkit::kWindowPopup),
+            toolkit::kNullWindow);
+  window_->CenterWindow();
+  window_->ShowWindow(true, true);
+  Pump([] { return false; }, 300);
+  auto drop_open = [] {
+    for (auto* w : toolkit::CWindowWnd::AllWindows()) {
+      if (w->GetWindowClassName() == "ComboWnd" && w->IsVisible()) return true;
+    }
+    return false;
+  };
+  const std::string before = window_->FindControl("combo_rate")->GetText();
+
+  Click(Screen("combo_rate"));
+  ASSERT_TRUE(Pump(drop_open));
+  Xdo({"key", "Escape"});
+  EXPECT_TRUE(Pump([&] { return !drop_open(); })) << "Escape leaves the drop list open";
+
+  // Past the double-click time, so the next press is a press of its own.
+  Pump([] { return false; }, 600);
+  Click(Screen("combo_rate"));
+  ASSERT_TRUE(Pump(drop_open));
+  Click(Screen("btn_reset"));  // focus goes back to the main window
+  EXPECT_TRUE(Pump([&] { return !drop_open(); })) << "a click elsewhere leaves it open";
+  EXPECT_EQ(window_->FindControl("combo_rate")->GetText(), before);
+}
+
 }  // namespace
 }  // namespace korvane::tools
