@@ -292,7 +292,7 @@ bool CPaintManagerUI::PumpOnce(int timeout_ms) {
   for (CPaintManagerUI* manager : loop.managers) {
     if (manager->HasPendingNotifications() || !manager->delayed_cleanup_.empty()) pending = true;
     CWindowWnd* window = manager->window_;
-    if (window != nullptr && window->IsVisible() &&
+    if (window != nullptr && window->IsWindow() && window->IsVisible() &&
         (manager->paint_needed_ || manager->update_needed_)) {
       pending = true;
     }
@@ -346,9 +346,14 @@ bool CPaintManagerUI::PumpOnce(int timeout_ms) {
   for (CPaintManagerUI* manager : std::vector<CPaintManagerUI*>(loop.managers)) {
     if (!IsLive(manager)) continue;
     CWindowWnd* window = manager->window_;
-    if (window == nullptr || !window->IsVisible()) continue;
+    if (window == nullptr || !window->IsWindow() || !window->IsVisible()) continue;
     if (!manager->paint_needed_ && !manager->update_needed_) continue;
-    manager->Paint();
+    // A window that cannot be painted now (no root, no canvas) is not retried in a busy loop;
+    // the next change asks again.
+    if (!manager->Paint() && IsLive(manager)) {
+      manager->paint_needed_ = false;
+      manager->update_needed_ = false;
+    }
     did_work = true;
   }
   return did_work;

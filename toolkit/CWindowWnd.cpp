@@ -120,6 +120,7 @@ void CWindowWnd::DestroyWindow() {
   Registry& registry = GetRegistry();
   registry.windows.erase(handle);
   handle_ = kNullWindow;
+  visible_ = false;
   if (modal_) registry.modal_results[handle] = close_code_;
   HandleMessage(kWmNcDestroy, 0, 0);
   OnFinalMessage(handle);

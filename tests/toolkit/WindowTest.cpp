@@ -240,6 +240,9 @@ TEST_F(WindowTest, Window_TextMinimiseAndSystemCommands) {
   driver_.PumpUntilIdle();
   EXPECT_FALSE(main_.IsWindow());
   EXPECT_EQ(driver_.FindWindow("Korvane"), nullptr);
+  // A destroyed window whose object still lives leaves the loop idle, not busy.
+  main_.GetPaintManager().Invalidate();
+  EXPECT_FALSE(CPaintManagerUI::PumpOnce(0));
 }
 
 }  // namespace
