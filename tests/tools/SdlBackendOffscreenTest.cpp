@@ -95,6 +95,32 @@ TEST_F(SdlBackendOffscreenTest, Events_WakeFromAnotherThreadEndsUnlimitedWait) {
   waker.join();
 }
 
+TEST_F(SdlBackendOffscreenTest, SeeThrough_ShadowBlendsOverTheWindowBelow) {
+  NativeWindowParams owner;
+  owner.rect = {100, 100, 300, 300};
+  owner.style = kWindowVisible;
+  ASSERT_TRUE(backend_.CreateNativeWindow(1, owner));
+  ICanvas* canvas = backend_.BeginPaint(1);
+  canvas->FillRect({0, 0, 200, 200}, 0xFFFF0000);
+  canvas->FillRect({0, 0, 200, 20}, 0xFF00FF00);  // a green caption strip
+  backend_.EndPaint(1);
+
+  NativeWindowParams shadow;
+  shadow.rect = {250, 90, 350, 190};  // hangs over the owner's right edge and above it
+  shadow.style = kWindowVisible | kWindowToolWindow;
+  shadow.owner = 1;
+  ASSERT_TRUE(backend_.CreateNativeWindow(2, shadow));
+  backend_.SetSeeThrough(2, true);
+  canvas = backend_.BeginPaint(2);
+  canvas->FillRect({0, 0, 100, 100}, 0x80000000);  // half-transparent black
+  backend_.EndPaint(2);
+
+  EXPECT_TRUE(testing::ColorNear(backend_.WindowPixel(2, 10, 50), 0xFF800000));  // over red
+  EXPECT_TRUE(testing::ColorNear(backend_.WindowPixel(2, 10, 20), 0xFF008000));  // over green
+  EXPECT_EQ(backend_.WindowPixel(2, 80, 50) & 0x00FFFFFFu, 0u);  // nothing below: dark
+  EXPECT_EQ(backend_.WindowPixel(2, 10, 5) & 0x00FFFFFFu, 0u);   // above the owner
+}
+
 TEST_F(SdlBackendOffscreenTest, Services_ClipboardAndDpi) {
   EXPECT_TRUE(backend_.SetClipboardText("Makro 1 – ä"));
   EXPECT_EQ(backend_.GetClipboardText(), "Makro 1 – ä");

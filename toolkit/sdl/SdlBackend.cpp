@@ -261,12 +261,44 @@ void SdlBackend::SetTextInputActive(UIWindowHandle window, bool active) {
 
 // --- painting ----------------------------------------------------------------------------
 
+SDL_Surface* SdlBackend::PixelsOf(NativeWindow& entry) {
+  if (entry.offscreen != nullptr) return entry.offscreen->Surface();
+  if (entry.renderer != nullptr) SDL_RenderFlush(entry.renderer);
+  return entry.window != nullptr ? SDL_GetWindowSurface(entry.window) : nullptr;
+}
+
+void SdlBackend::ComposeUnderlay(UIWindowHandle window, NativeWindow& entry) {
+  SDL_Surface* target = PixelsOf(entry);
+  if (target == nullptr) return;
+  SDL_FillRect(target, nullptr, 0);
+  const UIRect me = GetWindowRect(window);
+  // Window ids grow with creation, so older windows come first and end up below.
+  for (auto& [handle, other] : windows_) {
+    if (handle == window || !other.visible || other.see_through) continue;
+    const UIRect them = GetWindowRect(handle);
+    const UIRect overlap = me.Intersect(them);
+    if (overlap.IsEmpty()) continue;
+    SDL_Surface* source = PixelsOf(other);
+    if (source == nullptr) continue;
+    SDL_Rect from{overlap.left - them.left, overlap.top - them.top, overlap.Width(),
+                  overlap.Height()};
+    SDL_Rect to{overlap.left - me.left, overlap.top - me.top, overlap.Width(), overlap.Height()};
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(source, &from, target, &to);
+  }
+}
+
+void SdlBackend::SetSeeThrough(UIWindowHandle window, bool see_through) {
+  if (NativeWindow* entry = Find(window)) entry->see_through = see_through;
+}
+
 ICanvas* SdlBackend::BeginPaint(UIWindowHandle window) {
   NativeWindow* entry = Find(window);
   if (entry == nullptr) return nullptr;
   SdlCanvas* canvas =
       entry->offscreen != nullptr ? &entry->offscreen->Canvas() : entry->canvas.get();
   if (canvas == nullptr) return nullptr;
+  if (entry->see_through) ComposeUnderlay(window, *entry);
   canvas->BeginFrame();
   return canvas;
 }

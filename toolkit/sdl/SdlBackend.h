@@ -81,6 +81,10 @@ class SdlBackend : public IWindowBackend {
   void SetDpiOverride(int dpi) { dpi_override_ = dpi; }
   // Off-screen mode: the size reported as the screen.
   void SetScreenSize(UISize size) { screen_size_ = size; }
+  // A see-through window starts every paint with the pixels of the toolkit windows below it
+  // (older windows count as below), so what it leaves unpainted or paints translucent shows
+  // them: drop-shadow windows round menus. X windows have no alpha without a compositor.
+  void SetSeeThrough(UIWindowHandle window, bool see_through);
   // Thread-safe: queues an event as if the display had sent it.
   void InjectEvent(InputEvent event);
 
@@ -101,6 +105,7 @@ class SdlBackend : public IWindowBackend {
     UIRect offscreen_rect;
     bool visible = false;
     bool input_enabled = true;
+    bool see_through = false;
     CaptionHitTest caption;
   };
   struct CaptionDrag {
@@ -122,6 +127,8 @@ class SdlBackend : public IWindowBackend {
   UIWindowHandle EnabledOwnedWindow(UIWindowHandle owner) const;
   void MoveDraggedWindow();
   void FocusForClick(const NativeWindow& entry);
+  SDL_Surface* PixelsOf(NativeWindow& entry);
+  void ComposeUnderlay(UIWindowHandle window, NativeWindow& entry);
 
   Mode mode_;
   bool initialized_ = false;

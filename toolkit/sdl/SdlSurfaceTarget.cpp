@@ -35,6 +35,11 @@ bool SdlSurfaceTarget::Build(UISize size) {
   return true;
 }
 
+SDL_Surface* SdlSurfaceTarget::Surface() {
+  SDL_RenderFlush(renderer_);
+  return surface_;
+}
+
 void SdlSurfaceTarget::Free() {
   canvas_.reset();  // its textures belong to the renderer
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

@@ -23,6 +23,8 @@ class SdlSurfaceTarget {
   ~SdlSurfaceTarget();
 
   SdlCanvas& Canvas() { return *canvas_; }
+  // The pixels, after queued drawing has been done.
+  SDL_Surface* Surface();
   UISize Size() const { return {surface_->w, surface_->h}; }
   // Makes every pixel `color` (transparent black by default).
   void Clear(UIColor color = 0);
