@@ -1,0 +1,258 @@
+// Macro operations of the 48xx devices and the relinking of stored-macro buttons.
+#include "macros/DeviceMacroOperations48xx.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "assign/KeyFunction.h"
+#include "config/Mouse48xxSteps.h"
+#include "macros/DeviceMacroBuffers.h"
+#include "macros/MacroFamilyLayout.h"
+#include "macros/MacroNameCodec.h"
+
+namespace korvane::macros {
+namespace {
+
+// param3 of the built-in left-click macro: that button plays no macro of the list.
+constexpr std::uint8_t kBuiltInMacroMarker = 255;
+// Position argument of Device_Set_Macro_Data_* that appends a macro.
+constexpr std::int32_t kAppendPosition = -1;
+
+// Macro names are compared ignoring the case of ASCII letters.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// The name of the first macro that had `id`.
+std::optional<std::string> NameOfId(const std::vector<DeviceMacroName>& list, std::int32_t id) {
+  for (const DeviceMacroName& macro : list) {
+    if (macro.id == id) return macro.name;
+  }
+  return std::nullopt;
+}
+
+// The id of the last macro named `name`: when several share a name, the last one wins.
+std::optional<std::int32_t> LastIdOfName(const std::vector<DeviceMacroName>& list,
+                                         std::string_view name) {
+  std::optional<std::int32_t> found;
+  for (const DeviceMacroName& macro : list) {
+    if (SameNameIgnoringCase(macro.name, name)) found = macro.id;
+  }
+  return found;
+}
+
+bool IsLinkedMacroKey(const config::KeySlot& slot) {
+  return slot.function[0] == assign::type48xx::kStoredMacro &&
+         slot.function[3] != kBuiltInMacroMarker;
+}
+
+std::int32_t MacroIdOf(const config::KeySlot& slot) {
+  return slot.function[1] * 256 + slot.function[2];
+}
+
+// The read buffers of one Device_Get_Macro_Data_* call, zeroed.
+struct ReadBuffers {
+  explicit ReadBuffers(DeviceFamily family) : data(ReadDataBufferSize48xx(family), 0) {}
+  std::array<std::uint8_t, kRead48xxNameBuffer> name{};
+  std::vector<std::uint8_t> data;
+  std::int32_t id = 0;
+  std::int32_t length = 0;
+};
+
+}  // namespace
+
+std::vector<DeviceMacroName> SnapshotNames(const DeviceMacroList& list) {
+  std::vector<DeviceMacroName> names;
+  names.reserve(list.entries().size());
+  for (const MacroEntryPtr& entry : list.entries()) {
+    if (entry) names.push_back({entry->name, entry->id});
+  }
+  return names;
+}
+
+DeviceMacroOperations48xx::DeviceMacroOperations48xx(DeviceFamily family, Calls calls,
+                                                     config::MouseConfig48xx& store,
+                                                     DeviceMacroList& device_list,
+                                                     FileMacroList& file_list)
+    : family_(family),
+      calls_(calls),
+      store_(store),
+      device_list_(device_list),
+      file_list_(file_list) {}
+
+DeviceMacroOperations48xx::DeviceMacroOperations48xx(const devicelib::EntryPoints4820& dll,
+                                                     config::MouseConfig48xx& store,
+                                                     DeviceMacroList& device_list,
+                                                     FileMacroList& file_list)
+    : DeviceMacroOperations48xx(DeviceFamily::k4820,
+                                {&dll.Device_Get_Macro_Data_4820, &dll.Device_Set_Macro_Data_4820,
+                                 &dll.Device_Check_Change_Macro_Length_4820,
+                                 &dll.Device_Set_Macro_Name_4820, &dll.Devcie_Set_Macro_Key_4820},
+                                store, device_list, file_list) {}
+
+DeviceMacroOperations48xx::DeviceMacroOperations48xx(const devicelib::EntryPoints4870& dll,
+                                                     config::MouseConfig48xx& store,
+                                                     DeviceMacroList& device_list,
+                                                     FileMacroList& file_list)
+    : DeviceMacroOperations48xx(DeviceFamily::k4870,
+                                {&dll.Device_Get_Macro_Data_4870, &dll.Device_Set_Macro_Data_4870,
+                                 &dll.Device_Check_Change_Macro_Length_4870,
+                                 &dll.Device_Set_Macro_Name_4870, &dll.Devcie_Set_Macro_Key_4870},
+                                store, device_list, file_list) {}
+
+DeviceMacroOperations48xx::DeviceMacroOperations48xx(const devicelib::EntryPoints4890& dll,
+                                                     config::MouseConfig48xx& store,
+                                                     DeviceMacroList& device_list,
+                                                     FileMacroList& file_list)
+    : DeviceMacroOperations48xx(DeviceFamily::k4890,
+                                {&dll.Device_Get_Macro_Data_4890, &dll.Device_Set_Macro_Data_4890,
+                                 &dll.Device_Check_Change_Macro_Length_4890,
+                                 &dll.Device_Set_Macro_Name_4890, &dll.Devcie_Set_Macro_Key_4890},
+                                store, device_list, file_list) {}
+
+MacroEntryPtr DeviceMacroOperations48xx::FileEntry(std::size_t index) const {
+  return index < file_list_.entries.size() ? file_list_.entries[index] : nullptr;
+}
+
+void DeviceMacroOperations48xx::ReadDeviceMacroList() {
+  device_list_.Clear();
+  for (std::int32_t position = 0; position < kMaxDeviceMacroPositions; ++position) {
+    ReadBuffers read(family_);
+    if ((*calls_.get_macro)(position, read.name.data(), read.data.data(), &read.id, &read.length) !=
+        0) {
+      return;
+    }
+    device_list_.entries().push_back(std::make_shared<MacroEntry>(
+        DecodeDeviceMacro48xx(family_, read.name, read.data, read.id, read.length)));
+  }
+}
+
+void DeviceMacroOperations48xx::Renumber() {
+  auto& entries = device_list_.entries();
+  for (std::size_t position = 0; position < entries.size(); ++position) {
+    ReadBuffers read(family_);
+    if ((*calls_.get_macro)(static_cast<std::int32_t>(position), read.name.data(), read.data.data(),
+                            &read.id, &read.length) == 0 &&
+        entries[position]) {
+      entries[position]->id = read.id;
+    }
+  }
+}
+
+bool DeviceMacroOperations48xx::WriteKey(std::size_t profile, const config::KeySlot& slot) const {
+  return config::steps::WriteOneKey(*calls_.set_key, static_cast<int>(profile), slot);
+}
+
+bool DeviceMacroOperations48xx::RelinkMacroButtons(const std::vector<DeviceMacroName>& old_list,
+                                                   const std::vector<DeviceMacroName>& new_list) {
+  bool all_written = true;
+  for (std::size_t profile = 0; profile < store_.key_lists.size(); ++profile) {
+    for (config::KeySlot& slot : store_.key_lists[profile]) {
+      if (!IsLinkedMacroKey(slot)) continue;
+      const std::optional<std::string> name = NameOfId(old_list, MacroIdOf(slot));
+      if (!name) continue;
+      const std::optional<std::int32_t> id = LastIdOfName(new_list, *name);
+      if (!id) continue;
+      slot.function[1] = static_cast<std::uint8_t>((*id >> 8) & 0xFF);
+      slot.function[2] = static_cast<std::uint8_t>(*id & 0xFF);
+      slot.function[3] = 0;
+      all_written = WriteKey(profile, slot) && all_written;
+    }
+  }
+  return all_written;
+}
+
+bool DeviceMacroOperations48xx::UnlinkRemovedMacro(const std::vector<DeviceMacroName>& old_list,
+                                                   std::int32_t removed_id) {
+  Renumber();
+  bool all_written = true;
+  for (std::size_t profile = 0; profile < store_.key_lists.size(); ++profile) {
+    const assign::KeyFunction reset =
+        profile == 0 ? assign::kUnlinkedMacroKeyProfile1 : assign::kUnlinkedMacroKeyOtherProfiles;
+    for (config::KeySlot& slot : store_.key_lists[profile]) {
+      if (!IsLinkedMacroKey(slot) || MacroIdOf(slot) != removed_id) continue;
+      reset.StoreInto(slot);
+      all_written = WriteKey(profile, slot) && all_written;
+    }
+  }
+  // The reset buttons are no longer of type 16, so this only moves the others.
+  return RelinkMacroButtons(old_list, SnapshotNames(device_list_)) && all_written;
+}
+
+bool DeviceMacroOperations48xx::UpdateDeviceMacro(std::size_t index) {
+  return UpdateDeviceMacro(FileEntry(index));
+}
+
+bool DeviceMacroOperations48xx::UpdateDeviceMacro(const MacroEntryPtr& entry) {
+  if (!entry || entry->id == kNotInDevice) return false;
+  const MacroFamilyLayout& layout = LayoutOf(family_);
+  // The device is handed one data field; a macro without bytes or beyond the field
+  // would be lost after the delete below, so it never leaves the file store.
+  if (entry->data.empty() || entry->data.size() > layout.data_size) return false;
+  const std::vector<DeviceMacroName> old_list = SnapshotNames(device_list_);
+  const std::optional<std::size_t> position = device_list_.LastPositionOf(entry->id);
+  if (!position) return false;
+  const auto at = static_cast<std::int32_t>(*position);
+  const auto length = static_cast<std::int32_t>(entry->data.size());
+  if ((*calls_.check_length)(at, length) != 0) return false;
+  if ((*calls_.set_macro)(at, nullptr, nullptr, 0) != 0) return false;
+
+  const std::int32_t old_id = entry->id;
+  entry->id = kNotInDevice;
+  device_list_.entries().erase(device_list_.entries().begin() +
+                               static_cast<std::ptrdiff_t>(*position));
+  const std::vector<std::uint8_t> name = EncodeNameField(entry->name, layout.name_size);
+  const std::vector<std::uint8_t> data = DataBuffer(entry->data, layout.data_size);
+  if ((*calls_.set_macro)(kAppendPosition, name.data(), data.data(), length) != 0) {
+    // The device no longer holds the macro and has renumbered the others: its buttons
+    // must not go on playing whichever macro now carries its old id.
+    UnlinkRemovedMacro(old_list, old_id);
+    return false;
+  }
+  device_list_.entries().push_back(entry);
+  Renumber();
+  return RelinkMacroButtons(old_list, SnapshotNames(device_list_));
+}
+
+bool DeviceMacroOperations48xx::DeleteDeviceMacro(std::size_t index) {
+  return DeleteDeviceMacro(FileEntry(index));
+}
+
+bool DeviceMacroOperations48xx::DeleteDeviceMacro(const MacroEntryPtr& entry) {
+  if (!entry || entry->id == kNotInDevice) return false;
+  const std::vector<DeviceMacroName> old_list = SnapshotNames(device_list_);
+  const std::optional<std::size_t> position = device_list_.LastPositionOf(entry->id);
+  if (!position) return false;
+  const std::int32_t removed_id = entry->id;
+  const bool deleted =
+      (*calls_.set_macro)(static_cast<std::int32_t>(*position), nullptr, nullptr, 0) == 0;
+  if (deleted) {
+    device_list_.entries().erase(device_list_.entries().begin() +
+                                 static_cast<std::ptrdiff_t>(*position));
+    entry->id = kNotInDevice;
+  }
+  // The macro is leaving the manager either way: no button may keep playing it.
+  UnlinkRemovedMacro(old_list, removed_id);
+  return deleted;
+}
+
+bool DeviceMacroOperations48xx::RenameDeviceMacro(std::size_t index) {
+  return RenameDeviceMacro(FileEntry(index));
+}
+
+bool DeviceMacroOperations48xx::RenameDeviceMacro(const MacroEntryPtr& entry) {
+  if (!entry || entry->id == kNotInDevice) return false;
+  const std::vector<std::uint8_t> field = EncodeNameField(entry->name, LayoutOf(family_).name_size);
+  if ((*calls_.set_name)(entry->id, field.data()) != 0) return false;
+  for (const MacroEntryPtr& device_entry : device_list_.entries()) {
+    if (device_entry && device_entry->id == entry->id) device_entry->name = entry->name;
+  }
+  return true;
+}
+
+}  // namespace korvane::macros

@@ -1,0 +1,119 @@
+// The macro operations of a 4820, 4870 or 4890 device: listing the device's macros,
+// bringing an edited macro into the device, renaming and deleting it, and keeping the
+// buttons that play stored macros pointed at the right macro.
+//
+// The device gives every macro a 16-bit id and renumbers its macros whenever one is
+// deleted; a button of type 16 holds such an id. After every change the ids are read
+// again and each button follows the macro of the name its old id had (relinking).
+//
+//   operation           device calls, in order                    stops when
+//   ReadDeviceMacroList get at 0, 1, 2 ...                        a get fails
+//   UpdateDeviceMacro   length check, delete, append, get each    the check or the delete
+//                       position, button writes                   fails (nothing changed)
+//   DeleteDeviceMacro   delete, get each position, button writes  never: buttons are
+//                                                                 unlinked either way
+//   RenameDeviceMacro   rename by id                              -
+//
+// Runs on the user interface thread, like every macro list change. The store's key
+// lists, the device list and the file list are the family's process-wide objects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "assign/DeviceFamily.h"
+#include "config/MouseConfig48xx.h"
+#include "devicelib/EntryPointTables.h"
+#include "macros/DeviceMacroList.h"
+#include "macros/FileMacroList.h"
+#include "macros/MacroEntry.h"
+#include "macros/MacroFamilyLayout.h"
+
+namespace korvane::macros {
+
+// A device macro as the relinking needs it: its name and the id it had.
+struct DeviceMacroName {
+  std::string name;
+  std::int32_t id = kNotInDevice;
+
+  bool operator==(const DeviceMacroName&) const = default;
+};
+
+// Names and ids of the device list, in device order.
+std::vector<DeviceMacroName> SnapshotNames(const DeviceMacroList& list);
+
+// A device cannot list more macros than this; a library that never reports the end of
+// its list stops here.
+inline constexpr std::int32_t kMaxDeviceMacroPositions = 4096;
+
+class DeviceMacroOperations48xx {
+ public:
+  DeviceMacroOperations48xx(const devicelib::EntryPoints4820& dll, config::MouseConfig48xx& store,
+                            DeviceMacroList& device_list, FileMacroList& file_list);
+  DeviceMacroOperations48xx(const devicelib::EntryPoints4870& dll, config::MouseConfig48xx& store,
+                            DeviceMacroList& device_list, FileMacroList& file_list);
+  DeviceMacroOperations48xx(const devicelib::EntryPoints4890& dll, config::MouseConfig48xx& store,
+                            DeviceMacroList& device_list, FileMacroList& file_list);
+
+  DeviceFamily family() const { return family_; }
+
+  // Rebuilds the device list from the device (the listing always counts as done).
+  void ReadDeviceMacroList();
+
+  // Brings the edited file macro at `index` into the device when it is there: the
+  // device's copy is replaced by deleting it and appending the entry, which the file
+  // list and the device list then share. False when the macro is not in the device,
+  // its data does not fit the data field, the device refuses the new length, or a
+  // device call fails.
+  bool UpdateDeviceMacro(std::size_t index);
+  bool UpdateDeviceMacro(const MacroEntryPtr& entry);
+
+  // Removes the file macro at `index` from the device and unlinks its buttons: those
+  // that played it are reset, the others follow their macro's name. True when the
+  // device deleted the macro.
+  bool DeleteDeviceMacro(std::size_t index);
+  bool DeleteDeviceMacro(const MacroEntryPtr& entry);
+
+  // Gives the device's copy of the file macro at `index` the entry's (new) name. True
+  // when the device took it; only then do the device list's entries get the name.
+  bool RenameDeviceMacro(std::size_t index);
+  bool RenameDeviceMacro(const MacroEntryPtr& entry);
+
+  // Points every stored-macro button at the macro of the same name (ignoring case) in
+  // `new_list`, by the name its id had in `old_list`, and writes it. Buttons of the
+  // built-in left-click macro (param3 255) and buttons whose id names no old macro stay
+  // as they are. True when every button write succeeded.
+  bool RelinkMacroButtons(const std::vector<DeviceMacroName>& old_list,
+                          const std::vector<DeviceMacroName>& new_list);
+
+ private:
+  // The family's macro entry points. The three families' entries have the same types.
+  struct Calls {
+    const decltype(devicelib::EntryPoints4820::Device_Get_Macro_Data_4820)* get_macro;
+    const decltype(devicelib::EntryPoints4820::Device_Set_Macro_Data_4820)* set_macro;
+    const decltype(devicelib::EntryPoints4820::Device_Check_Change_Macro_Length_4820)* check_length;
+    const decltype(devicelib::EntryPoints4820::Device_Set_Macro_Name_4820)* set_name;
+    const decltype(devicelib::EntryPoints4820::Devcie_Set_Macro_Key_4820)* set_key;
+  };
+
+  DeviceMacroOperations48xx(DeviceFamily family, Calls calls, config::MouseConfig48xx& store,
+                            DeviceMacroList& device_list, FileMacroList& file_list);
+
+  MacroEntryPtr FileEntry(std::size_t index) const;
+  // Reads the ids of every device list position again.
+  void Renumber();
+  // After the macro with `removed_id` left the device: renumber, reset the buttons that
+  // played it and relink the others.
+  bool UnlinkRemovedMacro(const std::vector<DeviceMacroName>& old_list, std::int32_t removed_id);
+  bool WriteKey(std::size_t profile, const config::KeySlot& slot) const;
+
+  DeviceFamily family_;
+  Calls calls_;
+  config::MouseConfig48xx& store_;
+  DeviceMacroList& device_list_;
+  FileMacroList& file_list_;
+};
+
+}  // namespace korvane::macros

@@ -1,0 +1,158 @@
+// Layout of the 27Q families' macro memory.
+#include "macros/MacroPlacement27Q.h"
+
+#include <algorithm>
+
+#include "assign/KeyFunction.h"
+#include "macros/DeviceMacroBuffers.h"
+#include "macros/MacroFamilyLayout.h"
+#include "macros/MacroNameCodec.h"
+
+namespace korvane::macros {
+namespace {
+
+constexpr std::int32_t kMemoryStart = 256;
+// Every macro is preceded by its 32-byte name field.
+constexpr std::int32_t kNameField = 32;
+// From the start of a macro (its name) to its address.
+constexpr std::int32_t kAddressLead27Q = 33;
+constexpr std::int32_t kAddressLeadDriver = 32;
+// The fit rule: next + length - kFitAllowance stays within the family's limit.
+constexpr std::int64_t kFitAllowance = 224;
+constexpr std::int64_t kFitLimit27Q = 1024;
+constexpr std::int64_t kFitLimitDriver = 40448;
+
+bool IsMacroKey(const config::KeySlot& slot) {
+  return slot.function[0] == assign::type27q::kStoredMacro ||
+         slot.function[0] == assign::type27q::kStoredMacroMode2;
+}
+
+}  // namespace
+
+MacroPlacement27Q::MacroPlacement27Q(DeviceFamily family, Calls calls,
+                                     config::MouseConfig27QBase& store, MacroNameCache& cache)
+    : family_(family), calls_(calls), store_(store), cache_(cache) {}
+
+MacroPlacement27Q::MacroPlacement27Q(const devicelib::EntryPoints27Q& dll,
+                                     config::MouseConfig27QBase& store, MacroNameCache& cache)
+    : MacroPlacement27Q(DeviceFamily::k27Q,
+                        {&dll.Device_Set_Macro_Buffer_27Q, &dll.Device_Set_Pro_File_Data_27Q},
+                        store, cache) {}
+
+MacroPlacement27Q::MacroPlacement27Q(const devicelib::EntryPoints27QDriver& dll,
+                                     config::MouseConfig27QBase& store, MacroNameCache& cache)
+    : MacroPlacement27Q(
+          DeviceFamily::k27QDriver,
+          {&dll.Device_Set_Macro_Buffer_27Q_Driver, &dll.Device_Set_Pro_File_Data_27Q_Driver},
+          store, cache) {}
+
+std::vector<MacroPlacement27Q::MacroButton> MacroPlacement27Q::MacroButtons(
+    std::optional<std::int32_t> skip_address) {
+  std::vector<MacroButton> buttons;
+  for (std::size_t table = 0; table < store_.key_lists.size(); ++table) {
+    const auto& keys = store_.key_lists[table];
+    for (std::size_t key = 0; key < keys.size(); ++key) {
+      if (!IsMacroKey(keys[key])) continue;
+      const std::int32_t address = keys[key].function[1] * 256 + keys[key].function[2];
+      // A macro the cache has not met yet is read now, so that laying the memory out
+      // again keeps it; the dropped macro must not be read back.
+      MacroEntryPtr macro = address == skip_address ? cache_.Find(address) : cache_.Fetch(address);
+      buttons.push_back({table, key, address, std::move(macro)});
+    }
+  }
+  return buttons;
+}
+
+MacroPlacement27Q::Layout MacroPlacement27Q::LayOut(std::int32_t* next) const {
+  const std::int32_t lead = driver() ? kAddressLeadDriver : kAddressLead27Q;
+  Layout layout;
+  std::int32_t start = kMemoryStart;
+  for (const auto& [address, entry] : cache_.entries()) {
+    if (!entry) continue;
+    layout.emplace_back(entry, start + lead);
+    start += static_cast<std::int32_t>(entry->data.size()) + kNameField;
+  }
+  *next = start;
+  return layout;
+}
+
+bool MacroPlacement27Q::Fits(std::int32_t next, std::size_t length) const {
+  const std::int64_t limit = driver() ? kFitLimitDriver : kFitLimit27Q;
+  return std::int64_t{next} + static_cast<std::int64_t>(length) - kFitAllowance <= limit;
+}
+
+void MacroPlacement27Q::Apply(const Layout& layout) {
+  // Addresses known to be empty before may hold a macro now, so everything is forgotten.
+  cache_.Clear();
+  for (const auto& [entry, address] : layout) cache_.Insert(address, entry);
+}
+
+void MacroPlacement27Q::MoveButtons(const std::vector<MacroButton>& buttons) {
+  for (const MacroButton& button : buttons) {
+    if (!button.macro) continue;
+    auto& function = store_.key_lists[button.table][button.key].function;
+    function[1] = static_cast<std::uint8_t>((button.macro->id >> 8) & 0xFF);
+    function[2] = static_cast<std::uint8_t>(button.macro->id & 0xFF);
+  }
+}
+
+bool MacroPlacement27Q::WriteKey(std::size_t table, const config::KeySlot& slot) const {
+  const auto& f = slot.function;
+  return (*calls_.set_key)(static_cast<std::int32_t>(table), slot.index, f[0], f[1], f[2]) == 0;
+}
+
+bool MacroPlacement27Q::WriteMacros() const {
+  const MacroFamilyLayout& layout = LayoutOf(family_);
+  const std::size_t data_buffer = driver() ? kWrite27QDriverDataBuffer : layout.data_size;
+  for (const auto& [address, entry] : cache_.entries()) {
+    const std::vector<std::uint8_t> name = EncodeNameField(entry->name, layout.name_size);
+    // The buffer is the family's data field: a longer macro is never written beyond it.
+    const std::size_t kept = std::min(entry->data.size(), layout.data_size);
+    const std::vector<std::uint8_t> data =
+        DataBuffer(std::span<const std::uint8_t>(entry->data).first(kept), data_buffer);
+    if ((*calls_.set_macro)(address, name.data(), data.data()) != 0) return false;
+  }
+  return true;
+}
+
+PlaceResult MacroPlacement27Q::PlaceMacro27Q(const MacroEntryPtr& entry) {
+  if (!entry || entry->data.empty() || entry->data.size() > LayoutOf(family_).data_size) {
+    return {PlaceStatus::kNoRoom, kNotInDevice};
+  }
+  const std::vector<MacroButton> buttons = MacroButtons(std::nullopt);
+  std::int32_t next = kMemoryStart;
+  Layout layout = LayOut(&next);
+  const auto placed = std::find_if(layout.begin(), layout.end(),
+                                   [&](const auto& item) { return item.first == entry; });
+  if (placed == layout.end()) {
+    // Checked before anything changes, so a macro that does not fit leaves the cache,
+    // the buttons and the device as they were.
+    if (!Fits(next, entry->data.size())) return {PlaceStatus::kNoRoom, kNotInDevice};
+    layout.emplace_back(entry, next + (driver() ? kAddressLeadDriver : kAddressLead27Q));
+  }
+  Apply(layout);
+  MoveButtons(buttons);
+  const PlaceStatus status = WriteMacros() ? PlaceStatus::kPlaced : PlaceStatus::kWriteFailed;
+  return {status, entry->id};
+}
+
+bool MacroPlacement27Q::ReplaceMacros27Q(std::int32_t dropped_address) {
+  const std::vector<MacroButton> buttons = MacroButtons(dropped_address);
+  std::int32_t next = kMemoryStart;
+  Apply(LayOut(&next));
+  MoveButtons(buttons);
+  // The buttons of the dropped macro are reset in the store first, so the store is
+  // whole even when a device write below fails.
+  std::vector<const MacroButton*> reset;
+  for (const MacroButton& button : buttons) {
+    if (button.macro || button.address != dropped_address) continue;
+    store_.key_lists[button.table][button.key].function = {0, 0, 0, 0};
+    reset.push_back(&button);
+  }
+  for (const MacroButton* button : reset) {
+    if (!WriteKey(button->table, store_.key_lists[button->table][button->key])) return false;
+  }
+  return WriteMacros();
+}
+
+}  // namespace korvane::macros

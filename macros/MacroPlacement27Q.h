@@ -1,0 +1,102 @@
+// The macro memory of a 27Q or 27Q Driver device, laid out by the program: macros sit
+// one after another from address 256, each a 32-byte name followed by its data, and a
+// button of type 6 or 14 refers to its macro by address. Placing a macro (or dropping
+// one) lays the whole memory out again, moves the buttons with their macros and writes
+// every macro to the device at its new address.
+//
+//   family       address of a macro        next macro starts at      fits when
+//   27Q          start + 33 (length byte)  start + 32 + data length  next + length - 224 <= 1024
+//   27Q Driver   start + 32                start + 32 + data length  next + length - 224 <= 40448
+//
+// The family's MacroNameCache is the program's copy of that memory. Runs on the user
+// interface thread; the buttons moved here reach the device with the page's next write
+// of its key lists, except the buttons reset by ReplaceMacros27Q, which are written at once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "assign/DeviceFamily.h"
+#include "config/MouseConfig27Q.h"
+#include "devicelib/EntryPointTables.h"
+#include "macros/MacroEntry.h"
+#include "macros/MacroFamilyLayout.h"
+#include "macros/MacroNameCache.h"
+
+namespace korvane::macros {
+
+enum class PlaceStatus {
+  kPlaced,       // the entry is in the cache and the memory was written
+  kNoRoom,       // the entry does not fit; nothing changed
+  kWriteFailed,  // the layout changed, but the device refused a macro write
+};
+
+struct PlaceResult {
+  PlaceStatus status = PlaceStatus::kNoRoom;
+  std::int32_t address = kNotInDevice;  // the entry's address when it was laid out
+
+  explicit operator bool() const { return status == PlaceStatus::kPlaced; }
+};
+
+class MacroPlacement27Q {
+ public:
+  MacroPlacement27Q(const devicelib::EntryPoints27Q& dll, config::MouseConfig27QBase& store,
+                    MacroNameCache& cache);
+  MacroPlacement27Q(const devicelib::EntryPoints27QDriver& dll, config::MouseConfig27QBase& store,
+                    MacroNameCache& cache);
+
+  DeviceFamily family() const { return family_; }
+
+  // Lays the memory out again with `entry` in it (kept where the layout puts it when it
+  // is cached already, else appended) and writes it. The entry's id becomes its address.
+  // No room (or data that is empty or longer than the family's data field) changes
+  // nothing.
+  PlaceResult PlaceMacro27Q(const MacroEntryPtr& entry);
+
+  // After the macro at `dropped_address` was erased from the cache: lays the remaining
+  // macros out again, moves their buttons, resets (and writes at once) the buttons that
+  // played the dropped macro, and writes the memory. True when every write succeeded;
+  // the first failing write ends it.
+  bool ReplaceMacros27Q(std::int32_t dropped_address);
+
+ private:
+  struct Calls {
+    const decltype(devicelib::EntryPoints27Q::Device_Set_Macro_Buffer_27Q)* set_macro;
+    const decltype(devicelib::EntryPoints27Q::Device_Set_Pro_File_Data_27Q)* set_key;
+  };
+  // A button of a key table and the macro it plays.
+  struct MacroButton {
+    std::size_t table;
+    std::size_t key;       // position in the store's key list
+    std::int32_t address;  // the address the button held
+    MacroEntryPtr macro;   // null: no macro known at that address
+  };
+  // Cached entries in address order, with their new addresses.
+  using Layout = std::vector<std::pair<MacroEntryPtr, std::int32_t>>;
+
+  MacroPlacement27Q(DeviceFamily family, Calls calls, config::MouseConfig27QBase& store,
+                    MacroNameCache& cache);
+
+  bool driver() const { return family_ == DeviceFamily::k27QDriver; }
+  // Steps shared by both operations: the buttons that play macros and the macros they
+  // play, read from the device for addresses the cache does not know yet
+  // (`skip_address` excepted).
+  std::vector<MacroButton> MacroButtons(std::optional<std::int32_t> skip_address);
+  // The cached entries laid out from the start; `next` receives the first free start.
+  Layout LayOut(std::int32_t* next) const;
+  bool Fits(std::int32_t next, std::size_t length) const;
+  void Apply(const Layout& layout);
+  void MoveButtons(const std::vector<MacroButton>& buttons);
+  bool WriteKey(std::size_t table, const config::KeySlot& slot) const;
+  bool WriteMacros() const;
+
+  DeviceFamily family_;
+  Calls calls_;
+  config::MouseConfig27QBase& store_;
+  MacroNameCache& cache_;
+};
+
+}  // namespace korvane::macros
