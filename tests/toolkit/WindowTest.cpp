@@ -165,13 +165,11 @@ TEST_F(WindowTest, Messages_PostMessageFromManyThreadsArrivesCompleteAndInOrder)
         CPaintManagerUI::PostMessage(handle, kWmUser + 100, static_cast<uintptr_t>(t), i);
     });
   }
-  // The loop runs while the threads post; waits are woken by the posts.
-  size_t received = 0;
-  while (received < static_cast<size_t>(kThreads * kPerThread)) {
-    CPaintManagerUI::PumpOnce(50);
-    received = main_.messages.size();
-  }
+  // The loop runs while the threads post; its waits are woken by the posts.
+  const bool all = driver_.PumpUntil(
+      [&] { return main_.messages.size() >= static_cast<size_t>(kThreads * kPerThread); }, 60000);
   for (auto& thread : threads) thread.join();
+  ASSERT_TRUE(all);
   driver_.PumpUntilIdle();
   ASSERT_EQ(main_.messages.size(), static_cast<size_t>(kThreads * kPerThread));
   std::vector<intptr_t> last(kThreads, -1);

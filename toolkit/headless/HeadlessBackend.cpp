@@ -131,9 +131,11 @@ bool HeadlessBackend::WaitEvents(std::vector<InputEvent>& out, int timeout_ms) {
   std::unique_lock lock(mutex_);
   auto ready = [this] { return woken_ || !queue_.empty(); };
   if (!ready() && timeout_ms != 0) {
+    // With a manual clock the wait still lasts real time: it ends early only through an
+    // event or Wake(), which is what a loop waiting for another thread needs.
     if (timeout_ms < 0) {
       cv_.wait(lock, ready);
-    } else if (!manual_clock_) {
+    } else {
       cv_.wait_for(lock, std::chrono::milliseconds(timeout_ms), ready);
     }
   }

@@ -53,8 +53,8 @@ class HeadlessBackend : public IWindowBackend {
   // Test controls.
   void SetScreenSize(UISize size) { screen_size_ = size; }
   void SetDpi(int dpi) { dpi_ = dpi; }
-  // With a manual clock NowMs only moves through AdvanceClock, and waits never block
-  // unless they are unlimited.
+  // With a manual clock NowMs only moves through AdvanceClock; waits still take real time
+  // (up to their timeout, or until an event or Wake).
   void UseManualClock(bool manual);
   void AdvanceClock(uint64_t ms);
   // Thread-safe: queues an event as if the display had sent it. Events for a window whose

@@ -1,6 +1,8 @@
 // Test driver: input through the headless backend, checks through real hit-testing.
 #include "toolkit/testing/TestDriver.h"
 
+#include <chrono>
+
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CCheckBoxUI.h"
 #include "toolkit/CComboDropWnd.h"
@@ -17,6 +19,8 @@ namespace {
 // Number of intermediate mouse moves of a drag.
 constexpr int kDragSteps = 4;
 constexpr int kWheelNotch = 120;
+// Longest single wait of PumpUntil, so the deadline is checked often enough.
+constexpr int kPumpWaitMs = 10;
 
 }  // namespace
 
@@ -253,6 +257,16 @@ bool TestDriver::PressKey(CWindowWnd& window, uint32_t key_code, uint32_t modifi
 
 void TestDriver::PumpUntilIdle() {
   CPaintManagerUI::PumpUntilIdle();
+}
+
+bool TestDriver::PumpUntil(const std::function<bool()>& done, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    CPaintManagerUI::PumpOnce(kPumpWaitMs);
+  }
+  PumpUntilIdle();
+  return true;
 }
 
 void TestDriver::AdvanceTime(uint64_t ms) {

@@ -70,6 +70,9 @@ class TestDriver {
 
   // The loop.
   void PumpUntilIdle();
+  // Runs the loop (waiting for posts from other threads) until `done` is true or
+  // `timeout_ms` of real time passed; returns `done()`.
+  bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 5000);
   // Moves the manual clock and runs what became due.
   void AdvanceTime(uint64_t ms);
 
