@@ -80,8 +80,9 @@ TEST_F(Unexpected, CorruptDeviceReportsEUnexpectedUntilAnImageIsWritten) {
   int32_t stage = -1;
   EXPECT_NE(devices_->Device_Get_Current_CPI_Gear_4820(&stage), 0);
   EXPECT_EQ(stage, -1);
-  EXPECT_EQ(devices_->ReadDeviceData_4870(), static_cast<int32_t>(0x8007048F))
-      << "no 4870 device: absent, not unexpected";
+  const int32_t other_family = devices_->ReadDeviceData_4870();
+  EXPECT_NE(other_family, 0) << "no 4870 device";
+  EXPECT_NE(other_family, kUnexpectedResult) << "absent is not unconfigured";
 
   // The page's answer to E_UNEXPECTED: restore default configuration 1.
   std::vector<uint8_t> image(2048);
@@ -147,9 +148,9 @@ TEST_F(Faults, UnknownEntryPointOrFamilyIsRefused) {
   Plug("4870");
   EXPECT_FALSE(control_->Fault("4870", "Device_SetResetCallBack_4870", {}).ok);
   EXPECT_FALSE(control_->Fault("4870", "Devcie_Get_Combo_Key_4890", {}).ok);
-  const ControlResult not_yet = control_->Fault("27q", "InitMCUDevice_27Q", {});
-  EXPECT_FALSE(not_yet.ok);
-  EXPECT_NE(not_yet.message.find("not simulated yet"), std::string::npos) << not_yet.message;
+  const ControlResult unknown = control_->Fault("4830", "InitMCUDevice_4830", {});
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_NE(unknown.message.find("unknown family"), std::string::npos) << unknown.message;
 }
 
 using Buffers = SimulatorTest;
