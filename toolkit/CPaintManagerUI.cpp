@@ -170,7 +170,12 @@ void DispatchInputEvent(const InputEvent& event) {
       window->SendMessage(kWmSysCommand, kScClose);
       break;
     case InputEventType::kExpose:
+      if (CPaintManagerUI* manager = CPaintManagerUI::FromWindow(event.window))
+        manager->Invalidate();
+      break;
     case InputEventType::kMoved:
+      window->SendMessage(kWmMove, 0, MakePointParam({event.rect.left, event.rect.top}));
+      break;
     case InputEventType::kResized:
       window->SendMessage(kWmSize, 0, MakePointParam({event.rect.Width(), event.rect.Height()}));
       break;

@@ -109,6 +109,23 @@ TEST_F(LayoutTest, Layout_ListScrollsWithTheWheelWithinRange) {
   EXPECT_FALSE(driver_.Click(window, "r5"));
 }
 
+TEST_F(LayoutTest, Layout_FollowsResizeReportedByBackend) {
+  TestWindow window(kSkin);
+  ASSERT_NE(window.Create(kNullWindow, "t", kWindowVisible), kNullWindow);
+  driver_.PumpUntilIdle();
+  // The window manager resized the window: the backend knows the new rectangle first.
+  const UIRect resized{0, 0, 500, 200};
+  driver_.Backend().SetWindowRect(window.GetHWND(), resized);
+  InputEvent event;
+  event.type = InputEventType::kResized;
+  event.window = window.GetHWND();
+  event.rect = resized;
+  driver_.Backend().InjectEvent(event);
+  driver_.PumpUntilIdle();
+  EXPECT_EQ(PosOf(window, "a"), (UIRect{10, 10, 490, 40}));
+  EXPECT_EQ(PosOf(window, "e"), (UIRect{467, 45, 487, 165}));
+}
+
 TEST_F(LayoutTest, Layout_DpiScaleAppliesToWindowsAndSkinSizes) {
   TestWindow window(kSkin);
   ASSERT_NE(window.Create(kNullWindow, "t", 0), kNullWindow);
