@@ -61,8 +61,22 @@ bool LanguageManager::ApplyLanguage(const std::string& file_name) {
   const bool loaded = !file_name.empty() && toolkit::CResourceManager::GetInstance().LoadLanguage(path);
   window_.SetWindowText(Lookup(kWindowTitleTextId));
   RefreshCachedTexts();
+  if (loaded) ShowInCombo(file_name);
   Relayout();
   return loaded;
+}
+
+void LanguageManager::ShowInCombo(const std::string& file_name) {
+  auto* control = window_.FindControl(kLanguageCombo);
+  auto* combo = control != nullptr ? static_cast<toolkit::CComboUI*>(control->GetInterface("Combo")) : nullptr;
+  if (combo == nullptr) return;
+  for (int i = 0; i < combo->GetCount(); ++i) {
+    if (combo->GetItemAt(i)->GetUserData() == file_name) {
+      // Shows the language in force; no selection notification, so nothing is applied twice.
+      if (combo->GetCurSel() != i) combo->SelectItem(i, false, false);
+      return;
+    }
+  }
 }
 
 void LanguageManager::Relayout() {

@@ -58,6 +58,8 @@ class LanguageManager {
   void RecordLanguageFonts();
   void PropagateFont(const toolkit::CControlUI& option);
   void Relayout();
+  // Lets "language_combo" show the item of the language file in force.
+  void ShowInCombo(const std::string& file_name);
 
   toolkit::WindowImplBase& window_;
   std::set<int> language_fonts_;

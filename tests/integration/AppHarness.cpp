@@ -1,0 +1,192 @@
+// The application harness of the integration tests.
+#include "tests/integration/AppHarness.h"
+
+#include <stdlib.h>
+
+#include <thread>
+
+#include "config/SharedConfigValues.h"
+#include "devicelib/DLLFunctionManager.h"
+#include "platform/DeviceChangeMessages.h"
+#include "platform/DevsimFolderSource.h"
+#include "toolkit/AttributeValue.h"
+#include "toolkit/CComboUI.h"
+#include "toolkit/CPaintManagerUI.h"
+#include "toolkit/CResourceManager.h"
+
+namespace korvane::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path MakeRoot() {
+  std::string pattern = (fs::temp_directory_path() / "korvane-app-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return fs::temp_directory_path() / "korvane-app-test";
+  return pattern;
+}
+
+void ReleaseLibraryCallbacks() {
+  auto* dll = devicelib::DLLFunctionManager::GetInstance();
+  dll->Device_SetCallBack_4820(nullptr, nullptr);
+  dll->Device_SetCallBack_4870(nullptr, nullptr);
+  dll->Device_SetCallBack_4890(nullptr, nullptr);
+  dll->Device_SetResetCallBack_4820(nullptr, nullptr);
+}
+
+}  // namespace
+
+AppHarness::AppHarness() : AppHarness(Options{}) {}
+
+AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(MakeRoot()) {
+  simulator_folder_ = root_ / "devsim";
+  fs::create_directories(simulator_folder_);
+  for (const char* sub : {"config", "data", "run", "tmp"}) fs::create_directories(root_ / sub);
+  const std::vector<std::pair<std::string, std::optional<std::string>>> environment = {
+      {"KORVANE_DEVSIM_DIR", simulator_folder_.string()},
+      {"XDG_CONFIG_HOME", (root_ / "config").string()},
+      {"XDG_DATA_HOME", (root_ / "data").string()},
+      {"XDG_RUNTIME_DIR", (root_ / "run").string()},
+      {"TMPDIR", (root_ / "tmp").string()},
+      // The pointer settings are read from the temporary registry, never from an X server.
+      {"DISPLAY", std::nullopt},
+  };
+  for (const auto& [name, value] : environment) {
+    const char* before = getenv(name.c_str());
+    saved_environment_.emplace_back(name, before != nullptr ? std::optional<std::string>(before)
+                                                            : std::nullopt);
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+  devices_ = std::make_unique<devsim::DeviceControl>(simulator_folder_);
+
+  driver_ = std::make_unique<toolkit::TestDriver>();
+  const fs::path skins =
+      options_.skin_folder.empty() ? fs::path(KORVANE_SOURCE_DIR) / "res" / "Skin" : options_.skin_folder;
+  toolkit::CPaintManagerUI::SetInstancePath(fs::read_symlink("/proc/self/exe").parent_path().string() + "/");
+  toolkit::CPaintManagerUI::SetResourcePath(skins.string() + "/");
+  toolkit::CResourceManager::GetInstance().ResetTextMap();
+  config::SharedConfigValues::Instance().waiting_for_reset.store(0);
+}
+
+AppHarness::~AppHarness() {
+  if (frame_) {
+    WaitForTransfers();
+    if (frame_->IsWindow()) frame_->DestroyWindow();
+    Pump();
+    frame_.reset();
+  }
+  ReleaseLibraryCallbacks();
+  toolkit::CPaintManagerUI::ResetLoopState();
+  driver_.reset();
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+  for (const auto& [name, value] : saved_environment_) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+}
+
+bool AppHarness::Plug(const std::string& family) { return devices_->Plug(family).ok; }
+bool AppHarness::Unplug(const std::string& family) { return devices_->Unplug(family).ok; }
+
+nlohmann::json AppHarness::DeviceState(const std::string& family) {
+  nlohmann::json state;
+  devices_->Show(family, &state);
+  return state;
+}
+
+bool AppHarness::Start() {
+  shell::MainFrame::Options options;
+  options.watch_devices = options_.watch_devices;
+  const fs::path folder = simulator_folder_;
+  options.device_sources = [folder] {
+    std::vector<std::unique_ptr<platform::DeviceEventSource>> sources;
+    sources.push_back(std::make_unique<platform::DevsimFolderSource>(folder));
+    return sources;
+  };
+  frame_ = std::make_unique<shell::MainFrame>(std::move(options));
+  if (!frame_->CreateMainWindow()) return false;
+  frame_->GetPaintManager().AddNotifier(&recorder_);
+  Pump();
+  return WaitUntil([this] { return frame_->FinishedTransfers() > 0; }, std::chrono::seconds(15)) &&
+         WaitForTransfers();
+}
+
+void AppHarness::Pump() { driver_->PumpUntilIdle(); }
+
+bool AppHarness::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    Pump();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+bool AppHarness::WaitForTransfers(std::chrono::milliseconds timeout) {
+  const bool idle = WaitUntil([this] { return !frame_->TransferRunning(); }, timeout);
+  Pump();
+  return idle;
+}
+
+void AppHarness::SendDeviceArrival() {
+  frame_->SendMessage(platform::kWmDeviceChange, platform::kDbtDeviceArrival,
+                      platform::kDbtDevTypDeviceInterface);
+}
+
+void AppHarness::SendDeviceRemoval() {
+  frame_->SendMessage(platform::kWmDeviceChange, platform::kDbtDeviceRemoveComplete,
+                      platform::kDbtDevTypDeviceInterface);
+}
+
+toolkit::CControlUI* AppHarness::Control(const std::string& name) { return frame_->FindControl(name); }
+
+std::string AppHarness::Text(const std::string& name) {
+  auto* control = Control(name);
+  return control != nullptr ? control->GetText() : std::string();
+}
+
+bool AppHarness::Enabled(const std::string& name) {
+  auto* control = Control(name);
+  return control != nullptr && control->IsEnabledInTree();
+}
+
+bool AppHarness::Visible(const std::string& name) {
+  auto* control = Control(name);
+  return control != nullptr && control->IsVisibleInTree();
+}
+
+bool AppHarness::Click(const std::string& name) {
+  const bool clicked = driver_->Click(*frame_, name);
+  Pump();
+  return clicked;
+}
+
+bool AppHarness::PickComboItem(const std::string& name, int index) {
+  const bool picked = driver_->PickComboItem(*frame_, name, index);
+  Pump();
+  return picked;
+}
+
+bool AppHarness::TypeText(const std::string& name, const std::string& text) {
+  if (!driver_->Click(*frame_, name)) return false;
+  const bool typed = driver_->TypeText(*frame_, text);
+  Pump();
+  return typed;
+}
+
+int AppHarness::BroadcastCount(const std::string& type) const {
+  int count = 0;
+  for (const auto& t : recorder_.types) count += toolkit::EqualsNoCase(t, type) ? 1 : 0;
+  return count;
+}
+
+}  // namespace korvane::testing
