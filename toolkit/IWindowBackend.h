@@ -2,6 +2,9 @@
 // headless one in toolkit/headless). The toolkit owns window ids, the message loop, timers
 // and painting decisions; a backend only creates native windows, reports input and draws.
 //
+// Window rectangles are the client area in screen coordinates: skinned windows draw their
+// own caption and frame, so a native window has no decoration of its own.
+//
 // Threads: every method is called on the UI thread, except Wake(), which any thread may call.
 #pragma once
 
