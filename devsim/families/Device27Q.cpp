@@ -209,19 +209,23 @@ KORVANE_DEVSIM_EXPORT int32_t Device_Set_CPI_Value_27Q(int32_t value, int32_t st
   return Library().SetStageValue(__func__, value, stage);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_CPI_RGB_27Q(int32_t* red, int32_t* green, int32_t* blue, int32_t stage) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_CPI_RGB_27Q(int32_t* red, int32_t* green, int32_t* blue,
+                                                     int32_t stage) {
   return Library().GetStageRgb(__func__, red, green, blue, stage);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_CPI_RGB_27Q(int32_t red, int32_t green, int32_t blue, int32_t stage) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_CPI_RGB_27Q(int32_t red, int32_t green, int32_t blue,
+                                                     int32_t stage) {
   return Library().SetStageRgb(__func__, red, green, blue, stage);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Pro_File_Data_27Q(int32_t table, int32_t key, uint8_t* b0, uint8_t* b1, uint8_t* b2) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Pro_File_Data_27Q(int32_t table, int32_t key, uint8_t* b0,
+                                                           uint8_t* b1, uint8_t* b2) {
   return Library().GetKey(__func__, table, key, b0, b1, b2);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Pro_File_Data_27Q(int32_t table, int32_t key, int32_t b0, int32_t b1, int32_t b2) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Pro_File_Data_27Q(int32_t table, int32_t key, int32_t b0,
+                                                           int32_t b1, int32_t b2) {
   return Library().SetKey(__func__, table, key, b0, b1, b2);
 }
 
@@ -241,7 +245,8 @@ KORVANE_DEVSIM_EXPORT int32_t Device_Get_Device_Data_27Q(uint8_t* image, int32_t
   return Library().GetImage(__func__, image, size);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Device_Data_27Q(const uint8_t* image, int32_t size, int32_t flag) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Device_Data_27Q(const uint8_t* image, int32_t size,
+                                                         int32_t flag) {
   return Library().SetImage(__func__, image, size, flag);
 }
 
@@ -261,11 +266,13 @@ KORVANE_DEVSIM_EXPORT int32_t Device_Set_DevicePID_27Q(int32_t product_id) {
   return Library().SetId(__func__, false, product_id);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Fire_Macro_Data_27Q(int32_t preset, uint8_t* a, uint8_t* b, uint8_t* c) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Fire_Macro_Data_27Q(int32_t preset, uint8_t* a, uint8_t* b,
+                                                             uint8_t* c) {
   return Library().GetFirePresetData(__func__, preset, a, b, c);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Fire_Macro_Data_27Q(int32_t preset, int32_t a, int32_t b, int32_t c) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Fire_Macro_Data_27Q(int32_t preset, int32_t a, int32_t b,
+                                                             int32_t c) {
   return Library().SetFirePresetData(__func__, preset, a, b, c);
 }
 
@@ -277,27 +284,33 @@ KORVANE_DEVSIM_EXPORT int32_t Device_Set_Fire_YAxis_27Q(int32_t preset, const ui
   return Library().SetFireYAxis(__func__, preset, field4);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Fire_RGB_27Q(int32_t* red, int32_t* green, int32_t* blue, int32_t preset) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Fire_RGB_27Q(int32_t* red, int32_t* green, int32_t* blue,
+                                                      int32_t preset) {
   return Library().GetFireRgb(__func__, red, green, blue, preset);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Fire_RGB_27Q(int32_t red, int32_t green, int32_t blue, int32_t preset) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Fire_RGB_27Q(int32_t red, int32_t green, int32_t blue,
+                                                      int32_t preset) {
   return Library().SetFireRgb(__func__, red, green, blue, preset);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Fire_Buffer_27Q(int32_t preset, uint8_t* buffer, int32_t length) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Fire_Buffer_27Q(int32_t preset, uint8_t* buffer,
+                                                         int32_t length) {
   return Library().GetFireBuffer(__func__, preset, buffer, length);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Fire_Buffer_27Q(int32_t preset, const uint8_t* buffer, int32_t length) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Fire_Buffer_27Q(int32_t preset, const uint8_t* buffer,
+                                                         int32_t length) {
   return Library().SetFireBuffer(__func__, preset, buffer, length);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Macro_Buffer_27Q(int32_t address, uint8_t* name34, uint8_t* data256) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Macro_Buffer_27Q(int32_t address, uint8_t* name34,
+                                                          uint8_t* data256) {
   return Library().GetMacro(__func__, address, name34, data256);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Macro_Buffer_27Q(int32_t address, const uint8_t* name32, const uint8_t* data224) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Macro_Buffer_27Q(int32_t address, const uint8_t* name32,
+                                                          const uint8_t* data224) {
   return Library().SetMacro(__func__, address, name32, data224);
 }
 
@@ -305,23 +318,28 @@ KORVANE_DEVSIM_EXPORT int32_t WriteFireData_27Q() {
   return Library().WriteFireData(__func__);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Data_By_Addr_27Q(int32_t address, uint8_t* buffer, int32_t length) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Data_By_Addr_27Q(int32_t address, uint8_t* buffer,
+                                                          int32_t length) {
   return Library().GetDataByAddress(__func__, address, buffer, length);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_LedSpecialKeys_27Q(int32_t* k0, int32_t* k1, int32_t* k2, int32_t* k3) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_LedSpecialKeys_27Q(int32_t* k0, int32_t* k1, int32_t* k2,
+                                                            int32_t* k3) {
   return Library().GetLedSpecialKeys(__func__, k0, k1, k2, k3);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_LedSpecialKeys_27Q(int32_t k0, int32_t k1, int32_t k2, int32_t k3) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_LedSpecialKeys_27Q(int32_t k0, int32_t k1, int32_t k2,
+                                                            int32_t k3) {
   return Library().SetLedSpecialKeys(__func__, k0, k1, k2, k3);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Change_Data_27Q(int32_t* key_mode, int32_t* current_stage) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Change_Data_27Q(int32_t* key_mode,
+                                                         int32_t* current_stage) {
   return Library().GetChangeData(__func__, key_mode, current_stage);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_SetCallBack_27Q(devicelib::DeviceChangeCallback callback, void* context) {
+KORVANE_DEVSIM_EXPORT int32_t Device_SetCallBack_27Q(devicelib::DeviceChangeCallback callback,
+                                                     void* context) {
   return Library().SetChangeCallback(callback, context);
 }
 

@@ -21,7 +21,9 @@ korvane::devsim::Mouse27QLibrary& Library() {
 
 }  // namespace
 
-KORVANE_DEVSIM_EXPORT int32_t InitMCUDevice_27Q_Driver(int32_t vendor_id, int32_t product_id, int32_t mode0, int32_t mode1, int32_t mode2, int32_t mode3) {
+KORVANE_DEVSIM_EXPORT int32_t InitMCUDevice_27Q_Driver(int32_t vendor_id, int32_t product_id,
+                                                       int32_t mode0, int32_t mode1, int32_t mode2,
+                                                       int32_t mode3) {
   return Library().InitWithModeBytes(__func__, vendor_id, product_id, {mode0, mode1, mode2, mode3});
 }
 
@@ -89,19 +91,25 @@ KORVANE_DEVSIM_EXPORT int32_t Device_Set_CPI_Value_27Q_Driver(int32_t value, int
   return Library().SetStageValue(__func__, value, stage);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_CPI_RGB_27Q_Driver(int32_t* red, int32_t* green, int32_t* blue, int32_t stage) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_CPI_RGB_27Q_Driver(int32_t* red, int32_t* green,
+                                                            int32_t* blue, int32_t stage) {
   return Library().GetStageRgb(__func__, red, green, blue, stage);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_CPI_RGB_27Q_Driver(int32_t red, int32_t green, int32_t blue, int32_t stage) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_CPI_RGB_27Q_Driver(int32_t red, int32_t green,
+                                                            int32_t blue, int32_t stage) {
   return Library().SetStageRgb(__func__, red, green, blue, stage);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Pro_File_Data_27Q_Driver(int32_t table, int32_t key, uint8_t* b0, uint8_t* b1, uint8_t* b2) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Pro_File_Data_27Q_Driver(int32_t table, int32_t key,
+                                                                  uint8_t* b0, uint8_t* b1,
+                                                                  uint8_t* b2) {
   return Library().GetKey(__func__, table, key, b0, b1, b2);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Pro_File_Data_27Q_Driver(int32_t table, int32_t key, int32_t b0, int32_t b1, int32_t b2) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Pro_File_Data_27Q_Driver(int32_t table, int32_t key,
+                                                                  int32_t b0, int32_t b1,
+                                                                  int32_t b2) {
   return Library().SetKey(__func__, table, key, b0, b1, b2);
 }
 
@@ -121,19 +129,24 @@ KORVANE_DEVSIM_EXPORT int32_t Device_Get_Device_Data_27Q_Driver(uint8_t* image, 
   return Library().GetImage(__func__, image, size);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Device_Data_27Q_Driver(const uint8_t* image, int32_t size, int32_t flag) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Device_Data_27Q_Driver(const uint8_t* image, int32_t size,
+                                                                int32_t flag) {
   return Library().SetImage(__func__, image, size, flag);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Get_Macro_Buffer_27Q_Driver(int32_t address, uint8_t* name34, uint8_t* data2016) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Get_Macro_Buffer_27Q_Driver(int32_t address, uint8_t* name34,
+                                                                 uint8_t* data2016) {
   return Library().GetMacro(__func__, address, name34, data2016);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_Set_Macro_Buffer_27Q_Driver(int32_t address, const uint8_t* name32, const uint8_t* data40448) {
+KORVANE_DEVSIM_EXPORT int32_t Device_Set_Macro_Buffer_27Q_Driver(int32_t address,
+                                                                 const uint8_t* name32,
+                                                                 const uint8_t* data40448) {
   return Library().SetMacro(__func__, address, name32, data40448);
 }
 
-KORVANE_DEVSIM_EXPORT int32_t Device_WriteLedCPIData_27Q_Driver(int32_t mode0, int32_t mode1, int32_t mode2, int32_t mode3) {
+KORVANE_DEVSIM_EXPORT int32_t Device_WriteLedCPIData_27Q_Driver(int32_t mode0, int32_t mode1,
+                                                                int32_t mode2, int32_t mode3) {
   return Library().WriteModeBytes(__func__, {mode0, mode1, mode2, mode3});
 }
 

@@ -128,8 +128,8 @@ int32_t KeyboardK58Library::WriteLed(const char* entry, int32_t profile, int32_t
     return kInvalidArgument;
   }
   return device_.Write(entry, kNeedsConfiguration, [&](DeviceRecord&, Settings& s, WriteEffects&) {
-    s.leds[profile] = {static_cast<uint8_t>(b0), static_cast<uint8_t>(b1),
-                       static_cast<uint8_t>(b2), static_cast<uint8_t>(b3)};
+    s.leds[profile] = {static_cast<uint8_t>(b0), static_cast<uint8_t>(b1), static_cast<uint8_t>(b2),
+                       static_cast<uint8_t>(b3)};
     s.reload_pending = true;
     return kOk;
   });

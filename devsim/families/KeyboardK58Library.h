@@ -31,7 +31,8 @@ class KeyboardK58Library {
   int32_t GetProfileIndex(const char* entry, int32_t* profile);
   int32_t WriteProfileIndex(const char* entry, int32_t profile);
   int32_t GetMacro(const char* entry, int32_t slot, uint8_t* name32, uint8_t* data144);
-  int32_t WriteMacro(const char* entry, int32_t slot, const uint8_t* name32, const uint8_t* data144);
+  int32_t WriteMacro(const char* entry, int32_t slot, const uint8_t* name32,
+                     const uint8_t* data144);
   int32_t GetLed(const char* entry, int32_t profile, uint8_t* b0, uint8_t* b1, uint8_t* b2,
                  uint8_t* b3);
   int32_t WriteLed(const char* entry, int32_t profile, int32_t b0, int32_t b1, int32_t b2,

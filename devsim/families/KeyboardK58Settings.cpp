@@ -61,10 +61,15 @@ nlohmann::json KeyboardK58Codec::Encode(const Settings& s) const {
   for (const auto& led : s.leds) leds.push_back(std::vector<int>(led.begin(), led.end()));
   nlohmann::json macros = nlohmann::json::array();
   for (size_t i = 0; i < s.macros.size(); ++i) {
-    macros.push_back({{"slot", i}, {"name", s.macros[i].name}, {"data", TrimmedHex(s.macros[i].data)}});
+    macros.push_back(
+        {{"slot", i}, {"name", s.macros[i].name}, {"data", TrimmedHex(s.macros[i].data)}});
   }
-  return {{"profile_index", s.profile_index}, {"profiles", profiles}, {"leds", leds},
-          {"macros", macros}, {"reload_pending", s.reload_pending}, {"reloads", s.reloads}};
+  return {{"profile_index", s.profile_index},
+          {"profiles", profiles},
+          {"leds", leds},
+          {"macros", macros},
+          {"reload_pending", s.reload_pending},
+          {"reloads", s.reloads}};
 }
 
 KeyboardK58Codec::Settings KeyboardK58Codec::Decode(const nlohmann::json& json) const {

@@ -17,7 +17,7 @@ namespace korvane::devsim {
 
 struct StoredMacro27Q {
   int32_t address = 0;
-  std::string name;  // UTF-8
+  std::string name;   // UTF-8
   size_t length = 0;  // bytes of the macro, up to and including its checksum
 };
 

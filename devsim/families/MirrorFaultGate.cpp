@@ -7,7 +7,8 @@
 namespace korvane::devsim {
 
 void MirrorFaultGate::Refresh(const std::filesystem::path& folder) {
-  const StateFile state(DeviceStatePath(folder, family_code_), DeviceLockPath(folder, family_code_));
+  const StateFile state(DeviceStatePath(folder, family_code_),
+                        DeviceLockPath(folder, family_code_));
   const auto stamp = state.Stamp();
   if (folder == folder_ && stamp == stamp_) return;
   folder_ = folder;

@@ -96,14 +96,14 @@ int32_t Mouse27QLibrary::Init(const char* entry, int32_t vendor_id, int32_t prod
   return result;
 }
 
-int32_t Mouse27QLibrary::InitWithModeBytes(const char* entry, int32_t vendor_id,
-                                           int32_t product_id,
+int32_t Mouse27QLibrary::InitWithModeBytes(const char* entry, int32_t vendor_id, int32_t product_id,
                                            const std::array<int32_t, kModeByteCount27Q>& mode) {
   if (!ValidModeBytes(mode)) return kInvalidArgument;
   if (const int32_t opened = Init(entry, vendor_id, product_id); opened != kOk) return opened;
   // Counted under a name of its own so that a fault rule on the init counts each call once.
   const std::string store_entry = std::string(entry) + ":mode_bytes";
-  return Settled(device_.Write(store_entry.c_str(), kWorksUnconfigured, StoreModeBytes(ToBytes(mode))));
+  return Settled(
+      device_.Write(store_entry.c_str(), kWorksUnconfigured, StoreModeBytes(ToBytes(mode))));
 }
 
 int32_t Mouse27QLibrary::Close(const char* entry) {
@@ -118,8 +118,8 @@ int32_t Mouse27QLibrary::Close(const char* entry) {
 
 int32_t Mouse27QLibrary::ReadDevice(const char* entry) {
   Mirror fresh;
-  const int32_t result = device_.Read(
-      entry, kNeedsConfiguration, [&](const DeviceRecord& record, const Settings& s) {
+  const int32_t result =
+      device_.Read(entry, kNeedsConfiguration, [&](const DeviceRecord& record, const Settings& s) {
         fresh = Mirror{s, record.vendor_id, record.product_id};
         return kOk;
       });
@@ -137,23 +137,22 @@ int32_t Mouse27QLibrary::WriteDevice(const char* entry) {
     copy = *mirror_;
   }
   // A whole write also repairs a device that lost its configuration.
-  return device_.Write(entry, kWorksUnconfigured,
-                       [&](DeviceRecord& record, Settings& s, WriteEffects& effects) {
-                         Settings next = copy.settings;
-                         // The mode bytes travel with their own calls; the knob is not a setting.
-                         next.mode_bytes = s.mode_bytes;
-                         next.import_busy_ms = s.import_busy_ms;
-                         s = std::move(next);
-                         record.configured = true;
-                         if (record.vendor_id != copy.vendor_id ||
-                             record.product_id != copy.product_id) {
-                           // The device answers to its new ids after it re-enumerates.
-                           record.vendor_id = copy.vendor_id;
-                           record.product_id = copy.product_id;
-                           effects.reset = true;
-                         }
-                         return kOk;
-                       });
+  return device_.Write(
+      entry, kWorksUnconfigured, [&](DeviceRecord& record, Settings& s, WriteEffects& effects) {
+        Settings next = copy.settings;
+        // The mode bytes travel with their own calls; the knob is not a setting.
+        next.mode_bytes = s.mode_bytes;
+        next.import_busy_ms = s.import_busy_ms;
+        s = std::move(next);
+        record.configured = true;
+        if (record.vendor_id != copy.vendor_id || record.product_id != copy.product_id) {
+          // The device answers to its new ids after it re-enumerates.
+          record.vendor_id = copy.vendor_id;
+          record.product_id = copy.product_id;
+          effects.reset = true;
+        }
+        return kOk;
+      });
 }
 
 int32_t Mouse27QLibrary::WriteFireData(const char* entry) {
@@ -324,8 +323,8 @@ int32_t Mouse27QLibrary::SetStageValue(const char* entry, int32_t value, int32_t
   });
 }
 
-int32_t Mouse27QLibrary::GetStageRgb(const char* entry, int32_t* red, int32_t* green,
-                                     int32_t* blue, int32_t stage_number) {
+int32_t Mouse27QLibrary::GetStageRgb(const char* entry, int32_t* red, int32_t* green, int32_t* blue,
+                                     int32_t stage_number) {
   if (!AllSet(red, green, blue) || !ValidStage(stage_number - 1)) return kInvalidArgument;
   return OnMirror(entry, [&](Mirror& m) {
     const Stage27Q& stage = m.settings.stages[stage_number - 1];
@@ -350,8 +349,8 @@ int32_t Mouse27QLibrary::SetStageRgb(const char* entry, int32_t red, int32_t gre
   });
 }
 
-int32_t Mouse27QLibrary::GetLedSpecialKeys(const char* entry, int32_t* k0, int32_t* k1,
-                                           int32_t* k2, int32_t* k3) {
+int32_t Mouse27QLibrary::GetLedSpecialKeys(const char* entry, int32_t* k0, int32_t* k1, int32_t* k2,
+                                           int32_t* k3) {
   if (!AllSet(k0, k1, k2, k3)) return kInvalidArgument;
   return OnMirror(entry, [&](Mirror& m) {
     const auto& keys = m.settings.led_special_keys;

@@ -29,9 +29,9 @@
 
 #include "devicelib/EntryPointTypes.h"
 #include "devsim/core/SimulatedDevice.h"
+#include "devsim/families/MirrorFaultGate.h"
 #include "devsim/families/Mouse27QSettings.h"
 #include "devsim/families/Mouse27QTraits.h"
-#include "devsim/families/MirrorFaultGate.h"
 
 namespace korvane::devsim {
 
@@ -61,8 +61,7 @@ class Mouse27QLibrary {
   int32_t SetId(const char* entry, bool vendor, int32_t in);
   int32_t GetKey(const char* entry, int32_t table, int32_t key, uint8_t* b0, uint8_t* b1,
                  uint8_t* b2);
-  int32_t SetKey(const char* entry, int32_t table, int32_t key, int32_t b0, int32_t b1,
-                 int32_t b2);
+  int32_t SetKey(const char* entry, int32_t table, int32_t key, int32_t b0, int32_t b1, int32_t b2);
   // `stage` 0-6.
   int32_t GetStageValue(const char* entry, int32_t* value, int32_t stage);
   int32_t SetStageValue(const char* entry, int32_t value, int32_t stage);

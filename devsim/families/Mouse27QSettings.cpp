@@ -69,18 +69,48 @@ struct FactoryVariant {
 };
 
 constexpr FactoryVariant kVariants[3] = {
-    {4, 1, {8, 16, 32, 64, 96, 128, 160},
-     {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255},
+    {4,
+     1,
+     {8, 16, 32, 64, 96, 128, 160},
+     {{255, 0, 0},
+      {0, 255, 0},
+      {0, 0, 255},
+      {255, 255, 0},
+      {255, 0, 255},
+      {0, 255, 255},
       {255, 255, 255}},
-     1, 3, 2, 60},
-    {5, 0, {4, 8, 16, 24, 32, 48, 64},
-     {{255, 128, 0}, {128, 0, 255}, {0, 128, 255}, {255, 0, 128}, {128, 255, 0}, {255, 255, 255},
+     1,
+     3,
+     2,
+     60},
+    {5,
+     0,
+     {4, 8, 16, 24, 32, 48, 64},
+     {{255, 128, 0},
+      {128, 0, 255},
+      {0, 128, 255},
+      {255, 0, 128},
+      {128, 255, 0},
+      {255, 255, 255},
       {64, 64, 64}},
-     5, 5, 4, 80},
-    {7, 6, {16, 32, 48, 64, 96, 128, 200},
-     {{0, 0, 255}, {0, 64, 255}, {0, 128, 255}, {0, 192, 255}, {0, 255, 255}, {0, 255, 128},
+     5,
+     5,
+     4,
+     80},
+    {7,
+     6,
+     {16, 32, 48, 64, 96, 128, 200},
+     {{0, 0, 255},
+      {0, 64, 255},
+      {0, 128, 255},
+      {0, 192, 255},
+      {0, 255, 255},
+      {0, 255, 128},
       {0, 255, 0}},
-     2, 8, 255, 40},
+     2,
+     8,
+     255,
+     40},
 };
 
 // ---------------------------------------------------------------------------
@@ -162,8 +192,7 @@ Mouse27QSettings FactorySettings27Q(const Mouse27QTraits& traits, int variant) {
     for (size_t j = 0; j < kFireBufferSize27Q; ++j) p.buffer[j] = static_cast<uint8_t>((i + j) % 5);
   }
   // Mode byte 0: the index of the last active stage; byte 1: the LED effect.
-  s.mode_bytes = {static_cast<uint8_t>(v.stage_count - 1), static_cast<uint8_t>(v.led_mode), 0,
-                  0};
+  s.mode_bytes = {static_cast<uint8_t>(v.stage_count - 1), static_cast<uint8_t>(v.led_mode), 0, 0};
   s.macro_memory.assign(MacroMemory27Q(traits).Size(), 0);
   return s;
 }
@@ -189,7 +218,8 @@ nlohmann::json Mouse27QCodec::Encode(const Settings& s) const {
   json["keys"] = std::move(keys);
   nlohmann::json stages = nlohmann::json::array();
   for (const auto& stage : s.stages) {
-    stages.push_back({{"value", stage.value}, {"rgb", RgbJson(stage.red, stage.green, stage.blue)}});
+    stages.push_back(
+        {{"value", stage.value}, {"rgb", RgbJson(stage.red, stage.green, stage.blue)}});
   }
   json["stages"] = std::move(stages);
   if (traits.driver) {

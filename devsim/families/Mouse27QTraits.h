@@ -40,7 +40,7 @@ struct Mouse27QTraits {
   std::span<const std::string_view> entry_points;
 };
 
-inline constexpr size_t kTables27Q = 2;       // key tables: profile 1 and 2
+inline constexpr size_t kTables27Q = 2;  // key tables: profile 1 and 2
 inline constexpr size_t kKeysPerTable27Q = 16;
 inline constexpr size_t kKeyFunctionSize27Q = 3;
 inline constexpr size_t kStageCount27Q = 7;

@@ -14,10 +14,14 @@ TEST(DefaultFiles, Sizes_AreTheImageSizesOfTheirFamilies) {
     const char* file;
     size_t size;
   } kFiles[] = {
-      {"MRVX27qData_Cfg1.bin", 2048},           {"MRVX27qData_Cfg2.bin", 2048},
-      {"MRVX27qData_Cfg3.bin", 2048},           {"Driver_MRVX27qData_Cfg1.bin", 40960},
-      {"Driver_MRVX27qData_Cfg2.bin", 40960},   {"Driver_MRVX27qData_Cfg3.bin", 40960},
-      {"DefaultData_1.bin", 2048},              {"DriverTempCPIAndLedData.bin", 4},
+      {"MRVX27qData_Cfg1.bin", 2048},
+      {"MRVX27qData_Cfg2.bin", 2048},
+      {"MRVX27qData_Cfg3.bin", 2048},
+      {"Driver_MRVX27qData_Cfg1.bin", 40960},
+      {"Driver_MRVX27qData_Cfg2.bin", 40960},
+      {"Driver_MRVX27qData_Cfg3.bin", 40960},
+      {"DefaultData_1.bin", 2048},
+      {"DriverTempCPIAndLedData.bin", 4},
   };
   for (const auto& f : kFiles) {
     EXPECT_EQ(ReadFileBytes(BinFolder() / f.file).size(), f.size) << f.file;
@@ -31,9 +35,8 @@ TEST(DefaultFiles, K58Defaults_HoldAKeyCodePerKeyAtOffset80) {
     size_t key;
     uint8_t code;
     const char* name;
-  } kKeys[] = {{0, 41, "Esc"},         {1, 58, "F1"},          {17, 30, "1"},
-               {38, 20, "Q"},          {59, 4, "A"},           {74, 130, "Left Shift"},
-               {94, 44, "Space bar"},  {103, 99, "pad ."}};
+  } kKeys[] = {{0, 41, "Esc"}, {1, 58, "F1"},           {17, 30, "1"},         {38, 20, "Q"},
+               {59, 4, "A"},   {74, 130, "Left Shift"}, {94, 44, "Space bar"}, {103, 99, "pad ."}};
   for (const auto& k : kKeys) EXPECT_EQ(image[80 + k.key], k.code) << k.name;
   // Every one of the 104 keys has a code; the rest of the key area is zero.
   for (size_t i = 0; i < 104; ++i) EXPECT_NE(image[80 + i], 0) << "key " << i;

@@ -35,7 +35,8 @@ std::vector<FaultCase> Cases() {
          int32_t mode = 0;
          return d.Device_Get_Key_Mode_27Q(&mode);
        }},
-      {"27q", "Device_Set_CPI_RGB_27Q", [](auto& d) { return d.Device_Set_CPI_RGB_27Q(1, 2, 3, 1); }},
+      {"27q", "Device_Set_CPI_RGB_27Q",
+       [](auto& d) { return d.Device_Set_CPI_RGB_27Q(1, 2, 3, 1); }},
       {"27q", "Device_Get_Macro_Buffer_27Q",
        [](auto& d) {
          std::vector<uint8_t> data(224, 0);
@@ -51,8 +52,11 @@ std::vector<FaultCase> Cases() {
          return d.Device_Get_Device_Data_27Q(image.data(), 2048);
        }},
       {"27q-driver", "InitMCUDevice_27Q_Driver",
-       [](auto& d) { return d.InitMCUDevice_27Q_Driver(kVendorId, kProductId27QDriver, 3, 1, 0, 0); }},
-      {"27q-driver", "ReadMCUDevice_27Q_Driver", [](auto& d) { return d.ReadMCUDevice_27Q_Driver(); }},
+       [](auto& d) {
+         return d.InitMCUDevice_27Q_Driver(kVendorId, kProductId27QDriver, 3, 1, 0, 0);
+       }},
+      {"27q-driver", "ReadMCUDevice_27Q_Driver",
+       [](auto& d) { return d.ReadMCUDevice_27Q_Driver(); }},
       {"27q-driver", "Device_Set_CPI_Step_27Q_Driver",
        [](auto& d) { return d.Device_Set_CPI_Step_27Q_Driver(3); }},
       {"27q-driver", "Device_WriteLedCPIData_27Q_Driver",

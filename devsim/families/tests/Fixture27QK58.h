@@ -88,8 +88,8 @@ class Devsim27QK58Test : public ::testing::Test {
 
   int32_t Init27Q() { return dll_->InitMCUDevice_27Q(kVendorId, kProductId27Q); }
   int32_t Init27QDriver(std::array<int32_t, 4> mode = {3, 1, 0, 0}) {
-    return dll_->InitMCUDevice_27Q_Driver(kVendorId, kProductId27QDriver, mode[0], mode[1],
-                                          mode[2], mode[3]);
+    return dll_->InitMCUDevice_27Q_Driver(kVendorId, kProductId27QDriver, mode[0], mode[1], mode[2],
+                                          mode[3]);
   }
   int32_t InitK58() { return dll_->InitMCUDevice(kVendorId, kProductIdK58); }
 
@@ -126,7 +126,8 @@ class Devsim27QK58Test : public ::testing::Test {
 
 // A 27Q macro: end mode, length, FD n, `steps`, FC, checksum (27Q Driver: two-byte
 // length).
-inline std::vector<uint8_t> Macro27Q(std::vector<uint8_t> steps, bool driver, uint8_t end_mode = 1) {
+inline std::vector<uint8_t> Macro27Q(std::vector<uint8_t> steps, bool driver,
+                                     uint8_t end_mode = 1) {
   const size_t length = 4 + steps.size();
   std::vector<uint8_t> data{end_mode};
   if (driver) data.push_back(static_cast<uint8_t>(length >> 8));

@@ -18,14 +18,14 @@ TEST_F(Devsim27QK58Test, MacroBuffer27Q_ReadsNameAndDataByAddress) {
   const int32_t second_address = 256 + 8 + 32 + 33;
   std::vector<uint8_t> data(224, 0);
   std::copy(first.begin(), first.end(), data.begin());
-  ASSERT_EQ(dll_->Device_Set_Macro_Buffer_27Q(first_address, NameField("Reload", 32).data(),
-                                              data.data()),
-            0);
+  ASSERT_EQ(
+      dll_->Device_Set_Macro_Buffer_27Q(first_address, NameField("Reload", 32).data(), data.data()),
+      0);
   std::fill(data.begin(), data.end(), 0);
   std::copy(second.begin(), second.end(), data.begin());
-  ASSERT_EQ(dll_->Device_Set_Macro_Buffer_27Q(second_address, NameField("Jump", 32).data(),
-                                              data.data()),
-            0);
+  ASSERT_EQ(
+      dll_->Device_Set_Macro_Buffer_27Q(second_address, NameField("Jump", 32).data(), data.data()),
+      0);
 
   // Buffers one byte larger than the contract, to catch a write past them.
   std::vector<uint8_t> name(35, 0xAA);

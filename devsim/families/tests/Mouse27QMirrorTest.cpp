@@ -58,7 +58,8 @@ TEST_F(Devsim27QK58Test, Mirror_SetterRejectsOutOfRangeValuesAndKeepsTheMirror) 
       {"key 16", [&] { return dll_->Device_Set_Pro_File_Data_27Q(0, 16, 1, 1, 0); }},
       {"LED mode 0", [&] { return dll_->Device_Set_MCULED_Current_Mode_27Q(0); }},
       {"fire preset 10", [&] { return dll_->Device_Set_Fire_RGB_27Q(1, 1, 1, 10); }},
-      {"fire buffer of 25", [&] {
+      {"fire buffer of 25",
+       [&] {
          const uint8_t buffer[25] = {};
          return dll_->Device_Set_Fire_Buffer_27Q(0, buffer, 25);
        }},

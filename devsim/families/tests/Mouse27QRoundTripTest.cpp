@@ -70,10 +70,10 @@ std::vector<RoundTripCase> Cases() {
              "/key_mode"),
       Single("27q", "stage count", &Q::Device_Set_CPI_Step_27Q, &Q::Device_Get_CPI_Step_27Q, 6,
              "/stage_count"),
-      Single("27q", "current stage", &Q::Device_Set_Current_CPI_27Q,
-             &Q::Device_Get_Current_CPI_27Q, 5, "/current_stage"),
-      Single("27q", "fire count", &Q::Device_Set_Fire_Count_27Q, &Q::Device_Get_Fire_Count_27Q,
-             255, "/fire_count"),
+      Single("27q", "current stage", &Q::Device_Set_Current_CPI_27Q, &Q::Device_Get_Current_CPI_27Q,
+             5, "/current_stage"),
+      Single("27q", "fire count", &Q::Device_Set_Fire_Count_27Q, &Q::Device_Get_Fire_Count_27Q, 255,
+             "/fire_count"),
       Single("27q", "fire time", &Q::Device_Set_Fire_Time_27Q, &Q::Device_Get_Fire_Time_27Q, 120,
              "/fire_time"),
       Single("27q", "LED on/off", &Q::Device_Set_Led_On_Off_27Q, &Q::Device_Get_Led_On_Off_27Q, 1,
@@ -146,7 +146,8 @@ std::vector<RoundTripCase> Cases() {
                    },
                    1234, "/stages/6/value", 1234});
   // The colour's stage is a 1-based stage number: number 2 is stage index 1.
-  cases.push_back({"27q", "stage colour",
+  cases.push_back({"27q",
+                   "stage colour",
                    [](auto& d) { return d.Device_Set_CPI_RGB_27Q(10, 20, 30, 2); },
                    [](auto& d, json* got) {
                      int32_t r = -1, g = -1, b = -1;
@@ -154,8 +155,11 @@ std::vector<RoundTripCase> Cases() {
                      *got = {r, g, b};
                      return result;
                    },
-                   {10, 20, 30}, "/stages/1/rgb", {10, 20, 30}});
-  cases.push_back({"27q-driver", "stage colour",
+                   {10, 20, 30},
+                   "/stages/1/rgb",
+                   {10, 20, 30}});
+  cases.push_back({"27q-driver",
+                   "stage colour",
                    [](auto& d) { return d.Device_Set_CPI_RGB_27Q_Driver(1, 2, 3, 7); },
                    [](auto& d, json* got) {
                      int32_t r = -1, g = -1, b = -1;
@@ -163,8 +167,11 @@ std::vector<RoundTripCase> Cases() {
                      *got = {r, g, b};
                      return result;
                    },
-                   {1, 2, 3}, "/stages/6/rgb", {1, 2, 3}});
-  cases.push_back({"27q", "profile key",
+                   {1, 2, 3},
+                   "/stages/6/rgb",
+                   {1, 2, 3}});
+  cases.push_back({"27q",
+                   "profile key",
                    [](auto& d) { return d.Device_Set_Pro_File_Data_27Q(1, 4, 2, 1, 6); },
                    [](auto& d, json* got) {
                      uint8_t b0 = 0, b1 = 0, b2 = 0;
@@ -172,8 +179,11 @@ std::vector<RoundTripCase> Cases() {
                      *got = {b0, b1, b2};
                      return r;
                    },
-                   {2, 1, 6}, "/keys/1/4", {2, 1, 6}});
-  cases.push_back({"27q-driver", "profile key",
+                   {2, 1, 6},
+                   "/keys/1/4",
+                   {2, 1, 6}});
+  cases.push_back({"27q-driver",
+                   "profile key",
                    [](auto& d) { return d.Device_Set_Pro_File_Data_27Q_Driver(0, 15, 6, 1, 33); },
                    [](auto& d, json* got) {
                      uint8_t b0 = 0, b1 = 0, b2 = 0;
@@ -181,8 +191,11 @@ std::vector<RoundTripCase> Cases() {
                      *got = {b0, b1, b2};
                      return r;
                    },
-                   {6, 1, 33}, "/keys/0/15", {6, 1, 33}});
-  cases.push_back({"27q", "LED special keys",
+                   {6, 1, 33},
+                   "/keys/0/15",
+                   {6, 1, 33}});
+  cases.push_back({"27q",
+                   "LED special keys",
                    [](auto& d) { return d.Device_Set_LedSpecialKeys_27Q(0, 1, 1, 1); },
                    [](auto& d, json* got) {
                      int32_t k[4] = {-1, -1, -1, -1};
@@ -190,8 +203,11 @@ std::vector<RoundTripCase> Cases() {
                      *got = {k[0], k[1], k[2], k[3]};
                      return r;
                    },
-                   {0, 1, 1, 1}, "/led_b4cpi", 0});
-  cases.push_back({"27q", "fire preset data",
+                   {0, 1, 1, 1},
+                   "/led_b4cpi",
+                   0});
+  cases.push_back({"27q",
+                   "fire preset data",
                    [](auto& d) { return d.Device_Set_Fire_Macro_Data_27Q(3, 7, 8, 9); },
                    [](auto& d, json* got) {
                      uint8_t a = 0, b = 0, c = 0;
@@ -199,8 +215,11 @@ std::vector<RoundTripCase> Cases() {
                      *got = {a, b, c};
                      return r;
                    },
-                   {7, 8, 9}, "/fire_presets/3/data", {7, 8, 9}});
-  cases.push_back({"27q", "fire preset colour",
+                   {7, 8, 9},
+                   "/fire_presets/3/data",
+                   {7, 8, 9}});
+  cases.push_back({"27q",
+                   "fire preset colour",
                    [](auto& d) { return d.Device_Set_Fire_RGB_27Q(11, 22, 33, 4); },
                    [](auto& d, json* got) {
                      int32_t r = -1, g = -1, b = -1;
@@ -208,7 +227,9 @@ std::vector<RoundTripCase> Cases() {
                      *got = {r, g, b};
                      return result;
                    },
-                   {11, 22, 33}, "/fire_presets/4/rgb", {11, 22, 33}});
+                   {11, 22, 33},
+                   "/fire_presets/4/rgb",
+                   {11, 22, 33}});
   cases.push_back({"27q", "fire preset vertical offset",
                    [](auto& d) {
                      const uint8_t field[4] = {0xDE, 0xAD, 0xBE, 0xEF};
