@@ -10,6 +10,7 @@
 #include "toolkit/COptionUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CVerticalLayoutUI.h"
+#include "toolkit/INotifyUI.h"
 #include "toolkit/testing/TestDriver.h"
 
 namespace korvane::toolkit {
@@ -109,6 +110,47 @@ TEST_F(BuilderTest, Builder_UnknownClassesAskTheFactoryAndNullSkipsElement) {
   EXPECT_EQ(driver_.Find(window, "skipped"), nullptr);
   EXPECT_EQ(driver_.Find(window, "inside_skipped"), nullptr);
   EXPECT_NE(driver_.Find(window, "after"), nullptr);
+}
+
+// The page pattern of the application: a custom container created by the window's factory
+// builds its own skin when it is initialised and listens to the window's broadcasts.
+class PageUI : public CVerticalLayoutUI, public INotifyUI {
+ public:
+  ~PageUI() override {
+    if (GetManager() != nullptr) GetManager()->RemoveNotifier(this);
+  }
+  void DoInit() override {
+    GetManager()->AddNotifier(this);
+    CDialogBuilder builder;
+    CControlUI* content = builder.Create(
+        R"(<Window><Default name="page_style" value="height=&quot;21&quot;"/>
+           <HorizontalLayout name="page_content"><Button name="page_button"/></HorizontalLayout></Window>)",
+        nullptr, GetManager());
+    if (content != nullptr) Add(content);
+  }
+  void Notify(TNotifyUI& msg) override { seen.push_back(msg.sType); }
+  std::vector<std::string> seen;
+};
+
+TEST_F(BuilderTest, Builder_PageBuildsItsOwnSkinOnInitAndHearsBroadcasts) {
+  TestWindow window(
+      R"(<Window size="300,200"><TabLayout name="tab_switch"><MousePage4820/></TabLayout></Window>)");
+  PageUI* page = nullptr;
+  window.factory = [&](const std::string& name) -> CControlUI* {
+    if (!EqualsNoCase(name, "MousePage4820")) return nullptr;
+    page = new PageUI();
+    return page;
+  };
+  ASSERT_NE(window.Create(kNullWindow, "t", kWindowVisible), kNullWindow);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(driver_.Find(window, "page_button"), nullptr);
+  EXPECT_EQ(window.GetPaintManager().GetDefaultAttributeList("page_style"), R"(height="21")");
+  driver_.PumpUntilIdle();
+  window.GetPaintManager().SendNotify(nullptr, "READ_4820DATA", 0, 0, true);
+  driver_.PumpUntilIdle();
+  EXPECT_EQ(page->seen, (std::vector<std::string>{"windowinit", "READ_4820DATA"}));
+  ASSERT_TRUE(driver_.Click(window, "page_button"));
+  EXPECT_EQ(window.Count("click", "page_button"), 1);
 }
 
 TEST_F(BuilderTest, Builder_BrokenOrMissingSkinGivesEmptyWindow) {
