@@ -454,6 +454,12 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
   for (auto& [group, options] : option_groups_) {
     options.erase(std::remove(options.begin(), options.end(), control), options.end());
   }
+  // A control that is also a sink or a filter (pages are) stops hearing this window.
+  if (auto* sink = dynamic_cast<INotifyUI*>(control)) RemoveNotifier(sink);
+  if (auto* filter = dynamic_cast<IMessageFilterUI*>(control)) {
+    RemovePreMessageFilter(filter);
+    RemoveMessageFilter(filter);
+  }
   async_notify_.erase(
       std::remove_if(async_notify_.begin(), async_notify_.end(),
                      [control](const QueuedNotify& q) { return q.msg.pSender == control; }),

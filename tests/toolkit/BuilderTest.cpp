@@ -5,6 +5,7 @@
 #include "tests/toolkit/TestWindow.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CButtonUI.h"
+#include "toolkit/CContainerUI.h"
 #include "toolkit/CDialogBuilder.h"
 #include "toolkit/CLabelUI.h"
 #include "toolkit/COptionUI.h"
@@ -151,6 +152,14 @@ TEST_F(BuilderTest, Builder_PageBuildsItsOwnSkinOnInitAndHearsBroadcasts) {
   EXPECT_EQ(page->seen, (std::vector<std::string>{"windowinit", "READ_4820DATA"}));
   ASSERT_TRUE(driver_.Click(window, "page_button"));
   EXPECT_EQ(window.Count("click", "page_button"), 1);
+  // A removed page stops hearing broadcasts (and is destroyed safely afterwards).
+  auto* tab =
+      static_cast<CContainerUI*>(driver_.Find(window, "tab_switch")->GetInterface("Container"));
+  ASSERT_TRUE(tab->Remove(page));
+  window.GetPaintManager().SendNotify(nullptr, "Update_Profile", 0, 0, true);
+  driver_.PumpUntilIdle();
+  EXPECT_EQ(window.Count("Update_Profile", ""), 1);
+  EXPECT_EQ(driver_.Find(window, "page_button"), nullptr);
 }
 
 TEST_F(BuilderTest, Builder_BrokenOrMissingSkinGivesEmptyWindow) {
