@@ -31,15 +31,18 @@ uint32_t Crc32(std::span<const uint8_t> data) {
 std::vector<uint8_t> SealImage(uint16_t family_tag, std::span<const uint8_t> payload,
                                size_t image_size) {
   if (image_size < kImageHeaderSize || payload.size() > image_size - kImageHeaderSize) return {};
-  ByteWriter header;
-  header.Bytes(kImageMagic);
-  header.U16(kImageVersion);
-  header.U16(family_tag);
-  header.U32(static_cast<uint32_t>(payload.size()));
-  header.U32(Crc32(payload));
   static_assert(sizeof(kImageMagic) + 2 + 2 + 4 + 4 == kImageHeaderSize);
   std::vector<uint8_t> image(image_size, 0);
-  std::memcpy(image.data(), header.Data().data(), kImageHeaderSize);
+  auto put = [&](size_t offset, uint32_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) {
+      image[offset + i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
+    }
+  };
+  std::memcpy(image.data(), kImageMagic, sizeof(kImageMagic));
+  put(4, kImageVersion, 2);
+  put(6, family_tag, 2);
+  put(8, static_cast<uint32_t>(payload.size()), 4);
+  put(12, Crc32(payload), 4);
   if (!payload.empty())
     std::memcpy(image.data() + kImageHeaderSize, payload.data(), payload.size());
   return image;
