@@ -165,7 +165,10 @@ bool SdlBackend::CreateNativeWindow(UIWindowHandle window, const NativeWindowPar
 void SdlBackend::DestroyNativeWindow(UIWindowHandle window) {
   NativeWindow* entry = Find(window);
   if (entry == nullptr) return;
-  if (drag_.window == window) drag_ = {};
+  if (drag_.window == window) {
+    drag_ = {};
+    SDL_CaptureMouse(SDL_FALSE);
+  }
   entry->canvas.reset();  // its textures belong to the renderer
   if (entry->renderer != nullptr) SDL_DestroyRenderer(entry->renderer);
   if (entry->window != nullptr) {
@@ -243,7 +246,10 @@ void SdlBackend::EnableWindowInput(UIWindowHandle window, bool enable) {
   NativeWindow* entry = Find(window);
   if (entry == nullptr) return;
   entry->input_enabled = enable;
-  if (!enable && drag_.window == window) drag_ = {};
+  if (!enable && drag_.window == window) {
+    drag_ = {};
+    SDL_CaptureMouse(SDL_FALSE);
+  }
 }
 
 void SdlBackend::Invalidate(UIWindowHandle /*window*/, const UIRect& /*rect*/) {
