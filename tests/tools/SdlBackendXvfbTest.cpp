@@ -75,7 +75,14 @@ class SdlXvfbTest : public ::testing::Test {
     backend_->SetCaptionHitTest(kMain, DemoScene::InCaption);
     backend_->ShowNativeWindow(kMain, toolkit::ShowCommand::kShow);
     Paint();
-    Pump([] { return false; }, 200);
+    // Input goes to the window only once X shows it (first expose or focus).
+    ASSERT_TRUE(Pump([&] {
+      return HasRaw([](const InputEvent& e) {
+        return e.window == kMain &&
+               (e.type == InputEventType::kExpose || e.type == InputEventType::kFocusGained);
+      });
+    }));
+    Pump([] { return false; }, 100);
   }
 
   void Paint() {

@@ -2,6 +2,7 @@
 // (tools/skins/demo_main.xml, real builder and controls) in a real window; xdotool clicks a
 // button, types into an edit, picks a combo item in the drop-down window and drags the
 // slider; the window's notification sink sees the right notifications in order.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -120,7 +121,10 @@ TEST_F(SkinWindowXvfbTest, DemoSkin_ControlsSendNotificationsInOrder) {
             toolkit::kNullWindow);
   window_->CenterWindow();
   window_->ShowWindow(true, true);
-  Pump([] { return false; }, 300);
+  // Input goes to the window only once X has mapped it.
+  ASSERT_TRUE(
+      Pump([&] { return SDL_GetKeyboardFocus() == backend_.NativeHandle(window_->GetHWND()); }));
+  Pump([] { return false; }, 200);
 
   Click(Screen("btn_apply"));
   ASSERT_TRUE(Pump([&] { return SeenType(toolkit::kNotifyClick, "btn_apply"); }));
@@ -191,7 +195,10 @@ TEST_F(SkinWindowXvfbTest, ComboDropList_ClosesOnEscapeAndOnClickElsewhere) {
             toolkit::kNullWindow);
   window_->CenterWindow();
   window_->ShowWindow(true, true);
-  Pump([] { return false; }, 300);
+  // Input goes to the window only once X has mapped it.
+  ASSERT_TRUE(
+      Pump([&] { return SDL_GetKeyboardFocus() == backend_.NativeHandle(window_->GetHWND()); }));
+  Pump([] { return false; }, 200);
   auto drop_open = [] {
     for (auto* w : toolkit::CWindowWnd::AllWindows()) {
       if (w->GetWindowClassName() == "ComboWnd" && w->IsVisible()) return true;

@@ -16,6 +16,9 @@ int g_video_users = 0;
 std::string g_last_error;
 
 void SetHints() {
+  // The program runs on X11; trying other display systems first only costs start-up time.
+  // SDL_VIDEODRIVER in the environment still wins.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Toolkit windows decide themselves what closing the last one means.
