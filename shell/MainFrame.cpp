@@ -331,11 +331,13 @@ void MainFrame::StartTransfer(int transfer_index, TransferRoutine routine, int32
   }
 
   transfer_state_->running.store(true);
+  transfer_state_->threads_alive.fetch_add(1);
   auto thread = platform::StartThread(
       [job = std::move(job), routine] { routine(*job); }, platform::ThreadPriority::kHighest);
   if (!thread) {
     // No thread: close the progress window at once.
     transfer_state_->running.store(false);
+    transfer_state_->threads_alive.fetch_sub(1);
     PostMessage(kMsgTransferFinished);
     return;
   }

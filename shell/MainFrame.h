@@ -96,6 +96,8 @@ class MainFrame : public toolkit::WindowImplBase {
   void ProbeConnectedDevices();
 
   bool TransferRunning() const;
+  // True while a transfer thread has not yet returned, even after its work is done.
+  bool TransferThreadAlive() const { return transfer_state_->threads_alive.load() > 0; }
   // Number of transfer-finished messages handled so far (the first ends the read-all).
   int FinishedTransfers() const { return finished_transfers_; }
   // Number of progress windows opened so far (one per transfer that found none open).

@@ -11,6 +11,7 @@ namespace {
 void Finish(TransferJob& job) {
   if (job.state) job.state->running.store(false);
   toolkit::CPaintManagerUI::PostMessage(job.window, kMsgTransferFinished);
+  if (job.state) job.state->threads_alive.fetch_sub(1);
 }
 
 }  // namespace

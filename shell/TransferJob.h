@@ -24,6 +24,9 @@ namespace korvane::shell {
 struct TransferState {
   // True from the start of a transfer thread until just before it posts its finishing message.
   std::atomic<bool> running{false};
+  // Transfer threads that have not yet returned (they still touch the message queue after
+  // `running` is cleared).
+  std::atomic<int> threads_alive{0};
 };
 
 struct TransferJob {

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
       // 7. The message loop.
       CPaintManagerUI::MessageLoop();
     }
-    transfer_left = frame.TransferRunning();
+    transfer_left = frame.TransferRunning() || frame.TransferThreadAlive();
   }
   CPaintManagerUI::SetBackend(nullptr);
   std::fflush(stdout);

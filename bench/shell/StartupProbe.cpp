@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   double mapped_ms = -1, gone_ms = -1;
   bool gone_seen = false;
   Window gone_window = 0;
-  const auto deadline = start + std::chrono::seconds(30);
+  const auto deadline = start + std::chrono::seconds(15);
   while (Clock::now() < deadline && (mapped_ms < 0 || (!gone.empty() && gone_ms < 0))) {
     while (XPending(display) > 0) {
       XEvent event;
@@ -102,8 +102,11 @@ int main(int argc, char** argv) {
       const auto now = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       if (event.type == MapNotify) {
         const std::string name = NameOf(display, event.xmap.window);
-        if (mapped_ms < 0 && name == wanted) mapped_ms = now;
-        if (!gone.empty() && name == gone) {
+        if (mapped_ms < 0 && name == wanted) {
+          mapped_ms = now;
+        } else if (!gone.empty() && !gone_seen && (name == gone || name.empty())) {
+          // The window may be gone before its name can be read: any other window of the
+          // program counts (the program is the only client of this display).
           gone_seen = true;
           gone_window = event.xmap.window;
         }
@@ -123,9 +126,16 @@ int main(int argc, char** argv) {
   const long after = CpuTicks(pid);
   std::printf("idle_cpu_ms %.1f\n", (after - before) * 1000.0 / sysconf(_SC_CLK_TCK));
   std::printf("idle_window_ms %d\n", idle_ms);
+  // SDL turns SIGTERM into a quit event that a program may ignore: kill it if it stays.
   kill(pid, SIGTERM);
   int status = 0;
-  waitpid(pid, &status, 0);
+  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (i == 99) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+  }
   XCloseDisplay(display);
   return mapped_ms < 0 ? 1 : 0;
 }

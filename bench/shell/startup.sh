@@ -4,11 +4,13 @@
 # time until the first read of all devices is done (progress window gone), resident memory
 # and CPU use while idle, and the ratios to the goals.
 #
-#   bench/shell/startup.sh [BUILD_DIR]     (default: build-bench, a release build)
+#   bench/shell/startup.sh [BUILD_DIR]     (default: build-bench, made as a release build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
 cmake --build "$build" -j 2 --target korvane korvane_devsim_all korvane-startup-probe korvane-bare-sdl >/dev/null
 bin="$build/bin"
 

@@ -132,7 +132,8 @@ bool AppHarness::WaitUntil(const std::function<bool()>& done, std::chrono::milli
 }
 
 bool AppHarness::WaitForTransfers(std::chrono::milliseconds timeout) {
-  const bool idle = WaitUntil([this] { return !frame_->TransferRunning(); }, timeout);
+  const bool idle = WaitUntil(
+      [this] { return !frame_->TransferRunning() && !frame_->TransferThreadAlive(); }, timeout);
   Pump();
   return idle;
 }

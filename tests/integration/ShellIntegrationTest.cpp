@@ -201,7 +201,7 @@ TEST(ShellIntegration_Transfers, WriteRequestDuringReadAllIsDropped) {
   ASSERT_NE(frame.Progress(), nullptr);
   frame.GetPaintManager().SendNotify(nullptr, "WRITE_4820DATA", 0, 7);
   EXPECT_EQ(frame.ProgressWindowsOpened(), 1);
-  for (int i = 0; i < 5000 && frame.TransferRunning(); ++i) {
+  for (int i = 0; i < 5000 && (frame.TransferRunning() || frame.TransferThreadAlive()); ++i) {
     toolkit::CPaintManagerUI::PumpUntilIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
