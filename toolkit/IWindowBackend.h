@@ -75,6 +75,26 @@ class IWindowBackend {
   virtual bool WaitEvents(std::vector<InputEvent>& out, int timeout_ms) = 0;
   // Thread-safe: makes a running or the next WaitEvents return at once.
   virtual void Wake() = 0;
+
+  // Optional services; a backend without them keeps these defaults, which fail or do nothing.
+  // The system clipboard as UTF-8 text. False when the text could not be placed there.
+  virtual bool SetClipboardText(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  // Empty when the clipboard holds no text or there is none.
+  virtual std::string GetClipboardText() const { return {}; }
+  // Moves the mouse pointer to a client point of a window (the colour picker's marker).
+  virtual void WarpMouse(UIWindowHandle window, UIPoint client_point) {
+    (void)window;
+    (void)client_point;
+  }
+  // A see-through window starts each paint with what lies below it, so that a drop shadow
+  // can blend over its surroundings without a compositor.
+  virtual void SetSeeThrough(UIWindowHandle window, bool see_through) {
+    (void)window;
+    (void)see_through;
+  }
 };
 
 }  // namespace korvane::toolkit

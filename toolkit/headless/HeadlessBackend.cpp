@@ -169,4 +169,21 @@ const RecordingCanvas* HeadlessBackend::LastPaint(UIWindowHandle window) const {
   return it == windows_.end() ? nullptr : it->second.last_paint.get();
 }
 
+bool HeadlessBackend::SetClipboardText(const std::string& text) {
+  clipboard_ = text;
+  return true;
+}
+
+std::string HeadlessBackend::GetClipboardText() const {
+  return clipboard_;
+}
+
+void HeadlessBackend::WarpMouse(UIWindowHandle window, UIPoint client_point) {
+  warps_.push_back({window, client_point});
+}
+
+void HeadlessBackend::SetSeeThrough(UIWindowHandle window, bool see_through) {
+  if (auto it = windows_.find(window); it != windows_.end()) it->second.state.see_through = see_through;
+}
+
 }  // namespace korvane::toolkit

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "toolkit/IWindowBackend.h"
 #include "toolkit/headless/HeadlessMetrics.h"
@@ -24,6 +25,7 @@ struct HeadlessWindowState {
   bool minimized = false;
   bool input_enabled = true;
   bool text_input = false;
+  bool see_through = false;
   std::string title;
   int paint_count = 0;
 };
@@ -49,6 +51,11 @@ class HeadlessBackend : public IWindowBackend {
   uint64_t NowMs() const override;
   bool WaitEvents(std::vector<InputEvent>& out, int timeout_ms) override;
   void Wake() override;
+  // An in-memory clipboard; warps are recorded, and the pointer does not move.
+  bool SetClipboardText(const std::string& text) override;
+  std::string GetClipboardText() const override;
+  void WarpMouse(UIWindowHandle window, UIPoint client_point) override;
+  void SetSeeThrough(UIWindowHandle window, bool see_through) override;
 
   // Test controls.
   void SetScreenSize(UISize size) { screen_size_ = size; }
@@ -65,6 +72,12 @@ class HeadlessBackend : public IWindowBackend {
   // Draw calls of the last completed paint of a window.
   const RecordingCanvas* LastPaint(UIWindowHandle window) const;
   HeadlessMetrics& HeadlessMetricsImpl() { return metrics_; }
+  struct Warp {
+    UIWindowHandle window = kNullWindow;
+    UIPoint point;
+  };
+  // Every WarpMouse call so far, oldest first.
+  const std::vector<Warp>& Warps() const { return warps_; }
 
  private:
   struct Entry {
@@ -80,6 +93,8 @@ class HeadlessBackend : public IWindowBackend {
   bool manual_clock_ = false;
   uint64_t manual_now_ = 0;
   uint64_t start_ms_ = 0;
+  std::string clipboard_;
+  std::vector<Warp> warps_;
 
   mutable std::mutex mutex_;  // guards queue_ and woken_
   std::condition_variable cv_;

@@ -71,12 +71,12 @@ class SdlBackend : public IWindowBackend {
   bool WaitEvents(std::vector<InputEvent>& out, int timeout_ms) override;
   void Wake() override;
 
-  // --- Services the toolkit interface does not carry (yet) --------------------------------
+  // --- Services beyond the window basics -----------------------------------------------------
   void SetCaptionHitTest(UIWindowHandle window, CaptionHitTest hit_test);
-  bool SetClipboardText(const std::string& text);
-  std::string GetClipboardText() const;
+  bool SetClipboardText(const std::string& text) override;
+  std::string GetClipboardText() const override;
   // Moves the mouse pointer to a client point of a window (the colour picker's marker).
-  void WarpMouse(UIWindowHandle window, UIPoint client_point);
+  void WarpMouse(UIWindowHandle window, UIPoint client_point) override;
   // Fixes the reported DPI (0: ask the display; KORVANE_DPI in the environment also fixes it).
   void SetDpiOverride(int dpi) { dpi_override_ = dpi; }
   // Off-screen mode: the size reported as the screen.
@@ -84,7 +84,7 @@ class SdlBackend : public IWindowBackend {
   // A see-through window starts every paint with the pixels of the toolkit windows below it
   // (older windows count as below), so what it leaves unpainted or paints translucent shows
   // them: drop-shadow windows round menus. X windows have no alpha without a compositor.
-  void SetSeeThrough(UIWindowHandle window, bool see_through);
+  void SetSeeThrough(UIWindowHandle window, bool see_through) override;
   // Thread-safe: queues an event as if the display had sent it.
   void InjectEvent(InputEvent event);
 

@@ -303,7 +303,7 @@ void SdlCanvas::DrawPiece(SDL_Texture* texture, const SDL_Rect& src, const SDL_R
 }
 
 bool SdlCanvas::DrawImage(const ImageDrawParams& params) {
-  return DrawImageFrame(params, 0);
+  return DrawImageFrame(params, params.frame);
 }
 
 bool SdlCanvas::DrawImageFrame(const ImageDrawParams& params, int frame) {

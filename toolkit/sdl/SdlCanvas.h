@@ -39,7 +39,7 @@ class SdlCanvas : public ICanvas {
   void PushClip(const UIRect& rect) override;
   void PopClip() override;
 
-  // One frame of an animated image (GifAnim); frame 0 is what DrawImage draws.
+  // One frame of an animated image; DrawImage draws the frame its parameters name.
   bool DrawImageFrame(const ImageDrawParams& params, int frame);
   // Starts a frame: clears the clip stack (the output may have been resized).
   void BeginFrame();
