@@ -64,6 +64,7 @@ AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(Ma
   devices_ = std::make_unique<devsim::DeviceControl>(simulator_folder_);
 
   driver_ = std::make_unique<toolkit::TestDriver>();
+  driver_->Backend().SetScreenSize(options_.screen_size);
   const fs::path skins =
       options_.skin_folder.empty() ? fs::path(KORVANE_SOURCE_DIR) / "res" / "Skin" : options_.skin_folder;
   toolkit::CPaintManagerUI::SetInstancePath(fs::read_symlink("/proc/self/exe").parent_path().string() + "/");
@@ -81,6 +82,7 @@ AppHarness::~AppHarness() {
   }
   ReleaseLibraryCallbacks();
   toolkit::CPaintManagerUI::ResetLoopState();
+  toolkit::CPaintManagerUI::SetAllDPI(100);
   driver_.reset();
   std::error_code ec;
   fs::remove_all(root_, ec);

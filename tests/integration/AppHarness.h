@@ -39,6 +39,8 @@ class AppHarness {
     bool watch_devices = false;
     // Skin folder of the run; empty: the repository's res/Skin/.
     std::filesystem::path skin_folder;
+    // Size of the headless screen (the main window scales above 2560 pixels of width).
+    toolkit::UISize screen_size{1920, 1080};
   };
 
   AppHarness();

@@ -87,6 +87,16 @@ TEST(ShellIntegration_StartUp, MainWindowHasClassSizeAndSixPagesInOrder) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(tab->GetItemAt(i), app.Page(order[i])) << i;
 }
 
+TEST(ShellIntegration_StartUp, ScreensWiderThan2560ScaleTo150Percent) {
+  for (const auto& [width, percent] : std::vector<std::pair<int, int>>{{2560, 100}, {2561, 150}}) {
+    AppHarness::Options options;
+    options.screen_size = {width, 1600};
+    AppHarness app(options);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(toolkit::CPaintManagerUI::GetAllDPI(), percent) << width;
+  }
+}
+
 TEST(ShellIntegration_StartUp, TwoDevicesBothConnectAndTheComboShowsEither) {
   AppHarness app;
   ASSERT_TRUE(app.Plug("4820"));
