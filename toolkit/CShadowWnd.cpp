@@ -21,8 +21,11 @@ UIRect CShadowWnd::ShadowRectFor(const UIRect& target) {
   const int scale = CPaintManagerUI::GetAllDPI();
   const auto scaled = [scale](int value) { return value * scale / 100; };
   const int edge = scaled(kEdge);
-  return UIRect{target.left - edge, target.top - edge, target.right + edge, target.bottom + edge}
-      .Offset(scaled(kOffsetX), scaled(kOffsetY));
+  // The image's soft edge ends at a transparent middle, so the inner border of the edge must
+  // never lie outside the target: the right and bottom edges start right at the target, and
+  // only the far side moves in, which makes the shadow fall down and to the right.
+  return {target.left - edge + scaled(kOffsetX), target.top - edge + scaled(kOffsetY),
+          target.right + edge, target.bottom + edge};
 }
 
 void CShadowWnd::Follow(const UIRect& target) {

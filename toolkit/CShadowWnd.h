@@ -1,6 +1,7 @@
-// The drop shadow behind a context menu: a see-through tool window a little larger than the
-// menu and shifted down and right, painting a soft 9-slice edge image round a hole that the
-// menu covers. It never takes the focus or input; its target moves and closes it.
+// The drop shadow behind a context menu: a see-through tool window round the menu, its full
+// soft edge beside the menu's right and bottom sides and a thinner one (the edge less the
+// offset) on the left and top, painting a 9-slice edge image round a hole that the menu
+// covers. It never takes the focus or input; its target moves and closes it.
 #pragma once
 
 #include <string>
@@ -15,7 +16,8 @@ class CShadowWnd : public CWindowWnd {
   // The theme's shadow image: an eight pixel soft edge round a transparent middle.
   static constexpr char kDefaultImage[] = "Image\\menu_bk.png";
   static constexpr char kDefaultCorner[] = "40,8,8,8";
-  // Width of the soft edge round the target, and how far the shadow falls down and right.
+  // Width of the soft edge, and how far the shadow falls down and right (how much of the
+  // edge the left and top sides lose).
   static constexpr int kEdge = 8;
   static constexpr int kOffsetX = 3;
   static constexpr int kOffsetY = 3;

@@ -96,9 +96,12 @@ TEST_F(MenuWindowTest, Menu_OpensAtTheClickedPointWithTheShadowBehindIt) {
   EXPECT_TRUE(shadow_state->visible);
   EXPECT_TRUE(shadow_state->see_through);
   // Round the menu with its soft edge, fallen down and to the right; older, so below it.
+  // No side leaves a gap between the menu and the edge (the image's middle is transparent).
   EXPECT_EQ(shadow_state->rect, CShadowWnd::ShadowRectFor(rect));
   EXPECT_EQ(shadow_state->rect.left, rect.left - CShadowWnd::kEdge + CShadowWnd::kOffsetX);
-  EXPECT_EQ(shadow_state->rect.bottom, rect.bottom + CShadowWnd::kEdge + CShadowWnd::kOffsetY);
+  EXPECT_EQ(shadow_state->rect.top, rect.top - CShadowWnd::kEdge + CShadowWnd::kOffsetY);
+  EXPECT_EQ(shadow_state->rect.right, rect.right + CShadowWnd::kEdge);
+  EXPECT_EQ(shadow_state->rect.bottom, rect.bottom + CShadowWnd::kEdge);
   EXPECT_LT(shadow->GetHWND(), menu->GetHWND());
   // The shadow paints the theme image as a 9-slice frame round a hole.
   driver_.PumpUntilIdle();

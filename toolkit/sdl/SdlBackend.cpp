@@ -218,8 +218,13 @@ void SdlBackend::SetWindowRect(UIWindowHandle window, const UIRect& screen_rect)
     }
     return;
   }
-  SDL_SetWindowPosition(entry->window, screen_rect.left, screen_rect.top);
-  SDL_SetWindowSize(entry->window, screen_rect.Width(), screen_rect.Height());
+  // SDL's X11 driver raises a fixed-size window whenever its size is set, which would lift
+  // a menu's shadow above the menu when both move: only what changed is set.
+  const UIRect now = GetWindowRect(window);
+  if (now.left != screen_rect.left || now.top != screen_rect.top)
+    SDL_SetWindowPosition(entry->window, screen_rect.left, screen_rect.top);
+  if (now.Width() != screen_rect.Width() || now.Height() != screen_rect.Height())
+    SDL_SetWindowSize(entry->window, screen_rect.Width(), screen_rect.Height());
 }
 
 UIRect SdlBackend::GetWindowRect(UIWindowHandle window) const {
