@@ -2,6 +2,7 @@
 #include "toolkit/CEditUI.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/AttributeTable.h"
 #include "toolkit/AttributeValue.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr uint32_t kFirstPrintable = 0x20;
 constexpr uint32_t kDeleteChar = 0x7F;
+// Letter keys of the clipboard shortcuts (Ctrl+C, Ctrl+X, Ctrl+V).
+constexpr uint32_t kVkC = kVkA + ('C' - 'A');
+constexpr uint32_t kVkV = kVkA + ('V' - 'A');
+constexpr uint32_t kVkX = kVkA + ('X' - 'A');
 
 const AttributeEntry<CEditUI> kEditAttributes[] = {
     {"maxchar",
@@ -41,6 +46,25 @@ int CountChars(const std::string& text) {
     if ((c & 0xC0) != 0x80) ++count;
   }
   return count;
+}
+
+// Code points of UTF-8 text; a malformed lead byte stands for itself.
+std::vector<uint32_t> DecodeUtf8(const std::string& text) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (len == 1 || i + len > text.size()) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    uint32_t cp = lead & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
 }
 
 std::string EncodeUtf8(uint32_t cp) {
@@ -132,6 +156,30 @@ void CEditUI::DoEvent(TEventUI& event) {
       InsertChar(event.chKey);
       return;
     case UIEventType::kKeyDown: {
+      // Copy, cut and paste through the system clipboard. The edit keeps no selection, so
+      // copy and cut take the whole text; a password is never copied out. Cut empties the
+      // edit only once the clipboard holds the text, and pasting types the text in, under
+      // the same rules as typing.
+      if ((event.wKeyState & kModControl) != 0) {
+        IWindowBackend& backend = CPaintManagerUI::GetBackend();
+        switch (event.chKey) {
+          case kVkC:
+            if (!password_) backend.SetClipboardText(text_);
+            return;
+          case kVkX:
+            if (!password_ && !read_only_ && !text_.empty() && backend.SetClipboardText(text_)) {
+              caret_ = 0;
+              ChangeTextByUser({});
+            }
+            return;
+          case kVkV:
+            if (read_only_) return;
+            for (uint32_t cp : DecodeUtf8(backend.GetClipboardText())) InsertChar(cp);
+            return;
+          default:
+            break;
+        }
+      }
       const int length = CountChars(text_);
       switch (event.chKey) {
         case kVkLeft:
