@@ -55,7 +55,8 @@ CMenuWndEx* CMenuWndEx::Open(CControlUI* owner, const std::string& skin_file,
   const UISize size = init.cx > 0 && init.cy > 0
                           ? UISize{menu->m_pm.Scale(init.cx), menu->m_pm.Scale(init.cy)}
                           : menu->NaturalSize();
-  menu->MoveWindow(PlaceOnScreen(screen_point, size, CPaintManagerUI::GetBackend().GetScreenSize()));
+  menu->MoveWindow(
+      PlaceOnScreen(screen_point, size, CPaintManagerUI::GetBackend().GetScreenSize()));
   menu->PlaceShadow();
   menu->ShowWindow(true, true);
   CurrentMenu() = menu->GetHWND();
@@ -84,7 +85,8 @@ UIRect CMenuWndEx::PlaceOnScreen(UIPoint point, UISize size, UISize screen) {
 
 void CMenuWndEx::InitWindow() {
   CControlUI* root = m_pm.GetRoot();
-  CControlUI* found = root != nullptr ? root->FindControl(FindMenuList, nullptr, kFindAll) : nullptr;
+  CControlUI* found =
+      root != nullptr ? root->FindControl(FindMenuList, nullptr, kFindAll) : nullptr;
   menu_ = found != nullptr ? static_cast<CMenuUI*>(found->GetInterface("Menu")) : nullptr;
 }
 

@@ -79,14 +79,15 @@ TEST_P(EditPasteRulesTest, Edit_ClipboardFollowsTheEditsRules) {
   EXPECT_EQ(driver_.Backend().GetClipboardText(), c.expected_clipboard_after_copy_and_cut);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EditPasteRulesTest,
-    ::testing::Values(
-        PasteCase{R"(numberonly="true")", "12a3", "123", "123"},
-        PasteCase{R"(maxchar="4")", "abcdef", "abcd", "abcd"},
-        PasteCase{"", "line1\nline2\t!", "line1line2!", "line1line2!"},  // no control characters
-        PasteCase{R"(readonly="true" text="keep")", "xyz", "keep", "keep"},  // copy, no cut
-        PasteCase{R"(password="true" text="secret")", "", "secret", ""}));   // never copied
+INSTANTIATE_TEST_SUITE_P(Cases, EditPasteRulesTest,
+                         ::testing::Values(PasteCase{R"(numberonly="true")", "12a3", "123", "123"},
+                                           PasteCase{R"(maxchar="4")", "abcdef", "abcd", "abcd"},
+                                           PasteCase{"", "line1\nline2\t!", "line1line2!",
+                                                     "line1line2!"},  // no control characters
+                                           PasteCase{R"(readonly="true" text="keep")", "xyz",
+                                                     "keep", "keep"},  // copy, no cut
+                                           PasteCase{R"(password="true" text="secret")", "",
+                                                     "secret", ""}));  // never copied
 
 }  // namespace
 }  // namespace korvane::toolkit

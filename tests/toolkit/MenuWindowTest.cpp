@@ -110,9 +110,10 @@ TEST_F(MenuWindowTest, Menu_OpensAtTheClickedPointWithTheShadowBehindIt) {
   bool drew_shadow = false;
   for (const DrawCall& call : paint->Calls()) {
     if (call.op != DrawOp::kImage) continue;
-    drew_shadow |= call.image.file.find("menu_bk.png") != std::string::npos && call.image.hole &&
-                   call.image.corner == UIRect{40, 8, 8, 8} &&
-                   call.rect == UIRect{0, 0, shadow_state->rect.Width(), shadow_state->rect.Height()};
+    drew_shadow |=
+        call.image.file.find("menu_bk.png") != std::string::npos && call.image.hole &&
+        call.image.corner == UIRect{40, 8, 8, 8} &&
+        call.rect == UIRect{0, 0, shadow_state->rect.Width(), shadow_state->rect.Height()};
   }
   EXPECT_TRUE(drew_shadow);
 }
@@ -152,25 +153,24 @@ TEST_P(MenuCloseTest, Menu_ClosesWithoutAChoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, MenuCloseTest,
-    ::testing::Values(
-        CloseCase{"Escape",
-                  [](TestDriver& driver, CMenuWndEx& menu) {
-                    EXPECT_TRUE(driver.PressKey(menu, kVkEscape));
-                  }},
-        CloseCase{"FocusLost",
-                  [](TestDriver& driver, CMenuWndEx& menu) {
-                    InputEvent lost;
-                    lost.type = InputEventType::kFocusLost;
-                    lost.window = menu.GetHWND();
-                    driver.Backend().InjectEvent(lost);
-                  }},
-        CloseCase{"ItemWithoutName",
-                  [](TestDriver& driver, CMenuWndEx& menu) {
-                    CControlUI* row = menu.GetMenu()->GetItemAt(2);
-                    EXPECT_TRUE(driver.ClickControl(menu, row));
-                  }},
-        CloseCase{"CloseCurrent",
-                  [](TestDriver&, CMenuWndEx&) { CMenuWndEx::CloseCurrent(); }}),
+    ::testing::Values(CloseCase{"Escape",
+                                [](TestDriver& driver, CMenuWndEx& menu) {
+                                  EXPECT_TRUE(driver.PressKey(menu, kVkEscape));
+                                }},
+                      CloseCase{"FocusLost",
+                                [](TestDriver& driver, CMenuWndEx& menu) {
+                                  InputEvent lost;
+                                  lost.type = InputEventType::kFocusLost;
+                                  lost.window = menu.GetHWND();
+                                  driver.Backend().InjectEvent(lost);
+                                }},
+                      CloseCase{"ItemWithoutName",
+                                [](TestDriver& driver, CMenuWndEx& menu) {
+                                  CControlUI* row = menu.GetMenu()->GetItemAt(2);
+                                  EXPECT_TRUE(driver.ClickControl(menu, row));
+                                }},
+                      CloseCase{"CloseCurrent",
+                                [](TestDriver&, CMenuWndEx&) { CMenuWndEx::CloseCurrent(); }}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 TEST_F(MenuWindowTest, Menu_SecondOpenReplacesTheFirst) {
@@ -246,11 +246,11 @@ TEST(MenuPlacementTest, Menu_StaysOnTheScreen) {
   const UISize screen{800, 600};
   const UISize size{150, 100};
   const Case cases[] = {
-      {{10, 20}, {10, 20, 160, 120}},        // fits right of and below the point
-      {{700, 20}, {550, 20, 700, 120}},      // too near the right edge: opens to the left
-      {{10, 550}, {10, 450, 160, 550}},      // too near the bottom: opens upwards
-      {{790, 590}, {640, 490, 790, 590}},    // the corner: both
-      {{100, -50}, {100, 0, 250, 100}},      // a point above the screen
+      {{10, 20}, {10, 20, 160, 120}},      // fits right of and below the point
+      {{700, 20}, {550, 20, 700, 120}},    // too near the right edge: opens to the left
+      {{10, 550}, {10, 450, 160, 550}},    // too near the bottom: opens upwards
+      {{790, 590}, {640, 490, 790, 590}},  // the corner: both
+      {{100, -50}, {100, 0, 250, 100}},    // a point above the screen
       {{60, 10}, {60, 10, 210, 110}},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // End-to-end test of the context menu on the SDL backend under a private Xvfb: a right click
 // on a list opens the menu at the pointer with its drop shadow (checked in the pixels of the
 // X screen beside the menu), a click on an item reaches the list, Escape and a click
-// elsewhere close the menu without a choice. Set KORVANE_SCREENSHOT_DIR to keep a screenshot
-// of the open menu.
+// elsewhere close the menu without a choice; clipboard and pointer warp through the backend
+// interface. Set KORVANE_SCREENSHOT_DIR to keep a screenshot of the open menu.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -139,9 +139,8 @@ class MenuXvfbTest : public ::testing::Test {
                              {200, 150, 620, 470}),
               toolkit::kNullWindow);
     owner_->ShowWindow(true, true);
-    ASSERT_TRUE(Pump([&] {
-      return SDL_GetKeyboardFocus() == backend_.NativeHandle(owner_->GetHWND());
-    }));
+    ASSERT_TRUE(
+        Pump([&] { return SDL_GetKeyboardFocus() == backend_.NativeHandle(owner_->GetHWND()); }));
     Pump([] { return false; }, 200);
   }
   void TearDown() override {
@@ -251,6 +250,22 @@ TEST_F(MenuXvfbTest, ContextMenu_OpensWithShadowNotifiesAndCloses) {
   EXPECT_TRUE(Pump(MenuGone)) << "a click elsewhere leaves the menu open";
   Pump([] { return false; }, 200);
   EXPECT_EQ(owner_->choices.size(), 1u);
+}
+
+// Clipboard and pointer warp reached through the toolkit's backend interface, as the edits
+// and the colour picker reach them.
+TEST_F(MenuXvfbTest, Backend_ClipboardAndWarpThroughTheInterface) {
+  toolkit::IWindowBackend& backend = CPaintManagerUI::GetBackend();
+  ASSERT_TRUE(backend.SetClipboardText("Makro \xC3\xA4"));
+  EXPECT_EQ(backend.GetClipboardText(), "Makro \xC3\xA4");
+
+  backend.WarpMouse(owner_->GetHWND(), {40, 30});
+  Pump([] { return false; }, 100);
+  std::string where;
+  ASSERT_EQ(xvfb_->Run({"xdotool", "getmouselocation", "--shell"}, &where), 0);
+  const UIPoint expected = owner_->ClientToScreen({40, 30});
+  EXPECT_NE(where.find("X=" + std::to_string(expected.x) + "\n"), std::string::npos) << where;
+  EXPECT_NE(where.find("Y=" + std::to_string(expected.y) + "\n"), std::string::npos) << where;
 }
 
 }  // namespace

@@ -183,7 +183,8 @@ void HeadlessBackend::WarpMouse(UIWindowHandle window, UIPoint client_point) {
 }
 
 void HeadlessBackend::SetSeeThrough(UIWindowHandle window, bool see_through) {
-  if (auto it = windows_.find(window); it != windows_.end()) it->second.state.see_through = see_through;
+  if (auto it = windows_.find(window); it != windows_.end())
+    it->second.state.see_through = see_through;
 }
 
 }  // namespace korvane::toolkit
