@@ -9,6 +9,7 @@ namespace korvane::toolkit {
 
 class CButtonUI : public CLabelUI {
  public:
+  bool IsTabStop() const override { return true; }
   std::string GetClass() const override { return "Button"; }
   void* GetInterface(std::string_view name) override;
 

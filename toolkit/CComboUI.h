@@ -13,6 +13,7 @@ class CComboDropWnd;
 
 class CComboUI : public CContainerUI, public IListOwnerUI {
  public:
+  bool IsTabStop() const override { return true; }
   ~CComboUI() override;
   std::string GetClass() const override { return "Combo"; }
   void* GetInterface(std::string_view name) override;

@@ -78,6 +78,8 @@ class CControlUI {
   bool IsContextMenuUsed() const { return context_menu_; }
   void SetContextMenuUsed(bool used) { context_menu_ = used; }
   bool IsFocused() const { return focused_; }
+  // True for controls that the Tab key visits (buttons, edits, combos, sliders, lists).
+  virtual bool IsTabStop() const { return false; }
   void SetFocus();
   bool IsFloat() const { return float_; }
   void SetFloat(bool is_float);

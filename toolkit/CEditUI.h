@@ -10,6 +10,7 @@ namespace korvane::toolkit {
 
 class CEditUI : public CLabelUI {
  public:
+  bool IsTabStop() const override { return true; }
   static constexpr int kDefaultMaxChar = 255;
 
   std::string GetClass() const override { return "Edit"; }

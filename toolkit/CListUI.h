@@ -12,6 +12,7 @@ class IListItemUI;
 
 class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
  public:
+  bool IsTabStop() const override { return true; }
   CListUI();
   std::string GetClass() const override { return "List"; }
   void* GetInterface(std::string_view name) override;

@@ -9,6 +9,7 @@
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CComboDropWnd.h"
 #include "toolkit/CWindowWnd.h"
+#include "toolkit/KeyCodes.h"
 #include "toolkit/NotifyTypes.h"
 #include "toolkit/UIMessages.h"
 #include "toolkit/headless/HeadlessBackend.h"
@@ -662,6 +663,32 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
   }
 }
 
+bool CPaintManagerUI::MoveFocusByTab(bool backwards) {
+  if (root_ == nullptr) return false;
+  std::vector<CControlUI*> stops;
+  root_->FindControl(
+      [](CControlUI* control, void* data) -> CControlUI* {
+        if (control->IsTabStop() && control->IsKeyboardEnabled() && control->IsVisibleInTree() &&
+            control->IsEnabledInTree()) {
+          static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
+        }
+        return nullptr;  // keep walking: collect every stop in tree order
+      },
+      &stops, kFindVisible | kFindEnabled | kFindMeFirst);
+  if (stops.empty()) return false;
+  const auto current = std::find(stops.begin(), stops.end(), focus_);
+  size_t next = 0;
+  if (current == stops.end()) {
+    next = backwards ? stops.size() - 1 : 0;
+  } else {
+    const size_t at = static_cast<size_t>(current - stops.begin());
+    next = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+  }
+  SetFocus(stops[next]);
+  Invalidate();
+  return true;
+}
+
 bool CPaintManagerUI::SetTimer(CControlUI* control, uint32_t id, uint32_t elapse_ms) {
   if (control == nullptr || elapse_ms == 0) return false;
   const uint64_t due = GetBackend().NowMs() + elapse_ms;
@@ -926,6 +953,11 @@ bool CPaintManagerUI::MessageHandler(uint32_t msg, uintptr_t wparam, intptr_t lp
       return true;
     }
     case kWmKeyDown:
+      if (wparam == kVkTab && (static_cast<uint32_t>(lparam) & (kModControl | kModAlt)) == 0) {
+        MoveFocusByTab((static_cast<uint32_t>(lparam) & kModShift) != 0);
+        return true;
+      }
+      [[fallthrough]];
     case kWmKeyUp:
       SendEvent(focus_, msg == kWmKeyDown ? UIEventType::kKeyDown : UIEventType::kKeyUp, mouse_pos_,
                 static_cast<uint32_t>(wparam), 0, 0, static_cast<uint32_t>(lparam));

@@ -142,6 +142,9 @@ class CPaintManagerUI {
   // Focus, hot control and mouse capture.
   CControlUI* GetFocus() const { return focus_; }
   void SetFocus(CControlUI* control);
+  // Moves the focus to the next (or previous) visible, enabled tab stop, wrapping around.
+  // Returns false when the window has no tab stop.
+  bool MoveFocusByTab(bool backwards);
   CControlUI* GetHot() const { return hot_; }
   void SetCapture(CControlUI* control) { capture_ = control; }
   void ReleaseCapture() { capture_ = nullptr; }

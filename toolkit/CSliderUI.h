@@ -11,6 +11,7 @@ namespace korvane::toolkit {
 
 class CSliderUI : public CLabelUI {
  public:
+  bool IsTabStop() const override { return true; }
   std::string GetClass() const override { return "Slider"; }
   void* GetInterface(std::string_view name) override;
 
