@@ -48,7 +48,11 @@ WriteOutcome KeyboardK58Device::WriteDevice() {
     WriteProfile(profile);
   }
   dll_.Device_WriteProFileIndex(store_.current_profile);
-  if (options_.hooks.upload_macros) options_.hooks.upload_macros();
+  // A refused macro upload does not stop the lighting and the reload, which the keyboard
+  // needs either way, but the caller learns that the write was incomplete.
+  if (options_.hooks.upload_macros && !options_.hooks.upload_macros()) {
+    outcome.status = WriteStatus::kDeviceFailed;
+  }
   for (int profile = 0; profile < static_cast<int>(kKeyboardProfileCount); ++profile) {
     WriteLighting(profile);
   }

@@ -92,7 +92,7 @@ class KeyboardK58Test : public ::testing::Test {
     options.sleep = [this](std::chrono::milliseconds ms) { sleeps_.push_back(ms.count()); };
     options.hooks.upload_macros = [this] {
       fake_.calls.push_back({"(macro upload)", {}});
-      return true;
+      return upload_result_;
     };
     return options;
   }
@@ -102,6 +102,7 @@ class KeyboardK58Test : public ::testing::Test {
   devicelib::EntryPointsK58 dll_;
   KeyboardConfigK58 store_;
   std::vector<int64_t> sleeps_;
+  bool upload_result_ = true;
 };
 
 TEST_F(KeyboardK58Test, Read_ProfilesLightingAndIndexInOrder) {
@@ -130,6 +131,17 @@ TEST_F(KeyboardK58Test, Read_FailedProfileStillConnectsButReportsPartial) {
 
   fake_.faults["InitMCUDevice"] = {0, -1, 5};
   EXPECT_EQ(device.ReadDevice(), ReadOutcome::kNotConnected);
+}
+
+TEST_F(KeyboardK58Test, Write_RefusedMacroUploadIsReportedAfterTheFullSequence) {
+  upload_result_ = false;
+  KeyboardK58Device device(dll_, store_, Options());
+  EXPECT_EQ(device.WriteDevice().status, WriteStatus::kDeviceFailed);
+  // Lighting and reload still follow the refused upload.
+  const auto names = fake_.Names();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.back(), "Device_ReloadDevice");
+  EXPECT_EQ(fake_.CallsOf("Device_WriteLedData").size(), 2u);
 }
 
 TEST_F(KeyboardK58Test, Write_FullSequenceInOrder) {
