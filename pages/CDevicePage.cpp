@@ -80,7 +80,8 @@ void CDevicePage::Notify(toolkit::TNotifyUI& msg) {
 
 void CDevicePage::RefreshPage() {
   const bool connected = device_->Connected() != 0;
-  if (container_ != nullptr && container_->IsEnabled() != connected) container_->SetEnabled(connected);
+  if (container_ != nullptr && container_->IsEnabled() != connected)
+    container_->SetEnabled(connected);
   if (state_on_ != nullptr) state_on_->SetVisible(connected);
   if (state_off_ != nullptr) state_off_->SetVisible(!connected);
   SetPartText(title_, std::string(identity_.display_name));

@@ -1,4 +1,5 @@
-// The K58 keyboard page (K58): reads both profiles of the keyboard and writes everything on each write request.
+// The K58 keyboard page (K58): reads both profiles of the keyboard and writes everything on each
+// write request.
 #pragma once
 
 #include "pages/CDevicePage.h"

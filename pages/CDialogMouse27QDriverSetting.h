@@ -1,4 +1,5 @@
-// The 27Q Driver mouse page (27Q Driver): as the 27Q page, with the four mode bytes given to the init.
+// The 27Q Driver mouse page (27Q Driver): as the 27Q page, with the four mode bytes given to the
+// init.
 #pragma once
 
 #include "pages/CDevicePage.h"

@@ -28,8 +28,8 @@ class PageDevice27Q final : public PageDevice {
   }
   bool ProbeInit() override {
     const auto& store = config::MouseConfig27Q::Instance();
-    return devicelib::DLLFunctionManager::GetInstance()->InitMCUDevice_27Q(
-               store.vendor_id, store.product_id) == 0;
+    return devicelib::DLLFunctionManager::GetInstance()->InitMCUDevice_27Q(store.vendor_id,
+                                                                           store.product_id) == 0;
   }
 
  protected:

@@ -18,7 +18,7 @@ CDialogMouse4820Setting::CDialogMouse4820Setting(const PageIdentity& identity)
                       config::MouseConfig4820::Instance(), kProfileCount4820,
                       [](devicelib::DLLFunctionManager& dll, const config::MouseConfig4820& store) {
                         return dll.InitMCUDevice_4820(store.vendor_id, store.product_id,
-                                                     store.fire_panel_flag);
+                                                      store.fire_panel_flag);
                       },
                       true)) {}
 

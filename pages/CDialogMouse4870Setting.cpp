@@ -18,7 +18,7 @@ CDialogMouse4870Setting::CDialogMouse4870Setting(const PageIdentity& identity)
                       config::MouseConfig4870::Instance(), kProfileCount4870,
                       [](devicelib::DLLFunctionManager& dll, const config::MouseConfig4870& store) {
                         return dll.InitMCUDevice_4870(store.vendor_id, store.product_id,
-                                                     store.fire_panel_flag);
+                                                      store.fire_panel_flag);
                       },
                       false)) {}
 

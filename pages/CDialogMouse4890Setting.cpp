@@ -18,7 +18,7 @@ CDialogMouse4890Setting::CDialogMouse4890Setting(const PageIdentity& identity)
                       config::MouseConfig4890::Instance(), kProfileCount4890,
                       [](devicelib::DLLFunctionManager& dll, const config::MouseConfig4890& store) {
                         return dll.InitMCUDevice_4890(store.vendor_id, store.product_id,
-                                                     store.fire_panel_flag);
+                                                      store.fire_panel_flag);
                       },
                       false)) {}
 

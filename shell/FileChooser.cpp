@@ -9,9 +9,9 @@ namespace {
 
 std::string Choose(FileDialogMode mode, const std::vector<FileFilter>* filter, const char* title,
                    const char* initial_folder) {
-  FileDialogModel model(mode, filter != nullptr ? *filter : DefaultFileFilters(),
-                        initial_folder != nullptr ? std::filesystem::path(initial_folder)
-                                                  : std::filesystem::path());
+  FileDialogModel model(
+      mode, filter != nullptr ? *filter : DefaultFileFilters(),
+      initial_folder != nullptr ? std::filesystem::path(initial_folder) : std::filesystem::path());
   FileDialog dialog(std::move(model), title != nullptr ? title : kDefaultFileDialogTitle);
   return dialog.Run();
 }

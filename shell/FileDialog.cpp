@@ -18,7 +18,8 @@ FileDialog::FileDialog(FileDialogModel model, std::string title)
     : model_(std::move(model)), title_(std::move(title)) {}
 
 std::string FileDialog::Run() {
-  if (Create(toolkit::kNullWindow, title_, toolkit::kWindowPopup) == toolkit::kNullWindow) return {};
+  if (Create(toolkit::kNullWindow, title_, toolkit::kWindowPopup) == toolkit::kNullWindow)
+    return {};
   ShowModal();
   return result_;
 }
@@ -45,7 +46,8 @@ void FileDialog::InitWindow() {
 void FileDialog::ShowEntries() {
   if (auto* path = FindControl("folder_path")) path->SetText(model_.Folder().string());
   entries_ = model_.Entries();
-  auto* list = list_ != nullptr ? static_cast<toolkit::CListUI*>(list_->GetInterface("List")) : nullptr;
+  auto* list =
+      list_ != nullptr ? static_cast<toolkit::CListUI*>(list_->GetInterface("List")) : nullptr;
   if (list == nullptr) return;
   list->RemoveAll();
   for (const FileDialogEntry& entry : entries_) {
@@ -105,7 +107,8 @@ void FileDialog::Notify(toolkit::TNotifyUI& msg) {
   if (toolkit::EqualsNoCase(type, toolkit::kNotifyClick)) {
     if (toolkit::EqualsNoCase(name, "btn_ok")) {
       Confirm(name_edit_ != nullptr ? name_edit_->GetText() : std::string());
-    } else if (toolkit::EqualsNoCase(name, "btn_cancel") || toolkit::EqualsNoCase(name, "btn_colse")) {
+    } else if (toolkit::EqualsNoCase(name, "btn_cancel") ||
+               toolkit::EqualsNoCase(name, "btn_colse")) {
       result_.clear();
       Close(toolkit::kIdCancel);
     } else if (toolkit::EqualsNoCase(name, "btn_up")) {
@@ -127,8 +130,10 @@ void FileDialog::Notify(toolkit::TNotifyUI& msg) {
   const bool activate = toolkit::EqualsNoCase(type, toolkit::kNotifyItemActivate);
   if ((!click && !activate) || list_ == nullptr) return;
   auto* list = static_cast<toolkit::CListUI*>(list_->GetInterface("List"));
-  auto* item = static_cast<toolkit::CListLabelElementUI*>(msg.pSender->GetInterface("ListLabelElement"));
-  if (list != nullptr && item != nullptr && item->GetOwner() == static_cast<toolkit::IListOwnerUI*>(list)) {
+  auto* item =
+      static_cast<toolkit::CListLabelElementUI*>(msg.pSender->GetInterface("ListLabelElement"));
+  if (list != nullptr && item != nullptr &&
+      item->GetOwner() == static_cast<toolkit::IListOwnerUI*>(list)) {
     OnRowClicked(item->GetIndex(), activate);
   }
 }

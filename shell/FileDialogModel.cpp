@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 // Wildcard match of one pattern, without regard to case.
 bool WildcardMatch(std::string_view name, std::string_view pattern) {
@@ -46,7 +48,9 @@ bool Exists(const fs::path& path) {
 
 }  // namespace
 
-std::vector<FileFilter> DefaultFileFilters() { return {{"Bin File", "*.bin"}}; }
+std::vector<FileFilter> DefaultFileFilters() {
+  return {{"Bin File", "*.bin"}};
+}
 
 FileDialogModel::FileDialogModel(FileDialogMode mode, std::vector<FileFilter> filters,
                                  const fs::path& initial_folder)
@@ -90,7 +94,9 @@ std::vector<FileDialogEntry> FileDialogModel::Entries() const {
       files.push_back({name, false});
     }
   }
-  const auto by_name = [](const FileDialogEntry& a, const FileDialogEntry& b) { return a.name < b.name; };
+  const auto by_name = [](const FileDialogEntry& a, const FileDialogEntry& b) {
+    return a.name < b.name;
+  };
   std::sort(folders.begin(), folders.end(), by_name);
   std::sort(files.begin(), files.end(), by_name);
   folders.insert(folders.end(), files.begin(), files.end());
@@ -126,8 +132,9 @@ FileDialogDecision FileDialogModel::Decide(const std::string& typed) const {
     return decision;
   }
   decision.path = path;
-  decision.kind = (mode_ == FileDialogMode::kSave && exists) ? FileDialogDecision::Kind::kAskOverwrite
-                                                             : FileDialogDecision::Kind::kAccept;
+  decision.kind = (mode_ == FileDialogMode::kSave && exists)
+                      ? FileDialogDecision::Kind::kAskOverwrite
+                      : FileDialogDecision::Kind::kAccept;
   return decision;
 }
 

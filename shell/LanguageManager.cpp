@@ -38,7 +38,8 @@ void SetCurrentName(std::string name) {
 
 void RefreshCachedTexts() {
   std::lock_guard lock(State().mutex);
-  for (std::string_view id : kCachedTextIds) State().cached[std::string(id)] = Lookup(std::string(id));
+  for (std::string_view id : kCachedTextIds)
+    State().cached[std::string(id)] = Lookup(std::string(id));
 }
 
 }  // namespace
@@ -58,7 +59,8 @@ bool LanguageManager::ApplyLanguage(const std::string& file_name) {
   const std::string path =
       toolkit::CPaintManagerUI::ResolveResourcePath(std::string(kLanguageFolder) + file_name);
   // An empty name names the folder itself, which cannot be loaded.
-  const bool loaded = !file_name.empty() && toolkit::CResourceManager::GetInstance().LoadLanguage(path);
+  const bool loaded =
+      !file_name.empty() && toolkit::CResourceManager::GetInstance().LoadLanguage(path);
   window_.SetWindowText(Lookup(kWindowTitleTextId));
   RefreshCachedTexts();
   if (loaded) ShowInCombo(file_name);
@@ -68,7 +70,8 @@ bool LanguageManager::ApplyLanguage(const std::string& file_name) {
 
 void LanguageManager::ShowInCombo(const std::string& file_name) {
   auto* control = window_.FindControl(kLanguageCombo);
-  auto* combo = control != nullptr ? static_cast<toolkit::CComboUI*>(control->GetInterface("Combo")) : nullptr;
+  auto* combo = control != nullptr ? static_cast<toolkit::CComboUI*>(control->GetInterface("Combo"))
+                                   : nullptr;
   if (combo == nullptr) return;
   for (int i = 0; i < combo->GetCount(); ++i) {
     if (combo->GetItemAt(i)->GetUserData() == file_name) {
@@ -90,8 +93,9 @@ void LanguageManager::Relayout() {
 
 int LanguageManager::LanguageOptionCount() const {
   auto* control = window_.FindControl(kLanguageOptionContainer);
-  auto* container =
-      control != nullptr ? static_cast<toolkit::CContainerUI*>(control->GetInterface("Container")) : nullptr;
+  auto* container = control != nullptr
+                        ? static_cast<toolkit::CContainerUI*>(control->GetInterface("Container"))
+                        : nullptr;
   return container != nullptr ? container->GetCount() : 0;
 }
 
@@ -113,7 +117,8 @@ void LanguageManager::RecordLanguageFonts() {
   const int count = LanguageOptionCount();
   for (int i = 1; i <= count; ++i) {
     auto* option = LanguageOption(i);
-    auto* label = option != nullptr ? static_cast<toolkit::CLabelUI*>(option->GetInterface("Label")) : nullptr;
+    auto* label = option != nullptr ? static_cast<toolkit::CLabelUI*>(option->GetInterface("Label"))
+                                    : nullptr;
     if (label != nullptr) language_fonts_.insert(label->GetFont());
   }
 }
@@ -140,7 +145,8 @@ bool LanguageManager::OnOptionClick(int index) {
 }
 
 void LanguageManager::PropagateFont(const toolkit::CControlUI& option) {
-  auto* label = static_cast<toolkit::CLabelUI*>(const_cast<toolkit::CControlUI&>(option).GetInterface("Label"));
+  auto* label = static_cast<toolkit::CLabelUI*>(
+      const_cast<toolkit::CControlUI&>(option).GetInterface("Label"));
   if (label == nullptr) return;
   toolkit::CPaintManagerUI& pm = window_.GetPaintManager();
   const toolkit::FontInfo* chosen = pm.GetFontInfo(label->GetFont());
@@ -160,7 +166,8 @@ void LanguageManager::PropagateFont(const toolkit::CControlUI& option) {
 
 void LanguageManager::OnComboSelect() {
   auto* control = window_.FindControl(kLanguageCombo);
-  auto* combo = control != nullptr ? static_cast<toolkit::CComboUI*>(control->GetInterface("Combo")) : nullptr;
+  auto* combo = control != nullptr ? static_cast<toolkit::CComboUI*>(control->GetInterface("Combo"))
+                                   : nullptr;
   if (combo == nullptr) return;
   const int selected = combo->GetCurSel();
   if (selected < 0 || selected >= combo->GetCount()) return;

@@ -5,8 +5,9 @@
 //   source                          | load | name from            | fonts | broadcast
 //   --------------------------------+------+----------------------+-------+-----------------------
 //   start (option "language_1")     | yes  | option text, looked up | no  | no
-//   click on option "language_%d"   | yes  | option text, looked up | yes | "Change_Language_Profile"
-//   "itemselect" on "language_combo"| yes  | item text as it stands | no  | no
+//   click on option "language_%d"   | yes  | option text, looked up | yes |
+//   "Change_Language_Profile" "itemselect" on "language_combo"| yes  | item text as it stands | no
+//   | no
 //
 // A missing or broken file leaves the table as it was; the window text and the cached texts
 // are set again from it. User interface thread only.
@@ -23,7 +24,7 @@ namespace korvane::shell {
 
 // Ids of the cached texts: Control, Alt, Shift, left and right Windows key.
 inline constexpr std::array<std::string_view, 5> kCachedTextIds{"*015", "*016", "*017", "*195",
-                                                                  "*196"};
+                                                                "*196"};
 inline constexpr char kWindowTitleTextId[] = "*088";
 inline constexpr char kLanguageFolder[] = "Languages\\";
 inline constexpr char kLanguageOptionContainer[] = "language_option";

@@ -56,9 +56,15 @@ struct IdControl {
   int32_t config::MouseConfig48xx::*field;
   config::MouseConfig48xx& (*store)();
 };
-config::MouseConfig48xx& Store4820() { return config::MouseConfig4820::Instance(); }
-config::MouseConfig48xx& Store4870() { return config::MouseConfig4870::Instance(); }
-config::MouseConfig48xx& Store4890() { return config::MouseConfig4890::Instance(); }
+config::MouseConfig48xx& Store4820() {
+  return config::MouseConfig4820::Instance();
+}
+config::MouseConfig48xx& Store4870() {
+  return config::MouseConfig4870::Instance();
+}
+config::MouseConfig48xx& Store4890() {
+  return config::MouseConfig4890::Instance();
+}
 constexpr std::array<IdControl, 6> kIdControls{{
     {"pid_4820", &config::MouseConfig48xx::product_id, &Store4820},
     {"vid_4820", &config::MouseConfig48xx::vendor_id, &Store4820},
@@ -68,7 +74,9 @@ constexpr std::array<IdControl, 6> kIdControls{{
     {"vid_4890", &config::MouseConfig48xx::vendor_id, &Store4890},
 }};
 
-bool Is(const std::string& a, std::string_view b) { return toolkit::EqualsNoCase(a, b); }
+bool Is(const std::string& a, std::string_view b) {
+  return toolkit::EqualsNoCase(a, b);
+}
 
 void ReadSystemPointerSettings() {
   config::ReadPointerSettings(config::PointerSettings::Instance(),
@@ -277,7 +285,8 @@ intptr_t MainFrame::HandleCustomMessage(uint32_t uMsg, uintptr_t wParam, intptr_
     return 0;
   }
   if (uMsg >= kMsgReadNoticeFirst && uMsg <= kMsgReadNoticeLast) {
-    if (const FamilyInfo* info = FindByReadNoticeMessage(uMsg)) Broadcast(info->identity.read_notify);
+    if (const FamilyInfo* info = FindByReadNoticeMessage(uMsg))
+      Broadcast(info->identity.read_notify);
     return 0;
   }
   if (uMsg >= kMsgConnectErrorFirst && uMsg <= kMsgConnectErrorLast) {
@@ -317,13 +326,13 @@ void MainFrame::StartTransfer(int transfer_index, TransferRoutine routine, int32
   job->request_code = request_code;
   job->state = transfer_state_;
   for (size_t slot = 0; slot < kFamilyCount; ++slot) {
-    const bool addressed = transfer_index == kTransferAll ||
-                           Families()[slot].transfer_index == transfer_index;
+    const bool addressed =
+        transfer_index == kTransferAll || Families()[slot].transfer_index == transfer_index;
     if (addressed && pages_[slot] != nullptr) job->pages[slot] = pages_[slot]->Device();
   }
   if (routine == &ReadAllDevicesProc) {
-    job->read_pointer_settings =
-        options_.read_pointer_settings ? options_.read_pointer_settings : &ReadSystemPointerSettings;
+    job->read_pointer_settings = options_.read_pointer_settings ? options_.read_pointer_settings
+                                                                : &ReadSystemPointerSettings;
   }
   if (progress_ == nullptr) {
     progress_ = ReadProgress::Open(GetHWND());
@@ -332,8 +341,8 @@ void MainFrame::StartTransfer(int transfer_index, TransferRoutine routine, int32
 
   transfer_state_->running.store(true);
   transfer_state_->threads_alive.fetch_add(1);
-  auto thread = platform::StartThread(
-      [job = std::move(job), routine] { routine(*job); }, platform::ThreadPriority::kHighest);
+  auto thread = platform::StartThread([job = std::move(job), routine] { routine(*job); },
+                                      platform::ThreadPriority::kHighest);
   if (!thread) {
     // No thread: close the progress window at once.
     transfer_state_->running.store(false);

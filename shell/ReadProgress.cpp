@@ -12,7 +12,8 @@ ReadProgress* ReadProgress::Open(toolkit::UIWindowHandle owner) {
   auto* window = new ReadProgress();
   const uint32_t style = toolkit::kWindowPopup | toolkit::kWindowVisible | toolkit::kWindowTopmost |
                          toolkit::kWindowToolWindow;
-  if (window->Create(owner, "ReadProgress", style, {0, 0, kWidth, kHeight}) == toolkit::kNullWindow) {
+  if (window->Create(owner, "ReadProgress", style, {0, 0, kWidth, kHeight}) ==
+      toolkit::kNullWindow) {
     delete window;
     return nullptr;
   }
@@ -23,11 +24,13 @@ void ReadProgress::InitWindow() {
   CenterWindow();
   track_ = FindControl("progress_track");
   fill_ = FindControl("progress_fill");
-  if (track_ != nullptr && fill_ != nullptr) m_pm.SetTimer(fill_, kAnimationTimerId, kAnimationStepMs);
+  if (track_ != nullptr && fill_ != nullptr)
+    m_pm.SetTimer(fill_, kAnimationTimerId, kAnimationStepMs);
 }
 
 void ReadProgress::Notify(toolkit::TNotifyUI& msg) {
-  if (msg.pSender == fill_ && fill_ != nullptr && toolkit::EqualsNoCase(msg.sType, toolkit::kNotifyTimer)) {
+  if (msg.pSender == fill_ && fill_ != nullptr &&
+      toolkit::EqualsNoCase(msg.sType, toolkit::kNotifyTimer)) {
     StepAnimation();
   }
 }
@@ -56,6 +59,8 @@ intptr_t ReadProgress::HandleCustomMessage(uint32_t msg, uintptr_t, intptr_t, bo
   return 0;
 }
 
-void ReadProgress::OnFinalMessage(toolkit::UIWindowHandle) { delete this; }
+void ReadProgress::OnFinalMessage(toolkit::UIWindowHandle) {
+  delete this;
+}
 
 }  // namespace korvane::shell

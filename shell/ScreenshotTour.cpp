@@ -15,7 +15,8 @@ constexpr int kPumpWaitMs = 20;
 }  // namespace
 
 bool ScreenshotTour::WaitForReadAll() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadAllTimeoutMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadAllTimeoutMs);
   while (frame_.FinishedTransfers() == 0 || frame_.TransferRunning()) {
     if (!frame_.IsWindow() || std::chrono::steady_clock::now() > deadline) return false;
     toolkit::CPaintManagerUI::PumpOnce(kPumpWaitMs);
@@ -50,7 +51,8 @@ std::vector<std::string> ScreenshotTour::Run() {
     toolkit::CPaintManagerUI::PumpUntilIdle();
     frame_.GetPaintManager().Paint();
     std::string code = std::to_string(i + 1);
-    if (auto* page = static_cast<pages::CDevicePage*>(tab->GetItemAt(i)->GetInterface("DevicePage"))) {
+    if (auto* page =
+            static_cast<pages::CDevicePage*>(tab->GetItemAt(i)->GetInterface("DevicePage"))) {
       code += "_" + std::string(page->Identity().code);
     }
     const std::filesystem::path file = folder_ / ("page_" + code + ".png");

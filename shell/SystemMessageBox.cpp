@@ -29,11 +29,14 @@ SystemMessageBox::SystemMessageBox(std::string text, std::string caption)
 
 void SystemMessageBox::Show(const std::string& text, const std::string& caption) {
   SystemMessageBox box(text, caption);
-  if (box.Create(toolkit::kNullWindow, caption, toolkit::kWindowPopup) == toolkit::kNullWindow) return;
+  if (box.Create(toolkit::kNullWindow, caption, toolkit::kWindowPopup) == toolkit::kNullWindow)
+    return;
   box.ShowModal();
 }
 
-std::string SystemMessageBox::GetSkinFile() { return kSkin; }
+std::string SystemMessageBox::GetSkinFile() {
+  return kSkin;
+}
 
 void SystemMessageBox::InitWindow() {
   CenterWindow();

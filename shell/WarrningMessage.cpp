@@ -32,7 +32,8 @@ void WarrningMessage::Notify(toolkit::TNotifyUI& msg) {
   const std::string& name = msg.pSender->GetName();
   if (toolkit::EqualsNoCase(name, "btn_ok")) {
     Close(toolkit::kIdOk);
-  } else if (toolkit::EqualsNoCase(name, "btn_cancel") || toolkit::EqualsNoCase(name, "btn_colse")) {
+  } else if (toolkit::EqualsNoCase(name, "btn_cancel") ||
+             toolkit::EqualsNoCase(name, "btn_colse")) {
     Close(toolkit::kIdCancel);
   }
 }

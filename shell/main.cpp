@@ -33,7 +33,8 @@ Arguments ParseArguments(int argc, char** argv) {
     if (std::strcmp(argv[i], "--screenshot-pages") == 0 && i + 1 < argc) {
       args.screenshot_folder = argv[++i];
     } else {
-      std::fprintf(stderr, "korvane: unknown argument %s\nusage: korvane [--screenshot-pages DIR]\n",
+      std::fprintf(stderr,
+                   "korvane: unknown argument %s\nusage: korvane [--screenshot-pages DIR]\n",
                    argv[i]);
       args.ok = false;
     }
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
   // 3. Resource path: "res\Skin\" below the executable's folder.
   const std::string instance_path = korvane::platform::ExecutableFolder().string() + "/";
   CPaintManagerUI::SetInstancePath(instance_path);
-  CPaintManagerUI::SetResourcePath(instance_path + korvane::platform::ToPlatformPath("res\\Skin\\"));
+  CPaintManagerUI::SetResourcePath(instance_path +
+                                   korvane::platform::ToPlatformPath("res\\Skin\\"));
   // 4-5. The rich-edit module and COM/OLE have no counterpart here.
 
   const bool tour = !args.screenshot_folder.empty();

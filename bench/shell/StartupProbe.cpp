@@ -66,7 +66,9 @@ long CpuTicks(pid_t pid) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s WINDOW_NAME [--until-gone NAME] [--idle-ms N] -- PROGRAM ARGS...\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s WINDOW_NAME [--until-gone NAME] [--idle-ms N] -- PROGRAM ARGS...\n",
+                 argv[0]);
     return 2;
   }
   const std::string wanted = argv[1];
@@ -111,7 +113,8 @@ int main(int argc, char** argv) {
           gone_window = event.xmap.window;
         }
       } else if ((event.type == UnmapNotify || event.type == DestroyNotify) && gone_seen) {
-        const Window w = event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
+        const Window w =
+            event.type == UnmapNotify ? event.xunmap.window : event.xdestroywindow.window;
         if (w == gone_window && gone_ms < 0) gone_ms = now;
       }
     }

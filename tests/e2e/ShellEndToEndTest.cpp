@@ -31,7 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+fs::path BinFolder() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
+}
 
 // Where the state line of a page lies in the 1310 x 749 main window (the page header row,
 // right-aligned, see res/Skin/XML/MousePage_4820.xml).
@@ -100,7 +102,8 @@ Window FindWindowNamed(Display* display, Window root, const std::string& name) {
   unsigned count = 0;
   if (XQueryTree(display, root, &root_return, &parent, &children, &count) == 0) return 0;
   Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) found = FindWindowNamed(display, children[i], name);
+  for (unsigned i = 0; i < count && found == 0; ++i)
+    found = FindWindowNamed(display, children[i], name);
   if (children != nullptr) XFree(children);
   return found;
 }
@@ -131,7 +134,8 @@ class ShellEndToEnd : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "korvane-e2e-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
-    for (const char* sub : {"config", "data", "run", "tmp", "devsim"}) fs::create_directories(root_ / sub);
+    for (const char* sub : {"config", "data", "run", "tmp", "devsim"})
+      fs::create_directories(root_ / sub);
     fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
     display_name_ = ":" + std::to_string(140 + getpid() % 300);
     xvfb_ = std::make_unique<Process>(
@@ -161,8 +165,10 @@ class ShellEndToEnd : public ::testing::Test {
         "KORVANE_DPI=96",
     };
     if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
-    if (const char* asan = getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + asan);
-    if (const char* tsan = getenv("TSAN_OPTIONS")) env.push_back(std::string("TSAN_OPTIONS=") + tsan);
+    if (const char* asan = getenv("ASAN_OPTIONS"))
+      env.push_back(std::string("ASAN_OPTIONS=") + asan);
+    if (const char* tsan = getenv("TSAN_OPTIONS"))
+      env.push_back(std::string("TSAN_OPTIONS=") + tsan);
     return env;
   }
   int Devsim(const std::vector<std::string>& args) {
@@ -173,7 +179,8 @@ class ShellEndToEnd : public ::testing::Test {
   }
   StateColour WaitForState(Window window, StateColour wanted) {
     StateColour seen = StateColour::kNone;
-    WaitFor([&] { return (seen = ReadState(display_, window)) == wanted; }, std::chrono::seconds(15));
+    WaitFor([&] { return (seen = ReadState(display_, window)) == wanted; },
+            std::chrono::seconds(15));
     return seen;
   }
 
@@ -192,10 +199,14 @@ TEST_F(ShellEndToEnd, PageFollowsUnplugAndPlugAndSecondStartExits) {
   ASSERT_GT(korvane_->Pid(), 0);
 
   Window window = 0;
-  ASSERT_TRUE(WaitFor([&] { return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0; },
-                      std::chrono::seconds(20)))
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0;
+      },
+      std::chrono::seconds(20)))
       << "the main window did not appear";
-  EXPECT_EQ(WaitForState(window, StateColour::kBlue), StateColour::kBlue) << "4820 not shown connected";
+  EXPECT_EQ(WaitForState(window, StateColour::kBlue), StateColour::kBlue)
+      << "4820 not shown connected";
 
   ASSERT_EQ(Devsim({"unplug", "4820"}), 0);
   EXPECT_EQ(WaitForState(window, StateColour::kRed), StateColour::kRed) << "unplug not followed";
@@ -208,7 +219,8 @@ TEST_F(ShellEndToEnd, PageFollowsUnplugAndPlugAndSecondStartExits) {
   const auto code = second.Wait(std::chrono::seconds(5));
   ASSERT_TRUE(code.has_value()) << "the second instance did not exit";
   EXPECT_EQ(*code, 0);
-  EXPECT_FALSE(korvane_->Wait(std::chrono::milliseconds(0)).has_value()) << "the first instance ended";
+  EXPECT_FALSE(korvane_->Wait(std::chrono::milliseconds(0)).has_value())
+      << "the first instance ended";
 }
 
 }  // namespace

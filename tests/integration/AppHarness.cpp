@@ -53,8 +53,8 @@ AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(Ma
   };
   for (const auto& [name, value] : environment) {
     const char* before = getenv(name.c_str());
-    saved_environment_.emplace_back(name, before != nullptr ? std::optional<std::string>(before)
-                                                            : std::nullopt);
+    saved_environment_.emplace_back(
+        name, before != nullptr ? std::optional<std::string>(before) : std::nullopt);
     if (value) {
       setenv(name.c_str(), value->c_str(), 1);
     } else {
@@ -65,9 +65,11 @@ AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(Ma
 
   driver_ = std::make_unique<toolkit::TestDriver>();
   driver_->Backend().SetScreenSize(options_.screen_size);
-  const fs::path skins =
-      options_.skin_folder.empty() ? fs::path(KORVANE_SOURCE_DIR) / "res" / "Skin" : options_.skin_folder;
-  toolkit::CPaintManagerUI::SetInstancePath(fs::read_symlink("/proc/self/exe").parent_path().string() + "/");
+  const fs::path skins = options_.skin_folder.empty()
+                             ? fs::path(KORVANE_SOURCE_DIR) / "res" / "Skin"
+                             : options_.skin_folder;
+  toolkit::CPaintManagerUI::SetInstancePath(
+      fs::read_symlink("/proc/self/exe").parent_path().string() + "/");
   toolkit::CPaintManagerUI::SetResourcePath(skins.string() + "/");
   toolkit::CResourceManager::GetInstance().ResetTextMap();
   config::SharedConfigValues::Instance().waiting_for_reset.store(0);
@@ -95,8 +97,12 @@ AppHarness::~AppHarness() {
   }
 }
 
-bool AppHarness::Plug(const std::string& family) { return devices_->Plug(family).ok; }
-bool AppHarness::Unplug(const std::string& family) { return devices_->Unplug(family).ok; }
+bool AppHarness::Plug(const std::string& family) {
+  return devices_->Plug(family).ok;
+}
+bool AppHarness::Unplug(const std::string& family) {
+  return devices_->Unplug(family).ok;
+}
 
 nlohmann::json AppHarness::DeviceState(const std::string& family) {
   nlohmann::json state;
@@ -121,7 +127,9 @@ bool AppHarness::Start() {
          WaitForTransfers();
 }
 
-void AppHarness::Pump() { driver_->PumpUntilIdle(); }
+void AppHarness::Pump() {
+  driver_->PumpUntilIdle();
+}
 
 bool AppHarness::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -150,7 +158,9 @@ void AppHarness::SendDeviceRemoval() {
                       platform::kDbtDevTypDeviceInterface);
 }
 
-toolkit::CControlUI* AppHarness::Control(const std::string& name) { return frame_->FindControl(name); }
+toolkit::CControlUI* AppHarness::Control(const std::string& name) {
+  return frame_->FindControl(name);
+}
 
 std::string AppHarness::Text(const std::string& name) {
   auto* control = Control(name);

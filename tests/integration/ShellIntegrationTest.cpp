@@ -56,7 +56,9 @@ void ReplaceInFile(const fs::path& file, const std::string& pattern, const std::
   std::ofstream(file, std::ios::trunc) << text;
 }
 
-int ReportRateOf(const nlohmann::json& state) { return state.value("report_rate", -1); }
+int ReportRateOf(const nlohmann::json& state) {
+  return state.value("report_rate", -1);
+}
 
 TEST(ShellIntegration_StartUp, NoDeviceOpensAndClosesProgressAndDisablesEveryPage) {
   AppHarness app;
@@ -79,7 +81,8 @@ TEST(ShellIntegration_StartUp, MainWindowHasClassSizeAndSixPagesInOrder) {
   const auto rect = app.Frame().GetWindowRect();
   EXPECT_EQ(rect.Width(), 1310);
   EXPECT_EQ(rect.Height(), 749);
-  auto* tab = static_cast<toolkit::CTabLayoutUI*>(app.Control("tab_switch")->GetInterface("TabLayout"));
+  auto* tab =
+      static_cast<toolkit::CTabLayoutUI*>(app.Control("tab_switch")->GetInterface("TabLayout"));
   ASSERT_NE(tab, nullptr);
   ASSERT_EQ(tab->GetCount(), 6);
   const DeviceFamily order[] = {DeviceFamily::kK58,  DeviceFamily::k27Q,  DeviceFamily::k27QDriver,
@@ -113,10 +116,12 @@ TEST(ShellIntegration_StartUp, TwoDevicesBothConnectAndTheComboShowsEither) {
   const char* kRates[] = {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"};
   ASSERT_GE(rate, 0);
   EXPECT_EQ(app.Text("rate_value_4820"), kRates[rate]);
-  EXPECT_EQ(app.Text("profile_value_4820"), std::to_string(state.value("profile", -9) + 1) + " / 3");
+  EXPECT_EQ(app.Text("profile_value_4820"),
+            std::to_string(state.value("profile", -9) + 1) + " / 3");
   EXPECT_TRUE(app.Visible("state_connected_4820"));
 
-  auto* tab = static_cast<toolkit::CTabLayoutUI*>(app.Control("tab_switch")->GetInterface("TabLayout"));
+  auto* tab =
+      static_cast<toolkit::CTabLayoutUI*>(app.Control("tab_switch")->GetInterface("TabLayout"));
   ASSERT_TRUE(app.PickComboItem("device_combo", 4));
   EXPECT_EQ(tab->GetCurSel(), 4);
   EXPECT_TRUE(app.Visible("device_Mouse_4870_page"));
@@ -207,7 +212,8 @@ TEST(ShellIntegration_Transfers, WriteRequestDuringReadAllIsDropped) {
   ASSERT_TRUE(frame.CreateMainWindow());
   // Run loop rounds until "windowinit" has started the read-all; its finishing message is
   // not handled before the next round.
-  for (int i = 0; i < 100 && frame.Progress() == nullptr; ++i) toolkit::CPaintManagerUI::PumpOnce(0);
+  for (int i = 0; i < 100 && frame.Progress() == nullptr; ++i)
+    toolkit::CPaintManagerUI::PumpOnce(0);
   ASSERT_NE(frame.Progress(), nullptr);
   frame.GetPaintManager().SendNotify(nullptr, "WRITE_4820DATA", 0, 7);
   EXPECT_EQ(frame.ProgressWindowsOpened(), 1);
@@ -258,10 +264,10 @@ TEST(ShellIntegration_Messages, FamilyMessagesBecomeBroadcasts) {
   AppHarness app;
   ASSERT_TRUE(app.Start());
   const std::vector<std::pair<uint32_t, std::string>> table = {
-      {1003, "READ_K58DATA"},         {1004, "READ_27QDATA"},        {1005, "READ_4820DATA"},
-      {1006, "READ_4870DATA"},        {1007, "READ_4890DATA"},       {1008, "READ_27Q_DRIVER_DATA"},
-      {2000, "K58_Connet_Error"},     {2001, "27Q_Connet_Error"},    {2002, "4820_Connet_Error"},
-      {2003, "4870_Connet_Error"},    {2004, "4890_Connet_Error"},   {2005, "27Q_DRIVER_Connet_Error"}};
+      {1003, "READ_K58DATA"},      {1004, "READ_27QDATA"},      {1005, "READ_4820DATA"},
+      {1006, "READ_4870DATA"},     {1007, "READ_4890DATA"},     {1008, "READ_27Q_DRIVER_DATA"},
+      {2000, "K58_Connet_Error"},  {2001, "27Q_Connet_Error"},  {2002, "4820_Connet_Error"},
+      {2003, "4870_Connet_Error"}, {2004, "4890_Connet_Error"}, {2005, "27Q_DRIVER_Connet_Error"}};
   for (const auto& [message, type] : table) {
     app.ClearBroadcasts();
     app.Frame().PostMessage(message);
@@ -317,7 +323,8 @@ TEST(ShellIntegration_Ids, SkinIdsAreParsedLikeTheSystemDoes) {
     AppHarness::Options options;
     TempDir temp;
     options.skin_folder = CopySkins(temp.path);
-    ReplaceInFile(options.skin_folder / "XML" / "main_frame.xml", "name=\"pid_4820\" text=\"[^\"]*\"",
+    ReplaceInFile(options.skin_folder / "XML" / "main_frame.xml",
+                  "name=\"pid_4820\" text=\"[^\"]*\"",
                   "name=\"pid_4820\" text=\"" + c.pid_text + "\"");
     AppHarness app(options);
     devsim::PlugOptions plug;
@@ -332,7 +339,8 @@ TEST(ShellIntegration_Ids, MissingIdControlsKeepTheBuiltInDefaults) {
   TempDir temp;
   AppHarness::Options options;
   options.skin_folder = CopySkins(temp.path);
-  ReplaceInFile(options.skin_folder / "XML" / "main_frame.xml", "<Label name=\"[pv]id_4820\"[^>]*/>", "");
+  ReplaceInFile(options.skin_folder / "XML" / "main_frame.xml",
+                "<Label name=\"[pv]id_4820\"[^>]*/>", "");
   AppHarness app(options);
   ASSERT_TRUE(app.Plug("4820"));  // the simulator's 4820 has the built-in ids
   ASSERT_TRUE(app.Start());

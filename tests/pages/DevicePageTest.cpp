@@ -32,9 +32,9 @@ constexpr char kPageSkin[] = R"(<Window><VerticalLayout>
     <Label name="profile_value_9999"/><Label name="dpi_value_9999"/><Label name="rate_value_9999"/>
   </VerticalLayout></VerticalLayout></Window>)";
 
-const PageIdentity kIdentity{assign::DeviceFamily::k4820, "9999", "Test mouse", kPageSkin,
-                             "device_test_page", "READ_9999DATA", "WRITE_9999DATA",
-                             "9999_Connet_Error"};
+const PageIdentity kIdentity{
+    assign::DeviceFamily::k4820, "9999",          "Test mouse",     kPageSkin,
+    "device_test_page",          "READ_9999DATA", "WRITE_9999DATA", "9999_Connet_Error"};
 
 class HostWindow : public toolkit::WindowImplBase {
  public:
@@ -53,7 +53,8 @@ class HostWindow : public toolkit::WindowImplBase {
 class DevicePageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(window_.Create(toolkit::kNullWindow, "host", toolkit::kWindowVisible), toolkit::kNullWindow);
+    ASSERT_NE(window_.Create(toolkit::kNullWindow, "host", toolkit::kWindowVisible),
+              toolkit::kNullWindow);
     ASSERT_NE(window_.page, nullptr);
     window_.device->SetRefreshPoster([this](bool read_again) { posts_.push_back(read_again); });
     driver_.PumpUntilIdle();

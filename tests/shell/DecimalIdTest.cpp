@@ -19,7 +19,8 @@ TEST(DecimalId_Parse, FollowsTheSystemRules) {
       {"99999999999", 2147483647},
       {"-99999999999", -2147483647 - 1},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimalId(text), value) << "'" << text << "'";
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(ParseDecimalId(text), value) << "'" << text << "'";
 }
 
 }  // namespace

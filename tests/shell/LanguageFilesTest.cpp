@@ -18,8 +18,8 @@ std::set<std::string> UsedIds() {
       ids.insert(id);
     }
   };
-  for (int single : {15, 16, 17, 42, 43, 54, 55, 56, 78, 79, 80, 81, 83, 88, 99, 115, 116, 130, 131,
-                     183, 195, 196, 200}) {
+  for (int single : {15, 16, 17, 42,  43,  54,  55,  56,  78,  79,  80, 81,
+                     83, 88, 99, 115, 116, 130, 131, 183, 195, 196, 200}) {
     add(single, single);
   }
   add(19, 25);
@@ -34,7 +34,8 @@ TEST(LanguageFiles_Shipped, DefineEveryUsedId) {
   for (const char* file : {"English.xml", "French.xml"}) {
     auto& texts = toolkit::CResourceManager::GetInstance();
     texts.ResetTextMap();
-    ASSERT_TRUE(texts.LoadLanguage(std::string(KORVANE_SOURCE_DIR) + "/res/Skin/Languages/" + file));
+    ASSERT_TRUE(
+        texts.LoadLanguage(std::string(KORVANE_SOURCE_DIR) + "/res/Skin/Languages/" + file));
     for (const std::string& id : UsedIds()) {
       EXPECT_TRUE(texts.HasText(id)) << file << " lacks " << id;
       EXPECT_FALSE(texts.GetText(id).empty()) << file << " " << id;
