@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "config/SharedConfigValues.h"
@@ -49,10 +48,37 @@ fs::path CopySkins(const fs::path& root) {
   return target;
 }
 
-void ReplaceInFile(const fs::path& file, const std::string& pattern, const std::string& with) {
+std::string ReadFile(const fs::path& file) {
   std::ifstream in(file);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  text = std::regex_replace(text, std::regex(pattern), with);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Replaces the first occurrence of `from` in the file.
+void ReplaceInFile(const fs::path& file, const std::string& from, const std::string& to) {
+  std::string text = ReadFile(file);
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(file, std::ios::trunc) << text;
+}
+
+// Sets the text attribute of the control named `name` in the skin file.
+void SetSkinText(const fs::path& file, const std::string& name, const std::string& value) {
+  std::string text = ReadFile(file);
+  const std::string key = "name=\"" + name + "\" text=\"";
+  const size_t at = text.find(key);
+  ASSERT_NE(at, std::string::npos) << name;
+  const size_t end = text.find('"', at + key.size());
+  text.replace(at + key.size(), end - at - key.size(), value);
+  std::ofstream(file, std::ios::trunc) << text;
+}
+
+// Removes the element `<Label name="<name>" ... />` from the skin file.
+void RemoveSkinLabel(const fs::path& file, const std::string& name) {
+  std::string text = ReadFile(file);
+  const size_t at = text.find("<Label name=\"" + name + "\"");
+  ASSERT_NE(at, std::string::npos) << name;
+  text.erase(at, text.find("/>", at) + 2 - at);
   std::ofstream(file, std::ios::trunc) << text;
 }
 
@@ -323,9 +349,7 @@ TEST(ShellIntegration_Ids, SkinIdsAreParsedLikeTheSystemDoes) {
     AppHarness::Options options;
     TempDir temp;
     options.skin_folder = CopySkins(temp.path);
-    ReplaceInFile(options.skin_folder / "XML" / "main_frame.xml",
-                  "name=\"pid_4820\" text=\"[^\"]*\"",
-                  "name=\"pid_4820\" text=\"" + c.pid_text + "\"");
+    SetSkinText(options.skin_folder / "XML" / "main_frame.xml", "pid_4820", c.pid_text);
     AppHarness app(options);
     devsim::PlugOptions plug;
     plug.product_id = c.plugged_pid;
@@ -339,8 +363,8 @@ TEST(ShellIntegration_Ids, MissingIdControlsKeepTheBuiltInDefaults) {
   TempDir temp;
   AppHarness::Options options;
   options.skin_folder = CopySkins(temp.path);
-  ReplaceInFile(options.skin_folder / "XML" / "main_frame.xml",
-                "<Label name=\"[pv]id_4820\"[^>]*/>", "");
+  RemoveSkinLabel(options.skin_folder / "XML" / "main_frame.xml", "vid_4820");
+  RemoveSkinLabel(options.skin_folder / "XML" / "main_frame.xml", "pid_4820");
   AppHarness app(options);
   ASSERT_TRUE(app.Plug("4820"));  // the simulator's 4820 has the built-in ids
   ASSERT_TRUE(app.Start());
