@@ -26,6 +26,9 @@ void SetHints() {
   // A click that activates a window is also a click on its content, as users expect.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SDL would turn SIGINT and SIGTERM into a quit event that no toolkit window listens to,
+  // so the program could not be stopped; the signals keep their default action instead.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
 }  // namespace
