@@ -130,7 +130,11 @@ TEST_F(SkinWindowXvfbTest, DemoSkin_ControlsSendNotificationsInOrder) {
   ASSERT_TRUE(Pump([&] { return SeenType(toolkit::kNotifyClick, "btn_apply"); }));
 
   Click(Screen("edit_name"));
+  // Typing starts once the edit holds the focus and the key for the caret has arrived, as a
+  // person's typing would; a loaded machine can otherwise deliver keys before the click.
+  ASSERT_TRUE(Pump([&] { return SeenType(toolkit::kNotifySetFocus, "edit_name"); }));
   Xdo({"key", "End"});
+  Pump([] { return false; }, 200);
   {
     std::thread typing([this] { xvfb_->Run({"xdotool", "type", "--delay", "40", " Zé"}); });
     const bool typed =
