@@ -145,6 +145,9 @@ class ShellEndToEnd : public ::testing::Test {
     WaitFor([&] { return (display_ = XOpenDisplay(display_name_.c_str())) != nullptr; },
             std::chrono::seconds(10));
     if (display_ == nullptr) GTEST_SKIP() << "Xvfb could not start on " << display_name_;
+    // Reading pixels of a window that is not mapped yet is a BadMatch; Xlib's default
+    // handler would end the test process. The failed read just counts as "no state yet".
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
   void TearDown() override {
     korvane_.reset();
