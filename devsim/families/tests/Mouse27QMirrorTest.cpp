@@ -105,11 +105,11 @@ TEST_F(Devsim27QK58Test, WriteFireData_SendsOnlyTheFireSettings) {
 }
 
 // The application's import: send the image, then read until a read succeeds, at most 21
-// times (the test waits 50 ms between attempts instead of 500).
+// times (the test waits 200 ms between attempts instead of 500).
 int ReadAttemptsAfterImport(const std::function<bool()>& read) {
   for (int attempt = 1; attempt <= 21; ++attempt) {
     if (read()) return attempt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   return 0;
 }
@@ -123,7 +123,8 @@ TEST_F(Devsim27QK58Test, SetDeviceData_DeviceIsBusyForAWhileThenReadsSucceed) {
     } else {
       Connect27Q();
     }
-    SetImportBusyMs(driver ? "27Q_Driver" : "27Q", 300);
+    // Long enough that a loaded machine still sees the busy phase right after the import.
+    SetImportBusyMs(driver ? "27Q_Driver" : "27Q", 1500);
     const std::string file = driver ? "Driver_MRVX27qData_Cfg3.bin" : "MRVX27qData_Cfg3.bin";
     const std::vector<uint8_t> image = ReadFileBytes(BinFolder() / file);
     const int32_t size = static_cast<int32_t>(image.size());
