@@ -16,12 +16,6 @@
 #include "platform/UdevHidSource.h"
 
 namespace korvane::platform {
-namespace {
-
-constexpr int kTickMs = 500;
-
-}  // namespace
-
 std::vector<std::unique_ptr<DeviceEventSource>> DeviceChangeWatcher::DefaultSources() {
   std::vector<std::unique_ptr<DeviceEventSource>> sources;
   sources.push_back(std::make_unique<UdevHidSource>());
@@ -66,14 +60,12 @@ void DeviceChangeWatcher::Run() {
   std::vector<pollfd> fds;
   std::vector<DeviceEvent> events;
   while (!stopping_) {
-    int timeout = kTickMs;
-    for (const auto& source : sources_) {
-      const int wanted = source->NextTickMs();
-      if (wanted >= 0) timeout = std::min(timeout, wanted);
-    }
-    if (flush_at >= 0) {
-      timeout = std::min<int64_t>(timeout, std::max<int64_t>(0, flush_at - PerformanceCounterMs()));
-    }
+    int timeout = -1;  // no timed work: sleep until a descriptor wakes the thread
+    const auto sooner = [&timeout](int64_t wanted) {
+      if (wanted >= 0 && (timeout < 0 || wanted < timeout)) timeout = static_cast<int>(wanted);
+    };
+    for (const auto& source : sources_) sooner(source->NextTickMs());
+    if (flush_at >= 0) sooner(std::max<int64_t>(0, flush_at - PerformanceCounterMs()));
     fds.assign(1, pollfd{wake_fd_, POLLIN, 0});
     for (const auto& source : sources_) fds.push_back(pollfd{source->Fd(), POLLIN, 0});
     if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;

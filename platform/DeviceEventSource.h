@@ -16,10 +16,11 @@ class DeviceEventSource {
   virtual int Fd() const = 0;
   // Reads everything that waits (never blocks) and appends the resulting events.
   virtual void Drain(std::vector<DeviceEvent>& events) = 0;
-  // Called after every wake-up of the watcher, and at least twice a second, for sources with
-  // timed work (re-arming a watch, a device that comes back at a known time); may append events.
+  // Called after every wake-up of the watcher, for sources with timed work (re-arming a watch,
+  // a device that comes back at a known time); may append events.
   virtual void Tick(std::vector<DeviceEvent>& /*events*/) {}
-  // Milliseconds until the source wants its next Tick, or -1 for "no sooner than usual".
+  // Milliseconds until the source wants its next Tick, or -1 when it has no timed work (the
+  // watcher then sleeps until a descriptor wakes it, so an idle program uses no CPU).
   virtual int NextTickMs() const { return -1; }
 };
 

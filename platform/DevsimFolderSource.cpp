@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kWatchMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr std::string_view kDeviceFileSuffix = ".json";
+constexpr int64_t kRearmMs = 500;
 
 int64_t WallClockMs() {
   using namespace std::chrono;
@@ -151,7 +152,8 @@ void DevsimFolderSource::Tick(std::vector<DeviceEvent>& events) {
 }
 
 int DevsimFolderSource::NextTickMs() const {
-  int64_t next = -1;
+  // A folder that is gone (or could not be watched) is looked for again now and then.
+  int64_t next = watch_ < 0 && inotify_fd_ >= 0 ? kRearmMs : -1;
   const int64_t now = WallClockMs();
   for (const auto& [name, presence] : devices_) {
     if (presence.back_at_ms == 0) continue;

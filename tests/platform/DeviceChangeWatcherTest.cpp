@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/AtomicFile.h"
 #include "platform/DeviceChangeMessages.h"
@@ -84,6 +86,31 @@ TEST_F(FakeSourceWatcherTest, DeviceChange_NothingPostedAfterStop) {
   fake_->Push(DeviceEvent::kArrival);
   EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
   watcher_->Stop();  // twice is fine
+}
+
+// A source without timed work that counts how often the watcher thread runs its loop.
+class CountingSource : public DeviceEventSource {
+ public:
+  explicit CountingSource(std::atomic<int>* ticks) : ticks_(ticks) {}
+  int Fd() const override { return -1; }
+  void Drain(std::vector<DeviceEvent>& /*events*/) override {}
+  void Tick(std::vector<DeviceEvent>& /*events*/) override { ++*ticks_; }
+
+ private:
+  std::atomic<int>* ticks_;
+};
+
+TEST(DeviceChange_Idle, WatcherSleepsUntilSomethingHappens) {
+  // An idle program must not wake up on a timer: nothing to watch means no loop turns at all.
+  std::atomic<int> ticks{0};
+  MessageQueue queue;
+  std::vector<std::unique_ptr<DeviceEventSource>> sources;
+  sources.push_back(std::make_unique<CountingSource>(&ticks));
+  DeviceChangeWatcher watcher(queue.Poster(), std::move(sources));
+  ASSERT_TRUE(watcher.Start());
+  std::this_thread::sleep_for(1200ms);
+  EXPECT_EQ(ticks.load(), 0);
+  watcher.Stop();
 }
 
 TEST(DeviceChange_Udev, MonitorWithoutDaemonIsQuiet) {
