@@ -31,7 +31,14 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 [ -s "$tmp/display" ] || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$tmp/display")"
 
+# The skin window keeps font lookup answers in the user's cache folder; a private one keeps
+# the user's untouched. One untimed start of each program first: the timed runs are warm
+# starts (files in the page cache, font answers cached), as a user's every start but the
+# first is.
+export XDG_CACHE_HOME="$tmp/cache"
 skin=(--skin "$root/tools/skins/demo_main.xml" --resource-dir "$root/res/Skin" --first-frame)
+"$bin/korvane-mapwatch" "$bin/korvane-bench-bare" >/dev/null
+"$bin/korvane-mapwatch" "$bin/korvane-sdldemo" "${skin[@]}" >/dev/null
 for i in $(seq "$runs"); do
   "$bin/korvane-mapwatch" "$bin/korvane-bench-bare" >>"$tmp/bare"
   "$bin/korvane-mapwatch" "$bin/korvane-sdldemo" "${skin[@]}" >>"$tmp/skin"

@@ -1,4 +1,5 @@
-// fontconfig lookup of face names, cached per face and style.
+// fontconfig lookup of face names, cached per face and style in memory and, optionally, in a
+// file between runs.
 #include "toolkit/sdl/FontConfigResolver.h"
 
 #include <fontconfig/fontconfig.h>
@@ -51,6 +52,9 @@ ResolvedFont Match(const std::string& face, bool bold, bool italic) {
 
 }  // namespace
 
+FontConfigResolver::FontConfigResolver() = default;
+FontConfigResolver::~FontConfigResolver() = default;
+
 void FontConfigResolver::StartWarmUp() {
   std::lock_guard lock(g_warm_mutex);
   static bool started = false;
@@ -59,13 +63,37 @@ void FontConfigResolver::StartWarmUp() {
   g_warm_up = std::async(std::launch::async, [] { FcInit(); });
 }
 
-ResolvedFont FontConfigResolver::Resolve(const std::string& face_name, bool bold, bool italic) {
+bool FontConfigResolver::UseCacheFile(const std::string& file) {
+  file_cache_.reset();
+  if (file.empty()) return false;
+  file_cache_ = std::make_unique<FontPathCache>(file, FontPathCache::ConfigurationStamp());
+  return file_cache_->Load();
+}
+
+bool FontConfigResolver::HasCachedAnswers() const {
+  return file_cache_ != nullptr && file_cache_->Size() > 0;
+}
+
+ResolvedFont FontConfigResolver::AskFontConfig(const std::string& face, bool bold, bool italic) {
   WaitForWarmUp();
+  ++fontconfig_lookups_;
+  ResolvedFont font = Match(face, bold, italic);
+  if (!font.found && face != kDefaultFace) font = Match(kDefaultFace, bold, italic);
+  if (file_cache_ != nullptr && file_cache_->Store(face, bold, italic, font)) {
+    // Written at once: the program may end any time, and misses are rare after the first run.
+    file_cache_->SetStamp(FontPathCache::ConfigurationStamp());
+    file_cache_->Save();
+  }
+  return font;
+}
+
+ResolvedFont FontConfigResolver::Resolve(const std::string& face_name, bool bold, bool italic) {
   const std::string face = face_name.empty() ? kDefaultFace : face_name;
   auto key = std::make_tuple(face, bold, italic);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  ResolvedFont font = Match(face, bold, italic);
-  if (!font.found && face != kDefaultFace) font = Match(kDefaultFace, bold, italic);
+  std::optional<ResolvedFont> known;
+  if (file_cache_ != nullptr) known = file_cache_->Find(face, bold, italic);
+  ResolvedFont font = known ? *known : AskFontConfig(face, bold, italic);
   cache_.emplace(key, font);
   return font;
 }

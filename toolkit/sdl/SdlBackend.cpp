@@ -89,8 +89,9 @@ bool SdlBackend::Init() {
   }
   initialized_ = true;
   if (mode_ == Mode::kWindowed) {
-    // Font lookup is the slowest part of the first paint; it runs while the window opens.
-    FontConfigResolver::StartWarmUp();
+    // Font lookup is the slowest part of the first paint; unless earlier runs' answers make
+    // it unnecessary, fontconfig starts while the window opens.
+    if (!fonts_.Resolver().HasCachedAnswers()) FontConfigResolver::StartWarmUp();
     wake_event_ = SDL_RegisterEvents(1);
     SDL_DisplayMode display{};
     if (SDL_GetDesktopDisplayMode(0, &display) == 0) screen_size_ = {display.w, display.h};
@@ -640,6 +641,10 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& out)
 }
 
 // --- extra services ----------------------------------------------------------------------
+
+void SdlBackend::SetFontPathCacheFile(const std::string& file) {
+  fonts_.Resolver().UseCacheFile(file);
+}
 
 void SdlBackend::SetCaptionHitTest(UIWindowHandle window, CaptionHitTest hit_test) {
   if (NativeWindow* entry = Find(window)) entry->caption = std::move(hit_test);

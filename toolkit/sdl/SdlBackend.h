@@ -77,6 +77,10 @@ class SdlBackend : public IWindowBackend {
   std::string GetClipboardText() const override;
   // Moves the mouse pointer to a client point of a window (the colour picker's marker).
   void WarpMouse(UIWindowHandle window, UIPoint client_point) override;
+  // Keeps font lookup answers in `file` between runs (FontPathCache::DefaultFile() for the
+  // user's cache folder), so a start with known fonts skips fontconfig's initialisation.
+  // Call before Init. Without it every run asks fontconfig.
+  void SetFontPathCacheFile(const std::string& file);
   // Fixes the reported DPI (0: ask the display; KORVANE_DPI in the environment also fixes it).
   void SetDpiOverride(int dpi) { dpi_override_ = dpi; }
   // Off-screen mode: the size reported as the screen.

@@ -32,6 +32,8 @@ class SdlFontCache {
   int LineHeight(const FontInfo& info);
   // Closes every font (before SDL2_ttf shuts down).
   void Clear();
+  // The face name lookup (its cache file is set up through it).
+  FontConfigResolver& Resolver() { return resolver_; }
 
  private:
   using Key = std::tuple<std::string, int, bool, bool, bool>;

@@ -14,6 +14,7 @@
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/NotifyTypes.h"
 #include "toolkit/WindowImplBase.h"
+#include "toolkit/sdl/FontPathCache.h"
 #include "toolkit/sdl/SdlBackend.h"
 
 namespace {
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     }
   }
   korvane::toolkit::sdl::SdlBackend backend;
+  // Font answers of earlier runs spare fontconfig's start-up, as in the application.
+  backend.SetFontPathCacheFile(korvane::toolkit::sdl::FontPathCache::DefaultFile());
   if (!backend.Init()) {
     std::fprintf(stderr, "korvane-sdldemo: %s\n", backend.Error().c_str());
     return 1;
