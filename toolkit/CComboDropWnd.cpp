@@ -37,6 +37,9 @@ CComboDropWnd* CComboDropWnd::Open(CComboUI* owner) {
   // Rows: copies of the combo's rows, same text and looks.
   auto* list = new CListUI();
   *list->GetListInfo() = *owner->GetListInfo();
+  // The combo's scroll bar attributes style the drop list's bar.
+  list->SetScrollBarWidth(owner->GetScrollBarWidth());
+  if (!owner->GetScrollBarStyle().empty()) list->SetScrollBarStyle(owner->GetScrollBarStyle());
   for (int i = 0; i < owner->GetCount(); ++i) {
     CControlUI* item = owner->GetItemAt(i);
     auto* row = new CListLabelElementUI();

@@ -13,6 +13,8 @@ namespace {
 // Pixels scrolled per wheel notch (100 % scale).
 constexpr int kWheelStep = 30;
 constexpr int kWheelDelta = 120;
+// Extra layout passes after the bar appears or goes, or the position is clamped.
+constexpr int kMaxScrollRelayouts = 3;
 
 const AttributeEntry<CContainerUI> kContainerAttributes[] = {
     {"inset", [](CContainerUI& c, std::string_view v) { c.SetInset(ParseRect(v)); }},
@@ -20,6 +22,12 @@ const AttributeEntry<CContainerUI> kContainerAttributes[] = {
     {"mousechild",
      [](CContainerUI& c, std::string_view v) { c.SetMouseChildEnabled(ParseBool(v)); }},
     {"vscrollbar", [](CContainerUI& c, std::string_view v) { c.EnableVScroll(ParseBool(v)); }},
+    {"scrollbarwidth",
+     [](CContainerUI& c, std::string_view v) {
+       c.SetScrollBarWidth(ParseInt(v, CScrollBarUI::kDefaultWidth));
+     }},
+    {"vscrollbarstyle",
+     [](CContainerUI& c, std::string_view v) { c.SetScrollBarStyle(std::string(v)); }},
 };
 
 CControlUI* FindByName(CControlUI* control, void* data) {
@@ -34,6 +42,7 @@ CContainerUI::CContainerUI() = default;
 CContainerUI::~CContainerUI() {
   // Children go first, while this container (their parent) is still whole.
   items_.clear();
+  vscrollbar_.reset();
 }
 
 void* CContainerUI::GetInterface(std::string_view name) {
@@ -135,8 +144,32 @@ void CContainerUI::SetChildPadding(int padding) {
 
 void CContainerUI::EnableVScroll(bool enable) {
   vscroll_ = enable;
-  if (!enable) scroll_pos_ = 0;
+  if (enable) EnsureScrollBar();
+  if (!enable) {
+    scroll_pos_ = 0;
+    if (vscrollbar_) vscrollbar_->visible_ = false;
+  }
   NeedUpdate();
+}
+
+CScrollBarUI* CContainerUI::EnsureScrollBar() {
+  if (vscrollbar_) return vscrollbar_.get();
+  vscrollbar_ = std::make_unique<CScrollBarUI>(this);
+  vscrollbar_->visible_ = false;  // until the content needs it
+  if (!scrollbar_style_.empty()) vscrollbar_->ApplyAttributeList(scrollbar_style_);
+  if (manager_ != nullptr) vscrollbar_->SetManager(manager_, this, true);
+  return vscrollbar_.get();
+}
+
+void CContainerUI::SetScrollBarWidth(int width) {
+  scrollbar_width_ = std::max(0, width);
+  NeedUpdate();
+}
+
+void CContainerUI::SetScrollBarStyle(const std::string& style) {
+  scrollbar_style_ = style;
+  EnsureScrollBar()->ApplyAttributeList(style);
+  Invalidate();
 }
 
 int CContainerUI::GetScrollRange() const {
@@ -172,8 +205,35 @@ bool CContainerUI::ClampScroll() {
 }
 
 UIRect CContainerUI::GetContentRect() const {
-  return rect_.Deflate(
+  UIRect area = rect_.Deflate(
       {Scale(inset_.left), Scale(inset_.top), Scale(inset_.right), Scale(inset_.bottom)});
+  if (IsVScrollBarShown()) area.right = std::max(area.left, area.right - Scale(scrollbar_width_));
+  return area;
+}
+
+bool CContainerUI::NeedsScrollRelayout() {
+  bool again = false;
+  if (vscrollbar_) {
+    const bool wanted = vscroll_ && content_height_ > GetContentRect().Height();
+    if (wanted != vscrollbar_->IsVisible()) {
+      vscrollbar_->visible_ = wanted;
+      again = true;
+    }
+  }
+  if (ClampScroll()) again = true;
+  if (!again || scroll_relayouts_ >= kMaxScrollRelayouts) {
+    PlaceScrollBar();
+    return false;
+  }
+  return true;
+}
+
+void CContainerUI::PlaceScrollBar() {
+  if (!IsVScrollBarShown()) return;
+  const UIRect inner = rect_.Deflate(
+      {Scale(inset_.left), Scale(inset_.top), Scale(inset_.right), Scale(inset_.bottom)});
+  const int width = std::min(Scale(scrollbar_width_), std::max(0, inner.Width()));
+  vscrollbar_->SetPos({inner.right - width, inner.top, inner.right, inner.bottom}, false);
 }
 
 void CContainerUI::PlaceFloat(CControlUI* child, const UIRect& area) {
@@ -203,6 +263,7 @@ void CContainerUI::SetPos(UIRect rect, bool need_invalidate) {
 
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
   for (auto& item : items_) item->SetManager(manager, this, init);
+  if (vscrollbar_) vscrollbar_->SetManager(manager, this, init);
   CControlUI::SetManager(manager, parent, init);
 }
 
@@ -217,6 +278,10 @@ CControlUI* CContainerUI::FindControl(FindControlProc proc, void* data, uint32_t
   }
   if ((flags & kFindMeFirst) != 0) {
     if (CControlUI* me = proc(this, data)) return me;
+  }
+  // The bar lies above the children (and outside their area while shown).
+  if (vscrollbar_) {
+    if (CControlUI* found = vscrollbar_->FindControl(proc, data, flags)) return found;
   }
   const UIRect area = GetContentRect();
   auto visit = [&](CControlUI* child) -> CControlUI* {
@@ -248,6 +313,11 @@ void CContainerUI::DoPaint(ICanvas& canvas, const UIRect& paint) {
     if (clip.IsEmpty() || item->GetPos().Intersect(clip).IsEmpty()) continue;
     canvas.PushClip(clip);
     item->DoPaint(canvas, clip);
+    canvas.PopClip();
+  }
+  if (IsVScrollBarShown() && !vscrollbar_->GetPos().Intersect(visible).IsEmpty()) {
+    canvas.PushClip(visible);
+    vscrollbar_->DoPaint(canvas, visible);
     canvas.PopClip();
   }
 }

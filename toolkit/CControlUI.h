@@ -80,6 +80,8 @@ class CControlUI {
   bool IsFocused() const { return focused_; }
   // True for controls that the Tab key visits (buttons, edits, combos, sliders, lists).
   virtual bool IsTabStop() const { return false; }
+  // False for parts such as scroll bars that a click must not take the focus to.
+  virtual bool TakesFocusOnClick() const { return true; }
   void SetFocus();
   bool IsFloat() const { return float_; }
   void SetFloat(bool is_float);

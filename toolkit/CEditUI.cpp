@@ -1,7 +1,17 @@
-// Edit: text input rules and caret handling on UTF-8 text.
+// Edit: input rules, caret and selection handling, clipboard keys, mouse selection and the
+// drawing of text, selection and caret (scrolled sideways when the text is long).
+//
+// Keys (Shift extends the selection where it says "move"):
+//   Left / Right      move one character; without Shift a selection collapses to its start
+//                     (Left) or end (Right) instead
+//   Home / End        move to the start / end
+//   Backspace/Delete  remove the selection, or one character before / after the caret
+//   Ctrl+A            select all          Ctrl+C  copy the selection (never a password)
+//   Ctrl+X            cut the selection   Ctrl+V  paste over the selection
 #include "toolkit/CEditUI.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "toolkit/AttributeTable.h"
@@ -15,10 +25,14 @@ namespace {
 
 constexpr uint32_t kFirstPrintable = 0x20;
 constexpr uint32_t kDeleteChar = 0x7F;
-// Letter keys of the clipboard shortcuts (Ctrl+C, Ctrl+X, Ctrl+V).
+// Letter keys of the shortcuts (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V).
+constexpr uint32_t kVkKeyA = kVkA;
 constexpr uint32_t kVkC = kVkA + ('C' - 'A');
 constexpr uint32_t kVkV = kVkA + ('V' - 'A');
 constexpr uint32_t kVkX = kVkA + ('X' - 'A');
+// Gap between the caret line and the text area's top and bottom (100 %).
+constexpr int kCaretInset = 2;
+constexpr uint32_t kHorizontalAlign = kTextCenter | kTextRight;
 
 const AttributeEntry<CEditUI> kEditAttributes[] = {
     {"maxchar",
@@ -26,64 +40,25 @@ const AttributeEntry<CEditUI> kEditAttributes[] = {
     {"numberonly", [](CEditUI& c, std::string_view v) { c.SetNumberOnly(ParseBool(v)); }},
     {"readonly", [](CEditUI& c, std::string_view v) { c.SetReadOnly(ParseBool(v)); }},
     {"password", [](CEditUI& c, std::string_view v) { c.SetPasswordMode(ParseBool(v)); }},
+    {"selectedbkcolor",
+     [](CEditUI& c, std::string_view v) {
+       if (auto color = ParseColor(v)) c.SetSelectedBkColor(*color);
+     }},
+    {"selectedtextcolor",
+     [](CEditUI& c, std::string_view v) {
+       if (auto color = ParseColor(v)) c.SetSelectedTextColor(*color);
+     }},
 };
 
-// Byte offset of the `index`-th code point (or the size when past the end).
-size_t ByteOffset(const std::string& text, int index) {
-  size_t pos = 0;
-  int count = 0;
-  while (pos < text.size() && count < index) {
-    ++pos;
-    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-    ++count;
-  }
-  return pos;
+bool IsDigit(uint32_t cp) {
+  return cp >= '0' && cp <= '9';
 }
 
-int CountChars(const std::string& text) {
-  int count = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
-// Code points of UTF-8 text; a malformed lead byte stands for itself.
-std::vector<uint32_t> DecodeUtf8(const std::string& text) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (len == 1 || i + len > text.size()) {
-      out.push_back(lead);
-      ++i;
-      continue;
-    }
-    uint32_t cp = lead & (0x7F >> len);
-    for (size_t k = 1; k < len; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
-
-std::string EncodeUtf8(uint32_t cp) {
+// Keeps printable characters only: a one-line edit holds no line breaks or tabs.
+std::string PrintableOnly(const std::string& text) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+  for (uint32_t cp : EditTextModel::Decode(text)) {
+    if (cp >= kFirstPrintable && cp != kDeleteChar) out += EditTextModel::Encode(cp);
   }
   return out;
 }
@@ -96,9 +71,16 @@ void* CEditUI::GetInterface(std::string_view name) {
 }
 
 void CEditUI::SetText(const std::string& text) {
-  if (text == text_) return;
+  if (text == text_) {
+    // Same text: still a fresh start for the caret, as code setting a text expects.
+    model_.SetText(text_);
+    scroll_x_ = 0;
+    Invalidate();
+    return;
+  }
   text_ = text;
-  caret_ = CountChars(text_);
+  model_.SetText(text_);
+  scroll_x_ = 0;
   Invalidate();
   Notify(kNotifyTextChanged);
 }
@@ -118,32 +100,117 @@ void CEditUI::SetPasswordMode(bool password) {
 }
 
 void CEditUI::SetCaret(int caret) {
-  caret_ = std::clamp(caret, 0, CountChars(text_));
+  model_.MoveCaret(caret, false);
   Invalidate();
 }
 
-void CEditUI::ChangeTextByUser(std::string text) {
-  if (text == text_) return;
-  text_ = std::move(text);
+void CEditUI::SetSel(int anchor, int caret) {
+  model_.Select(anchor, caret);
   Invalidate();
-  Notify(kNotifyTextChanged);
 }
 
-bool CEditUI::InsertChar(uint32_t code_point) {
-  if (read_only_ || code_point < kFirstPrintable || code_point == kDeleteChar) return false;
-  const int length = CountChars(text_);
-  if (length >= max_char_) return false;
-  if (number_only_) {
-    const bool digit = code_point >= '0' && code_point <= '9';
-    // One minus sign, and only in front of everything else.
-    const bool minus = code_point == '-' && caret_ == 0 && (text_.empty() || text_[0] != '-');
-    if (!digit && !minus) return false;
-    if (digit && caret_ == 0 && !text_.empty() && text_[0] == '-') return false;
+void CEditUI::SelectAll() {
+  model_.SelectAll();
+  Invalidate();
+}
+
+void CEditUI::SetSelectedBkColor(UIColor color) {
+  selected_bk_color_ = color;
+  Invalidate();
+}
+
+void CEditUI::SetSelectedTextColor(UIColor color) {
+  selected_text_color_ = color;
+  Invalidate();
+}
+
+// ---- rules ---------------------------------------------------------------------------------
+
+bool CEditUI::InsertAllowed(std::string_view text) const {
+  if (text.empty()) return true;
+  const int length_after =
+      model_.Length() - model_.SelectionLength() + EditTextModel::CountChars(text);
+  if (length_after > max_char_) return false;
+  if (!number_only_) return true;
+  // Digits anywhere but in front of a minus; one minus, and only at the very start.
+  const std::vector<uint32_t> cps = EditTextModel::Decode(text);
+  const int at = model_.SelectionStart();
+  const std::string after =
+      model_.Text().substr(EditTextModel::ByteOffset(model_.Text(), model_.SelectionEnd()));
+  const bool minus_follows = !after.empty() && after[0] == '-';
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const bool leading_minus = i == 0 && cps[i] == '-' && at == 0 && !minus_follows;
+    if (!IsDigit(cps[i]) && !leading_minus) return false;
   }
-  std::string text = text_;
-  text.insert(ByteOffset(text, caret_), EncodeUtf8(code_point));
-  ++caret_;
-  ChangeTextByUser(std::move(text));
+  const bool starts_with_digit = IsDigit(cps[0]);
+  return !(starts_with_digit && at == 0 && minus_follows);
+}
+
+bool CEditUI::ReplaceByUser(std::string_view text) {
+  if (read_only_ || !InsertAllowed(text)) return false;
+  if (text.empty() && !model_.HasSelection()) return false;
+  const std::string before = text_;
+  model_.ReplaceSelection(text);
+  CommitUserChange(before);
+  return true;
+}
+
+void CEditUI::CommitUserChange(const std::string& before) {
+  text_ = model_.Text();
+  Invalidate();
+  if (text_ != before) Notify(kNotifyTextChanged);
+}
+
+// ---- keys ----------------------------------------------------------------------------------
+
+bool CEditUI::HandleClipboardKey(uint32_t key) {
+  // A password never leaves the edit; copy and cut take the selection only.
+  IWindowBackend& backend = CPaintManagerUI::GetBackend();
+  switch (key) {
+    case kVkKeyA:
+      SelectAll();
+      return true;
+    case kVkC:
+      if (!password_ && model_.HasSelection()) backend.SetClipboardText(model_.SelectedText());
+      return true;
+    case kVkX:
+      // The text goes only once the clipboard holds it.
+      if (!password_ && !read_only_ && model_.HasSelection() &&
+          backend.SetClipboardText(model_.SelectedText())) {
+        ReplaceByUser({});
+      }
+      return true;
+    case kVkV: {
+      const std::string text = PrintableOnly(backend.GetClipboardText());
+      if (!text.empty()) ReplaceByUser(text);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CEditUI::HandleNavigationKey(uint32_t key, bool shift) {
+  const int caret = model_.Caret();
+  int target = caret;
+  switch (key) {
+    case kVkLeft:
+      target = (!shift && model_.HasSelection()) ? model_.SelectionStart() : caret - 1;
+      break;
+    case kVkRight:
+      target = (!shift && model_.HasSelection()) ? model_.SelectionEnd() : caret + 1;
+      break;
+    case kVkHome:
+      target = 0;
+      break;
+    case kVkEnd:
+      target = model_.Length();
+      break;
+    default:
+      return false;
+  }
+  model_.MoveCaret(target, shift);
+  Invalidate();
   return true;
 }
 
@@ -154,64 +221,24 @@ void CEditUI::DoEvent(TEventUI& event) {
   }
   switch (event.Type) {
     case UIEventType::kChar:
-      InsertChar(event.chKey);
+      if (event.chKey >= kFirstPrintable && event.chKey != kDeleteChar)
+        ReplaceByUser(EditTextModel::Encode(event.chKey));
       return;
     case UIEventType::kKeyDown: {
-      // Copy, cut and paste through the system clipboard. The edit keeps no selection, so
-      // copy and cut take the whole text; a password is never copied out. Cut empties the
-      // edit only once the clipboard holds the text, and pasting types the text in, under
-      // the same rules as typing.
-      if ((event.wKeyState & kModControl) != 0) {
-        IWindowBackend& backend = CPaintManagerUI::GetBackend();
-        switch (event.chKey) {
-          case kVkC:
-            if (!password_) backend.SetClipboardText(text_);
-            return;
-          case kVkX:
-            if (!password_ && !read_only_ && !text_.empty() && backend.SetClipboardText(text_)) {
-              caret_ = 0;
-              ChangeTextByUser({});
-            }
-            return;
-          case kVkV:
-            if (read_only_) return;
-            for (uint32_t cp : DecodeUtf8(backend.GetClipboardText())) InsertChar(cp);
-            return;
-          default:
-            break;
-        }
-      }
-      const int length = CountChars(text_);
+      const bool ctrl = (event.wKeyState & kModControl) != 0;
+      const bool shift = (event.wKeyState & kModShift) != 0;
+      if (ctrl && HandleClipboardKey(event.chKey)) return;
+      if (HandleNavigationKey(event.chKey, shift)) return;
       switch (event.chKey) {
-        case kVkLeft:
-          SetCaret(caret_ - 1);
-          return;
-        case kVkRight:
-          SetCaret(caret_ + 1);
-          return;
-        case kVkHome:
-          SetCaret(0);
-          return;
-        case kVkEnd:
-          SetCaret(length);
-          return;
         case kVkBack:
-          if (!read_only_ && caret_ > 0) {
-            std::string text = text_;
-            const size_t from = ByteOffset(text, caret_ - 1);
-            text.erase(from, ByteOffset(text, caret_) - from);
-            --caret_;
-            ChangeTextByUser(std::move(text));
-          }
+        case kVkDelete: {
+          if (read_only_) return;
+          const std::string before = text_;
+          const bool removed =
+              event.chKey == kVkBack ? model_.DeleteBackward() : model_.DeleteForward();
+          if (removed) CommitUserChange(before);
           return;
-        case kVkDelete:
-          if (!read_only_ && caret_ < length) {
-            std::string text = text_;
-            const size_t from = ByteOffset(text, caret_);
-            text.erase(from, ByteOffset(text, caret_ + 1) - from);
-            ChangeTextByUser(std::move(text));
-          }
-          return;
+        }
         case kVkReturn:
           Notify(kNotifyReturn);
           return;
@@ -225,17 +252,40 @@ void CEditUI::DoEvent(TEventUI& event) {
       }
       break;
     case UIEventType::kKillFocus:
+      selecting_ = false;
       if (manager_ != nullptr && manager_->GetPaintWindow() != kNullWindow) {
         CPaintManagerUI::GetBackend().SetTextInputActive(manager_->GetPaintWindow(), false);
       }
       break;
-    case UIEventType::kButtonDown:
-      caret_ = CountChars(text_);
+    case UIEventType::kButtonDown: {
+      const bool shift = (event.wParam & kModShift) != 0;
+      model_.MoveCaret(CharIndexFromPoint(event.ptMouse), shift);
+      selecting_ = true;
       Invalidate();
       return;
+    }
+    case UIEventType::kMouseMove:
+      if (selecting_) {
+        model_.MoveCaret(CharIndexFromPoint(event.ptMouse), true);
+        Invalidate();
+      }
+      break;
     case UIEventType::kButtonUp:
-    case UIEventType::kDblClick:
+      selecting_ = false;
       return;
+    case UIEventType::kDblClick: {
+      // The character under the pointer, not the nearest boundary, picks the word.
+      int index = CharIndexFromPoint(event.ptMouse);
+      if (index > 0 && event.ptMouse.x < XFromCharIndex(index)) --index;
+      if (password_) {
+        model_.SelectAll();  // a password shows no words
+      } else {
+        model_.SelectWordAt(index);
+      }
+      selecting_ = false;
+      Invalidate();
+      return;
+    }
     default:
       break;
   }
@@ -246,30 +296,139 @@ void CEditUI::ApplyAttribute(std::string_view name, std::string_view value) {
   if (name == "text") {
     // Text from the skin is the starting value, not a change.
     text_ = std::string(value);
-    caret_ = CountChars(text_);
+    model_.SetText(text_);
     return;
   }
   if (ApplyFromTable(kEditAttributes, *this, name, value)) return;
   CLabelUI::ApplyAttribute(name, value);
 }
 
+// ---- geometry ------------------------------------------------------------------------------
+
+std::string CEditUI::ShownText() const {
+  if (password_) return std::string(static_cast<size_t>(model_.Length()), '*');
+  return model_.Text();
+}
+
+UIRect CEditUI::TextArea() const {
+  return rect_.Deflate({Scale(text_padding_.left), Scale(text_padding_.top),
+                        Scale(text_padding_.right), Scale(text_padding_.bottom)});
+}
+
+std::vector<int> CEditUI::Boundaries() const {
+  const std::string shown = ShownText();
+  std::vector<int> xs;
+  xs.reserve(static_cast<size_t>(model_.Length()) + 1);
+  xs.push_back(0);
+  if (manager_ == nullptr) {
+    xs.resize(static_cast<size_t>(model_.Length()) + 1, 0);
+    return xs;
+  }
+  const FontInfo font = manager_->GetFont(font_);
+  IRenderMetrics& metrics = CPaintManagerUI::GetBackend().Metrics();
+  for (int i = 1; i <= model_.Length(); ++i) {
+    xs.push_back(
+        metrics
+            .MeasureText(std::string_view(shown).substr(0, EditTextModel::ByteOffset(shown, i)),
+                         font)
+            .cx);
+  }
+  return xs;
+}
+
+int CEditUI::TextOriginX(int text_width) const {
+  const UIRect area = TextArea();
+  // Text that does not fit is left-aligned and scrolled; text that fits follows "align".
+  if (text_width > area.Width()) return area.left - scroll_x_;
+  if ((text_format_ & kTextCenter) != 0) return area.left + (area.Width() - text_width) / 2;
+  if ((text_format_ & kTextRight) != 0) return area.right - text_width;
+  return area.left;
+}
+
+void CEditUI::UpdateScroll(const std::vector<int>& xs) {
+  const int width = xs.back();
+  const int view = TextArea().Width();
+  if (width <= view || view <= 0) {
+    scroll_x_ = 0;
+    return;
+  }
+  if (IsFocused()) {
+    const int caret_x = xs[static_cast<size_t>(model_.Caret())];
+    if (caret_x - scroll_x_ > view - 1) scroll_x_ = caret_x - view + 1;
+    if (caret_x < scroll_x_) scroll_x_ = caret_x;
+  }
+  scroll_x_ = std::clamp(scroll_x_, 0, width - view + 1);
+}
+
+int CEditUI::CharIndexFromPoint(UIPoint pt) {
+  const std::vector<int> xs = Boundaries();
+  UpdateScroll(xs);
+  const int origin = TextOriginX(xs.back());
+  int best = 0;
+  for (size_t i = 1; i < xs.size(); ++i) {
+    if (std::abs(origin + xs[i] - pt.x) < std::abs(origin + xs[static_cast<size_t>(best)] - pt.x))
+      best = static_cast<int>(i);
+  }
+  return best;
+}
+
+int CEditUI::XFromCharIndex(int index) {
+  const std::vector<int> xs = Boundaries();
+  UpdateScroll(xs);
+  index = std::clamp(index, 0, static_cast<int>(xs.size()) - 1);
+  return TextOriginX(xs.back()) + xs[static_cast<size_t>(index)];
+}
+
+// ---- painting ------------------------------------------------------------------------------
+
 void CEditUI::PaintText(ICanvas& canvas) {
-  const std::string shown =
-      password_ ? std::string(static_cast<size_t>(CountChars(text_)), '*') : GetText();
-  const bool html = show_html_;
-  show_html_ = false;  // what the user typed is never markup
+  if (manager_ == nullptr) return;
   UIColor color = text_color_;
   if (!IsEnabled())
     color = disabled_text_color_ != 0 ? disabled_text_color_ : manager_->GetDefaultDisabledColor();
-  DrawLabelText(canvas, color, shown);
-  show_html_ = html;
-  if (!IsFocused() || read_only_ || manager_ == nullptr) return;
-  const TextStyle style = MakeTextStyle(color);
-  const std::string before = shown.substr(0, ByteOffset(shown, caret_));
-  const int x = rect_.left + Scale(text_padding_.left) +
-                CPaintManagerUI::GetBackend().Metrics().MeasureText(before, style.font).cx;
-  canvas.DrawLine({x, rect_.top + Scale(text_padding_.top) + 2},
-                  {x, rect_.bottom - Scale(text_padding_.bottom) - 2}, 1, style.color);
+  const std::string shown = ShownText();
+  const std::vector<int> xs = Boundaries();
+  UpdateScroll(xs);
+  const int origin = TextOriginX(xs.back());
+  const UIRect area = TextArea();
+  TextStyle style = MakeTextStyle(color);
+  // What the user typed is never markup, and the edit draws its own clipping and scrolling.
+  style.format = (style.format & ~(kHorizontalAlign | kTextEndEllipsis | kTextWordBreak)) |
+                 kTextSingleLine | kTextLeft;
+  const UIRect text_rect{origin, area.top, std::max(area.right, origin + xs.back() + 1),
+                         area.bottom};
+
+  // The line the text occupies, for the selection and the caret.
+  const int line =
+      std::min(area.Height(), CPaintManagerUI::GetBackend().Metrics().LineHeight(style.font));
+  int line_top = area.top + (area.Height() - line) / 2;
+  if ((text_format_ & kTextBottom) != 0) line_top = area.bottom - line;
+  if ((text_format_ & (kTextVCenter | kTextBottom)) == 0) line_top = area.top;
+
+  canvas.PushClip(area);
+  UIRect selection;
+  if (IsFocused() && model_.HasSelection()) {
+    selection = UIRect{origin + xs[static_cast<size_t>(model_.SelectionStart())], line_top,
+                       origin + xs[static_cast<size_t>(model_.SelectionEnd())], line_top + line}
+                    .Intersect(area);
+    if (!selection.IsEmpty() && (selected_bk_color_ >> 24) != 0)
+      canvas.FillRect(selection, selected_bk_color_);
+  }
+  if (!shown.empty()) canvas.DrawText(text_rect, shown, style);
+  if (!selection.IsEmpty() && selected_text_color_ != 0) {
+    // The selected part again in its own colour, clipped to the highlight.
+    TextStyle selected = style;
+    selected.color = selected_text_color_;
+    canvas.PushClip(selection);
+    canvas.DrawText(text_rect, shown, selected);
+    canvas.PopClip();
+  }
+  canvas.PopClip();
+
+  if (!IsFocused() || read_only_) return;
+  const int x = std::min(origin + xs[static_cast<size_t>(model_.Caret())], area.right - 1);
+  canvas.DrawLine({x, area.top + Scale(kCaretInset)}, {x, area.bottom - Scale(kCaretInset)}, 1,
+                  style.color);
 }
 
 }  // namespace korvane::toolkit

@@ -1,10 +1,20 @@
-// A one-line text box. Typing inserts at the caret; Backspace/Delete/arrows/Home/End edit;
-// Enter raises "return". Rules: at most "maxchar" characters, "numberonly" accepts digits and
-// one leading minus, "readonly" refuses every change by the user. Every change of the text —
+// A one-line text box with a caret and a selection. Typing and pasting replace the
+// selection; Backspace/Delete remove it (or one character); arrows, Home and End move the
+// caret, with Shift they extend the selection; Ctrl+A selects all; Ctrl+C/X/V copy, cut and
+// paste through the backend clipboard. The mouse places the caret, a drag or Shift+click
+// selects, a double click selects a word. Text longer than the box scrolls sideways to keep
+// the caret in view. Enter raises "return".
+//
+// Rules: at most "maxchar" characters, "numberonly" accepts digits and one leading minus,
+// "readonly" refuses every change by the user; a paste that would break a rule changes
+// nothing. A password edit never gives its text to the clipboard. Every change of the text —
 // typed or set by code to a different text — raises "textchanged".
 #pragma once
 
+#include <vector>
+
 #include "toolkit/CLabelUI.h"
+#include "toolkit/EditTextModel.h"
 
 namespace korvane::toolkit {
 
@@ -12,10 +22,13 @@ class CEditUI : public CLabelUI {
  public:
   bool IsTabStop() const override { return true; }
   static constexpr int kDefaultMaxChar = 255;
+  // Selection highlight of the dark theme (its pushed accent), readable under light text.
+  static constexpr UIColor kDefaultSelectedBkColor = 0xFF2A6FD6;
 
   std::string GetClass() const override { return "Edit"; }
   void* GetInterface(std::string_view name) override;
 
+  // Sets the text; the caret goes to its end and nothing is selected.
   void SetText(const std::string& text) override;
   int GetMaxChar() const { return max_char_; }
   void SetMaxChar(int max_char);
@@ -25,24 +38,64 @@ class CEditUI : public CLabelUI {
   void SetReadOnly(bool read_only);
   bool IsPasswordMode() const { return password_; }
   void SetPasswordMode(bool password);
-  // Caret position in characters (code points).
-  int GetCaret() const { return caret_; }
+
+  // Caret and selection in characters (code points). SetCaret collapses the selection.
+  int GetCaret() const { return model_.Caret(); }
   void SetCaret(int caret);
+  int GetSelStart() const { return model_.SelectionStart(); }
+  int GetSelEnd() const { return model_.SelectionEnd(); }
+  // Selects from `anchor` to `caret` (the caret is where Shift+arrows continue).
+  void SetSel(int anchor, int caret);
+  void SelectAll();
+  std::string GetSelectedText() const { return model_.SelectedText(); }
+
+  UIColor GetSelectedBkColor() const { return selected_bk_color_; }
+  void SetSelectedBkColor(UIColor color);
+  // 0: selected text keeps the text colour.
+  UIColor GetSelectedTextColor() const { return selected_text_color_; }
+  void SetSelectedTextColor(UIColor color);
+
+  // The character boundary nearest to a window point (hit-testing of the shown text).
+  int CharIndexFromPoint(UIPoint pt);
+  // Left edge x (window coordinates) of character `index` as it is drawn now.
+  int XFromCharIndex(int index);
+  // Pixels the text is scrolled to the left (long text).
+  int GetScrollX() const { return scroll_x_; }
 
   void DoEvent(TEventUI& event) override;
 
  protected:
   void ApplyAttribute(std::string_view name, std::string_view value) override;
   void PaintText(ICanvas& canvas) override;
-  // Inserts one character at the caret when the rules allow it; true when inserted.
-  bool InsertChar(uint32_t code_point);
-  void ChangeTextByUser(std::string text);
 
+  // The text as drawn (stars for a password).
+  std::string ShownText() const;
+  // The area the text is drawn in (the control less its text padding).
+  UIRect TextArea() const;
+  // x of every character boundary of the shown text, 0 at the text's own start.
+  std::vector<int> Boundaries() const;
+  // Where the shown text starts (window x) for its width, after alignment and scrolling.
+  int TextOriginX(int text_width) const;
+  // Keeps the caret inside the visible area (while focused) and the scroll within range.
+  void UpdateScroll(const std::vector<int>& boundaries);
+
+  // Replaces the selection with `text` when the rules allow it; true when done.
+  bool ReplaceByUser(std::string_view text);
+  bool InsertAllowed(std::string_view text) const;
+  // Takes the model's text after a change by the user ("textchanged" when it differs).
+  void CommitUserChange(const std::string& before);
+  bool HandleClipboardKey(uint32_t key);
+  bool HandleNavigationKey(uint32_t key, bool shift);
+
+  EditTextModel model_;
   int max_char_ = kDefaultMaxChar;
   bool number_only_ = false;
   bool read_only_ = false;
   bool password_ = false;
-  int caret_ = 0;
+  bool selecting_ = false;  // the left button is held after a press in the text
+  int scroll_x_ = 0;
+  UIColor selected_bk_color_ = kDefaultSelectedBkColor;
+  UIColor selected_text_color_ = 0;
 };
 
 }  // namespace korvane::toolkit

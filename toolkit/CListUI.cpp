@@ -50,7 +50,7 @@ const AttributeEntry<CListUI> kListAttributes[] = {
 }  // namespace
 
 CListUI::CListUI() {
-  vscroll_ = true;
+  EnableVScroll(true);
 }
 
 void* CListUI::GetInterface(std::string_view name) {

@@ -6,7 +6,7 @@
 namespace korvane::toolkit {
 
 CMenuUI::CMenuUI() {
-  vscroll_ = false;
+  EnableVScroll(false);
 }
 
 void* CMenuUI::GetInterface(std::string_view name) {

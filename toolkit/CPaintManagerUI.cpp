@@ -66,7 +66,8 @@ CControlUI* MatchName(CControlUI* control, void* data) {
 // Controls under the pointer that take the click themselves, so a press on them never
 // starts dragging the window by its caption.
 bool IsInteractive(CControlUI* control) {
-  static constexpr std::string_view kKinds[] = {"Button", "Edit", "Slider", "Combo", "ListItem"};
+  static constexpr std::string_view kKinds[] = {"Button", "Edit",     "Slider",
+                                                "Combo",  "ListItem", "ScrollBar"};
   for (auto kind : kKinds) {
     if (control->GetInterface(kind) != nullptr) return true;
   }
@@ -904,7 +905,7 @@ bool CPaintManagerUI::MessageHandler(uint32_t msg, uintptr_t wparam, intptr_t lp
       }
       if (control == nullptr) return true;
       click_ = control;
-      SetFocus(control);
+      if (control->TakesFocusOnClick()) SetFocus(control);
       if (click_ == control) {
         SendEvent(control,
                   msg == kWmLButtonDown ? UIEventType::kButtonDown : UIEventType::kDblClick, pt, 0,
@@ -928,7 +929,7 @@ bool CPaintManagerUI::MessageHandler(uint32_t msg, uintptr_t wparam, intptr_t lp
       CComboDropWnd::CloseOwnedBy(GetPaintWindow());
       CControlUI* control = FindControl(pt);
       if (control == nullptr) return true;
-      SetFocus(control);
+      if (control->TakesFocusOnClick()) SetFocus(control);
       if (control->GetManager() == this)
         SendEvent(control, UIEventType::kRButtonDown, pt, 0, wparam);
       return true;

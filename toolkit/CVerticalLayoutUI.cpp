@@ -78,7 +78,11 @@ void CVerticalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
     y += h + slot.pad.bottom + gap;
   }
   content_height_ = slots.empty() ? 0 : (y - gap + scroll_pos_ - area.top);
-  if (ClampScroll()) SetPos(rect, false);
+  if (NeedsScrollRelayout()) {
+    ++scroll_relayouts_;
+    SetPos(rect, false);
+    --scroll_relayouts_;
+  }
 }
 
 }  // namespace korvane::toolkit

@@ -14,6 +14,7 @@ namespace {
 
 using testing::TestWindow;
 
+constexpr uint32_t kKeyA = kVkA;
 constexpr uint32_t kKeyC = kVkA + ('C' - 'A');
 constexpr uint32_t kKeyV = kVkA + ('V' - 'A');
 constexpr uint32_t kKeyX = kVkA + ('X' - 'A');
@@ -38,6 +39,9 @@ class EditClipboardTest : public ::testing::Test {
 TEST_F(EditClipboardTest, Edit_CopyThenPasteAtTheCaret) {
   Open(R"(text="Makro ä")");
   ASSERT_TRUE(Ctrl(kKeyC));
+  EXPECT_EQ(driver_.Backend().GetClipboardText(), "");  // nothing selected, nothing copied
+  ASSERT_TRUE(Ctrl(kKeyA));
+  ASSERT_TRUE(Ctrl(kKeyC));
   EXPECT_EQ(driver_.Backend().GetClipboardText(), "Makro \xC3\xA4");
   EXPECT_EQ(Text(), "Makro \xC3\xA4");  // copying changes nothing
   ASSERT_TRUE(driver_.PressKey(*window_, kVkHome));
@@ -51,6 +55,7 @@ TEST_F(EditClipboardTest, Edit_CopyThenPasteAtTheCaret) {
 
 TEST_F(EditClipboardTest, Edit_CutMovesTheTextToTheClipboard) {
   Open(R"(text="delay")");
+  ASSERT_TRUE(Ctrl(kKeyA));
   ASSERT_TRUE(Ctrl(kKeyX));
   EXPECT_EQ(driver_.Backend().GetClipboardText(), "delay");
   EXPECT_EQ(Text(), "");
@@ -74,20 +79,24 @@ TEST_P(EditPasteRulesTest, Edit_ClipboardFollowsTheEditsRules) {
   driver_.Backend().SetClipboardText(c.clipboard);
   ASSERT_TRUE(Ctrl(kKeyV));
   EXPECT_EQ(Text(), c.expected_text);
+  ASSERT_TRUE(Ctrl(kKeyA));
   ASSERT_TRUE(Ctrl(kKeyC));
   ASSERT_TRUE(Ctrl(kKeyX));
   EXPECT_EQ(driver_.Backend().GetClipboardText(), c.expected_clipboard_after_copy_and_cut);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EditPasteRulesTest,
-                         ::testing::Values(PasteCase{R"(numberonly="true")", "12a3", "123", "123"},
-                                           PasteCase{R"(maxchar="4")", "abcdef", "abcd", "abcd"},
-                                           PasteCase{"", "line1\nline2\t!", "line1line2!",
-                                                     "line1line2!"},  // no control characters
-                                           PasteCase{R"(readonly="true" text="keep")", "xyz",
-                                                     "keep", "keep"},  // copy, no cut
-                                           PasteCase{R"(password="true" text="secret")", "",
-                                                     "secret", ""}));  // never copied
+// A paste that would break "numberonly" or "maxchar" changes nothing (and the clipboard keeps
+// what it held, as there is nothing to copy).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditPasteRulesTest,
+    ::testing::Values(
+        PasteCase{R"(numberonly="true")", "12a3", "", "12a3"},
+        PasteCase{R"(numberonly="true")", "-123", "-123", "-123"},
+        PasteCase{R"(maxchar="4")", "abcdef", "", "abcdef"},
+        PasteCase{R"(maxchar="4")", "abcd", "abcd", "abcd"},
+        PasteCase{"", "line1\nline2\t!", "line1line2!", "line1line2!"},  // no control characters
+        PasteCase{R"(readonly="true" text="keep")", "xyz", "keep", "keep"},  // copy, no cut
+        PasteCase{R"(password="true" text="secret")", "", "secret", ""}));   // never copied
 
 }  // namespace
 }  // namespace korvane::toolkit

@@ -100,7 +100,8 @@ TEST_F(LayoutTest, Layout_ListScrollsWithTheWheelWithinRange) {
   EXPECT_EQ(list->GetScrollRange(), 140);
   ASSERT_TRUE(driver_.Wheel(window, "l", -1));
   EXPECT_EQ(list->GetScrollPos(), 30);
-  EXPECT_EQ(PosOf(window, "r2"), (UIRect{0, 10, 100, 30}));
+  // Rows leave room for the scroll bar at the right edge (10 pixels by default).
+  EXPECT_EQ(PosOf(window, "r2"), (UIRect{0, 10, 90, 30}));
   ASSERT_TRUE(driver_.Wheel(window, "l", -20));
   EXPECT_EQ(list->GetScrollPos(), 140);
   ASSERT_TRUE(driver_.Wheel(window, "l", 20));

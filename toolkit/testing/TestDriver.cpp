@@ -12,6 +12,7 @@
 #include "toolkit/CSliderUI.h"
 #include "toolkit/CTreeNodeUI.h"
 #include "toolkit/CTreeViewUI.h"
+#include "toolkit/KeyCodes.h"
 
 namespace korvane::toolkit {
 namespace {
@@ -81,22 +82,75 @@ bool TestDriver::IsClickable(CWindowWnd& window, CControlUI* control) {
   return false;
 }
 
-void TestDriver::Inject(CWindowWnd& window, InputEventType type, UIPoint pt, MouseButton button) {
+void TestDriver::Inject(CWindowWnd& window, InputEventType type, UIPoint pt, MouseButton button,
+                        uint32_t modifiers) {
   InputEvent event;
   event.type = type;
   event.window = window.GetHWND();
   event.point = pt;
   event.button = button;
+  event.modifiers = modifiers;
   backend_.InjectEvent(event);
 }
 
-bool TestDriver::ClickAt(CWindowWnd& window, UIPoint pt) {
+bool TestDriver::ClickAt(CWindowWnd& window, UIPoint pt, uint32_t modifiers) {
+  if (!CanTakeInput(window)) return false;
+  Inject(window, InputEventType::kMouseMove, pt, MouseButton::kLeft, modifiers);
+  Inject(window, InputEventType::kMouseDown, pt, MouseButton::kLeft, modifiers);
+  Inject(window, InputEventType::kMouseUp, pt, MouseButton::kLeft, modifiers);
+  PumpUntilIdle();
+  return true;
+}
+
+bool TestDriver::DoubleClickAt(CWindowWnd& window, UIPoint pt) {
   if (!CanTakeInput(window)) return false;
   Inject(window, InputEventType::kMouseMove, pt);
   Inject(window, InputEventType::kMouseDown, pt);
   Inject(window, InputEventType::kMouseUp, pt);
+  Inject(window, InputEventType::kMouseDoubleClick, pt);
+  Inject(window, InputEventType::kMouseUp, pt);
   PumpUntilIdle();
   return true;
+}
+
+bool TestDriver::MouseDownAt(CWindowWnd& window, UIPoint pt, uint32_t modifiers) {
+  if (!CanTakeInput(window)) return false;
+  Inject(window, InputEventType::kMouseMove, pt, MouseButton::kLeft, modifiers);
+  Inject(window, InputEventType::kMouseDown, pt, MouseButton::kLeft, modifiers);
+  PumpUntilIdle();
+  return true;
+}
+
+bool TestDriver::MouseMoveTo(CWindowWnd& window, UIPoint pt) {
+  if (!CanTakeInput(window)) return false;
+  Inject(window, InputEventType::kMouseMove, pt);
+  PumpUntilIdle();
+  return true;
+}
+
+bool TestDriver::MouseUpAt(CWindowWnd& window, UIPoint pt) {
+  if (!CanTakeInput(window)) return false;
+  Inject(window, InputEventType::kMouseUp, pt);
+  PumpUntilIdle();
+  return true;
+}
+
+bool TestDriver::DragAt(CWindowWnd& window, UIPoint from, UIPoint to, uint32_t modifiers) {
+  if (!MouseDownAt(window, from, modifiers)) return false;
+  for (int step = 1; step <= kDragSteps; ++step) {
+    Inject(window, InputEventType::kMouseMove,
+           {from.x + (to.x - from.x) * step / kDragSteps,
+            from.y + (to.y - from.y) * step / kDragSteps});
+  }
+  Inject(window, InputEventType::kMouseUp, to);
+  PumpUntilIdle();
+  return true;
+}
+
+bool TestDriver::ReplaceText(CWindowWnd& window, std::string_view name, std::string_view text) {
+  constexpr uint32_t kSelectAllKey = kVkA;  // with Ctrl
+  if (!Click(window, name)) return false;
+  return PressKey(window, kSelectAllKey, kModControl) && TypeText(window, text);
 }
 
 bool TestDriver::ClickControl(CWindowWnd& window, CControlUI* control) {

@@ -53,8 +53,17 @@ class TestDriver {
   bool RightClick(CWindowWnd& window, std::string_view name);
   bool Hover(CWindowWnd& window, std::string_view name);
   bool Wheel(CWindowWnd& window, std::string_view name, int notches);
-  // Raw click at a client point (whatever is there takes it).
-  bool ClickAt(CWindowWnd& window, UIPoint pt);
+  // Raw click at a client point (whatever is there takes it), with modifier keys held.
+  bool ClickAt(CWindowWnd& window, UIPoint pt, uint32_t modifiers = 0);
+  bool DoubleClickAt(CWindowWnd& window, UIPoint pt);
+  // Press at `from`, move in steps to `to` with the button held, release there.
+  bool DragAt(CWindowWnd& window, UIPoint from, UIPoint to, uint32_t modifiers = 0);
+  // The parts of a press for tests that hold the button (e.g. while time passes).
+  bool MouseDownAt(CWindowWnd& window, UIPoint pt, uint32_t modifiers = 0);
+  bool MouseMoveTo(CWindowWnd& window, UIPoint pt);
+  bool MouseUpAt(CWindowWnd& window, UIPoint pt);
+  // Clicks the edit, selects all its text and types `text` over it, as a user replaces a value.
+  bool ReplaceText(CWindowWnd& window, std::string_view name, std::string_view text);
   // Drags the slider's thumb to where `value` lies and releases it there.
   bool DragSlider(CWindowWnd& window, std::string_view name, int value);
   // Opens the combo and clicks row `index` of its drop-down.
@@ -89,7 +98,7 @@ class TestDriver {
  private:
   bool CanTakeInput(const CWindowWnd& window) const;
   void Inject(CWindowWnd& window, InputEventType type, UIPoint pt,
-              MouseButton button = MouseButton::kLeft);
+              MouseButton button = MouseButton::kLeft, uint32_t modifiers = 0);
   void RunModal(CWindowWnd& modal);
 
   HeadlessBackend backend_;
