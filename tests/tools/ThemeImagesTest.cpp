@@ -50,6 +50,10 @@ TEST_F(ThemeImagesTest, Images_ShowPaletteColoursAtKeyPoints) {
       {"caption_close_hot.png", 2, 2, palette::kDanger},
       {"combo_normal.png", 10, 12, palette::kSurface},
       {"tab_selected.png", 20, 31, palette::kAccent},
+      // The scroll bar: a dark track and a thin thumb that stand apart from it.
+      {"scroll_v_track.png", 5, 12, palette::kField},
+      {"scroll_v_thumb_normal.png", 5, 12, palette::kBorder},
+      {"scroll_v_thumb_hot.png", 5, 12, palette::kBorderHot},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(ColorNear(PngPixel(dir_.File(c.file), c.x, c.y), c.color, 3))

@@ -146,6 +146,10 @@ std::vector<ThemeImage> ThemeImageTable() {
   }
 
   // --- scroll bars (corner='4,4,4,4') -----------------------------------------------------
+  // A dark rounded track one pixel wider on each side than the thin thumbs drawn on it.
+  t.push_back(Row("scroll_v_track.png", {10, 24}, kField, [](const Pen& p) {
+    p.canvas.FillRoundRect(p.R(1, 0, 9, 24), p.V(4), p.V(4), kField);
+  }));
   const StateColors kThumbBar[] = {
       {"normal", kBorder, 0, 0}, {"hot", kBorderHot, 0, 0}, {"pushed", kTextMuted, 0, 0}};
   for (const auto& s : kThumbBar) {
