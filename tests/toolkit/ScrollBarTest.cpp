@@ -222,6 +222,31 @@ TEST_F(ScrollBarTest, Bar_StyleFromTheSkinReplacesTheThemeLook) {
   EXPECT_TRUE(thumb);
 }
 
+TEST_F(ScrollBarTest, Bar_StyleWithNestedQuotesAndDefaultsFromTheSkin) {
+  // The forms the skin guide shows: an image in the style, and a style given by a Default.
+  OpenSkin(
+      "<Window size=\"200,100\"><Default name=\"List\" "
+      "value='vscrollbarstyle=\"thumbimage=&apos;&apos; "
+      "thumbcolor=&apos;#FF556072&apos;\"'/><VerticalLayout><List name=\"a\" height=\"50\" "
+      "vscrollbarstyle=\"trackcolor='#FF16181D' thumbimage=&quot;file='Image\\x.png' "
+      "corner='4,4,4,4'&quot;\">" +
+      Rows(5) + "</List><List name=\"b\" height=\"50\">" + Rows(5) +
+      "</List></VerticalLayout></Window>");
+  auto* a = driver_.FindAs<CListUI>(*window_, "a", "List");
+  auto* b = driver_.FindAs<CListUI>(*window_, "b", "List");
+  bool a_image = false;
+  bool b_colour = false;
+  for (const DrawCall& call : Painted().Calls()) {
+    if (call.op == DrawOp::kImage && call.rect == a->GetVerticalScrollBar()->GetThumbRect())
+      a_image = call.image.file.find("Image/x.png") != std::string::npos &&
+                call.image.corner == UIRect{4, 4, 4, 4};
+    if (call.op == DrawOp::kFillRoundRect && call.color == 0xFF556072)
+      b_colour = call.rect.left >= b->GetVerticalScrollBar()->GetPos().left;
+  }
+  EXPECT_TRUE(a_image);
+  EXPECT_TRUE(b_colour);
+}
+
 TEST_F(ScrollBarTest, Bar_ClickLeavesTheFocusWhereItWas) {
   Open(10);
   ASSERT_TRUE(driver_.Click(*window_, "r1"));
