@@ -3,14 +3,13 @@
 // Index: life cycle / windows / painting / screen and time / events / extra services.
 #include "toolkit/sdl/SdlBackend.h"
 
-#include <SDL_image.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "toolkit/sdl/FontConfigResolver.h"
+#include "toolkit/sdl/PngCodec.h"
 #include "toolkit/sdl/SdlKeyMap.h"
 #include "toolkit/sdl/SdlRuntime.h"
 
@@ -133,8 +132,9 @@ bool SdlBackend::CreateSdlWindow(NativeWindow& entry) {
     return false;
   }
   entry.canvas = std::make_unique<SdlCanvas>(entry.renderer, fonts_, images_);
-  if (const NativeWindow* owner = Find(entry.params.owner);
-      owner != nullptr && owner->window != nullptr && (entry.params.style & kWindowChild) == 0) {
+  NativeWindow* owner = Find(entry.params.owner);
+  // An owner not shown yet still gets its X window, so the dialog can be transient for it.
+  if (owner != nullptr && (entry.params.style & kWindowChild) == 0 && EnsureSdlWindow(*owner)) {
     // Keeps a dialog above its owner.
     SDL_SetWindowModalFor(entry.window, owner->window);
   }
@@ -144,8 +144,10 @@ bool SdlBackend::CreateSdlWindow(NativeWindow& entry) {
 bool SdlBackend::CreateNativeWindow(UIWindowHandle window, const NativeWindowParams& params) {
   if (!initialized_ || window == kNullWindow || windows_.count(window) != 0) return false;
   NativeWindow entry;
+  entry.handle = window;
   entry.params = params;
   entry.visible = (params.style & kWindowVisible) != 0;
+  entry.virtual_rect = params.rect;
   if (mode_ == Mode::kOffscreen) {
     UISize size{std::max(1, params.rect.Width()), std::max(1, params.rect.Height())};
     entry.offscreen = SdlSurfaceTarget::Create(size, fonts_, images_);
@@ -153,13 +155,25 @@ bool SdlBackend::CreateNativeWindow(UIWindowHandle window, const NativeWindowPar
       error_ = "cannot make an off-screen surface of that size";
       return false;
     }
-    entry.offscreen_rect = params.rect;
-  } else if (!CreateSdlWindow(entry)) {
+  } else if (entry.visible && !EnsureSdlWindow(entry)) {
+    return false;
+  }
+  // A hidden window gets its SDL window when first shown: the toolkit creates windows before
+  // their skin gives the size, and creating the X window at its final size and place spares
+  // a throw-away frame buffer and the server round trips of resizing and moving it.
+  windows_.emplace(window, std::move(entry));
+  return true;
+}
+
+bool SdlBackend::EnsureSdlWindow(NativeWindow& entry) {
+  if (entry.window != nullptr || entry.offscreen != nullptr) return true;
+  if (mode_ != Mode::kWindowed) return false;
+  entry.params.rect = entry.virtual_rect;
+  if (!CreateSdlWindow(entry)) {
     error_ = std::string("SDL window: ") + SDL_GetError();
     return false;
   }
-  if (entry.window != nullptr) by_sdl_id_[SDL_GetWindowID(entry.window)] = window;
-  windows_.emplace(window, std::move(entry));
+  by_sdl_id_[SDL_GetWindowID(entry.window)] = entry.handle;
   return true;
 }
 
@@ -183,6 +197,7 @@ void SdlBackend::ShowNativeWindow(UIWindowHandle window, ShowCommand command) {
   NativeWindow* entry = Find(window);
   if (entry == nullptr) return;
   entry->visible = command != ShowCommand::kHide;
+  if (entry->visible) EnsureSdlWindow(*entry);
   SDL_Window* w = entry->window;
   if (w == nullptr) return;
   switch (command) {
@@ -215,8 +230,12 @@ void SdlBackend::SetWindowRect(UIWindowHandle window, const UIRect& screen_rect)
   if (entry == nullptr || screen_rect.IsEmpty()) return;
   if (entry->offscreen != nullptr) {
     if (entry->offscreen->Resize({screen_rect.Width(), screen_rect.Height()})) {
-      entry->offscreen_rect = screen_rect;
+      entry->virtual_rect = screen_rect;
     }
+    return;
+  }
+  if (entry->window == nullptr) {
+    entry->virtual_rect = screen_rect;
     return;
   }
   // SDL's X11 driver raises a fixed-size window whenever its size is set, which would lift
@@ -231,7 +250,7 @@ void SdlBackend::SetWindowRect(UIWindowHandle window, const UIRect& screen_rect)
 UIRect SdlBackend::GetWindowRect(UIWindowHandle window) const {
   const NativeWindow* entry = Find(window);
   if (entry == nullptr) return {};
-  if (entry->window == nullptr) return entry->offscreen_rect;
+  if (entry->window == nullptr) return entry->virtual_rect;
   int x = 0;
   int y = 0;
   int w = 0;
@@ -306,7 +325,7 @@ void SdlBackend::SetSeeThrough(UIWindowHandle window, bool see_through) {
 
 ICanvas* SdlBackend::BeginPaint(UIWindowHandle window) {
   NativeWindow* entry = Find(window);
-  if (entry == nullptr) return nullptr;
+  if (entry == nullptr || !EnsureSdlWindow(*entry)) return nullptr;
   SdlCanvas* canvas =
       entry->offscreen != nullptr ? &entry->offscreen->Canvas() : entry->canvas.get();
   if (canvas == nullptr) return nullptr;
@@ -325,6 +344,7 @@ bool SdlBackend::SaveWindowPng(UIWindowHandle window, const std::string& path) {
   NativeWindow* entry = Find(window);
   if (entry == nullptr) return false;
   if (entry->offscreen != nullptr) return entry->offscreen->SavePng(path);
+  if (entry->renderer == nullptr) return false;  // never shown or painted: no frame yet
   // The software renderer draws into the window surface, so its pixels are the frame.
   SDL_RenderFlush(entry->renderer);
   SDL_Surface* surface = SDL_GetWindowSurface(entry->window);
@@ -332,7 +352,7 @@ bool SdlBackend::SaveWindowPng(UIWindowHandle window, const std::string& path) {
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (converted == nullptr) return false;
   const std::string temp = path + ".tmp";
-  bool saved = IMG_SavePNG(converted, temp.c_str()) == 0;
+  bool saved = PngCodec::Save(converted, temp);
   saved = saved && std::rename(temp.c_str(), path.c_str()) == 0;
   if (!saved) std::remove(temp.c_str());
   SDL_FreeSurface(converted);
@@ -343,6 +363,7 @@ UIColor SdlBackend::WindowPixel(UIWindowHandle window, int x, int y) {
   NativeWindow* entry = Find(window);
   if (entry == nullptr) return 0;
   if (entry->offscreen != nullptr) return entry->offscreen->PixelAt(x, y);
+  if (entry->renderer == nullptr) return 0;
   SDL_Rect r{x, y, 1, 1};
   uint32_t pixel = 0;
   if (SDL_RenderReadPixels(entry->renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) {

@@ -96,17 +96,19 @@ class SdlBackend : public IWindowBackend {
   bool SaveWindowPng(UIWindowHandle window, const std::string& path);
   UIColor WindowPixel(UIWindowHandle window, int x, int y);
   SdlMetrics& SdlMetricsImpl() { return metrics_; }
-  // The SDL window of a toolkit window (null off-screen or for unknown windows).
+  // The SDL window of a toolkit window (null off-screen, for unknown windows, and before
+  // the window is first shown or painted).
   SDL_Window* NativeHandle(UIWindowHandle window) const;
 
  private:
   struct NativeWindow {
+    UIWindowHandle handle = kNullWindow;
     NativeWindowParams params;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlCanvas> canvas;
     std::unique_ptr<SdlSurfaceTarget> offscreen;
-    UIRect offscreen_rect;
+    UIRect virtual_rect;  // place and size while there is no SDL window (off screen, not shown)
     bool visible = false;
     bool input_enabled = true;
     bool see_through = false;
@@ -122,6 +124,8 @@ class SdlBackend : public IWindowBackend {
   const NativeWindow* Find(UIWindowHandle window) const;
   UIWindowHandle HandleOf(uint32_t sdl_window_id) const;
   bool CreateSdlWindow(NativeWindow& entry);
+  // Makes the SDL window of a windowed entry on first need (show, paint, pixels).
+  bool EnsureSdlWindow(NativeWindow& entry);
   void Translate(const SDL_Event& event, std::vector<InputEvent>& out);
   void TranslateWindowEvent(const SDL_WindowEvent& event, UIWindowHandle handle,
                             std::vector<InputEvent>& out);

@@ -1,10 +1,12 @@
-// Image decoding through SDL2_image with a per-path cache.
+// Image decoding with a per-path cache: PNG through libpng, everything else through
+// SDL2_image (loaded on first use).
 #include "toolkit/sdl/SdlImageCache.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
+
+#include "toolkit/sdl/PngCodec.h"
+#include "toolkit/sdl/SdlImageLibrary.h"
 
 namespace korvane::toolkit::sdl {
 namespace {
@@ -29,7 +31,8 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
 DecodedImage Decode(const std::string& file) {
   DecodedImage image;
   if (HasGifExtension(file)) {
-    if (IMG_Animation* anim = IMG_LoadAnimation(file.c_str())) {
+    const SdlImageLibrary& library = SdlImageLibrary::Get();
+    if (IMG_Animation* anim = library.LoadAnimation(file.c_str())) {
       for (int i = 0; i < anim->count; ++i) {
         // The animation owns its frames; keep converted copies.
         SDL_Surface* copy = SDL_ConvertSurfaceFormat(anim->frames[i], SDL_PIXELFORMAT_ARGB8888, 0);
@@ -38,11 +41,13 @@ DecodedImage Decode(const std::string& file) {
         image.delays_ms.push_back(anim->delays != nullptr ? anim->delays[i] : 0);
       }
       image.size = {anim->w, anim->h};
-      IMG_FreeAnimation(anim);
+      library.FreeAnimation(anim);
       if (!image.frames.empty()) return image;
     }
   }
-  SDL_Surface* still = ToArgb(IMG_Load(file.c_str()));
+  // The signature decides, not the name: a JPEG named .png still shows.
+  SDL_Surface* still = PngCodec::IsPng(file) ? PngCodec::Load(file)
+                                             : ToArgb(SdlImageLibrary::Get().Load(file.c_str()));
   if (still == nullptr) return image;
   image.frames.push_back(still);
   image.delays_ms.push_back(0);

@@ -1,8 +1,8 @@
-// Reference-counted start and stop of SDL and its font and image libraries.
+// Reference-counted start and stop of SDL and its font library. SDL2_image needs no start:
+// it is loaded when the first image that is not a PNG is decoded.
 #include "toolkit/sdl/SdlRuntime.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <mutex>
@@ -46,13 +46,11 @@ bool SdlRuntime::Acquire(bool with_video) {
       SDL_Quit();
       return false;
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   }
   if (with_video && g_video_users == 0) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       g_last_error = std::string("SDL video: ") + SDL_GetError();
       if (g_base_users == 0) {
-        IMG_Quit();
         TTF_Quit();
         SDL_Quit();
       }
@@ -73,7 +71,6 @@ void SdlRuntime::Release(bool with_video) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
   if (--g_base_users == 0) {
-    IMG_Quit();
     TTF_Quit();
     SDL_Quit();
   }

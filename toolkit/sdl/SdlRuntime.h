@@ -1,4 +1,4 @@
-// Process-wide start-up of SDL, SDL2_ttf and SDL2_image, shared by windowed and off-screen
+// Process-wide start-up of SDL and SDL2_ttf, shared by windowed and off-screen
 // use. The render hints are set before any window exists: the software renderer without
 // framebuffer acceleration keeps memory low and makes window pixels equal off-screen pixels.
 #pragma once

@@ -1,11 +1,11 @@
 // Software surface + renderer for off-screen drawing and PNG output.
 #include "toolkit/sdl/SdlSurfaceTarget.h"
 
-#include <SDL_image.h>
-
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
+
+#include "toolkit/sdl/PngCodec.h"
 
 namespace korvane::toolkit::sdl {
 
@@ -74,7 +74,7 @@ bool SdlSurfaceTarget::SavePng(const std::string& path) const {
   if (path.empty()) return false;
   SDL_RenderFlush(renderer_);
   const std::string temp = path + ".tmp-" + std::to_string(getpid());
-  if (IMG_SavePNG(surface_, temp.c_str()) != 0) {
+  if (!PngCodec::Save(surface_, temp)) {
     std::remove(temp.c_str());
     return false;
   }
