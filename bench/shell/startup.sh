@@ -17,6 +17,9 @@ bin="$build/bin"
 work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+# The SDL backend may keep font lookup answers in the cache folder; a private one keeps the
+# user's untouched.
+export XDG_CACHE_HOME="$work/cache"
 export TMPDIR="$work/tmp" KORVANE_DEVSIM_DIR="$work/devsim" KORVANE_DPI=96
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR" "$KORVANE_DEVSIM_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
