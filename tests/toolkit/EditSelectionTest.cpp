@@ -75,10 +75,10 @@ TEST_F(EditSelectionTest, Edit_PressPutsTheCaretAtTheNearestBoundary) {
     int dx;
     int caret;
   } cases[] = {
-      {2, 2, 2},    // just right of boundary 2
-      {3, -2, 3},   // just left of boundary 3
-      {0, -3, 0},   // in the padding left of the text
-      {6, 60, 6},   // right of the text: the end
+      {2, 2, 2},   // just right of boundary 2
+      {3, -2, 3},  // just left of boundary 3
+      {0, -3, 0},  // in the padding left of the text
+      {6, 60, 6},  // right of the text: the end
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(driver_.ClickAt(*window_, At(c.index, c.dx)));
