@@ -315,25 +315,29 @@ UIRect CEditUI::TextArea() const {
                         Scale(text_padding_.right), Scale(text_padding_.bottom)});
 }
 
-std::vector<int> CEditUI::Boundaries() const {
+const std::vector<int>& CEditUI::Boundaries() const {
   const std::string shown = ShownText();
-  std::vector<int> xs;
-  xs.reserve(static_cast<size_t>(model_.Length()) + 1);
-  xs.push_back(0);
   if (manager_ == nullptr) {
-    xs.resize(static_cast<size_t>(model_.Length()) + 1, 0);
-    return xs;
+    // Not in a window yet: nothing to measure with, and nothing worth keeping.
+    boundaries_.assign(static_cast<size_t>(model_.Length()) + 1, 0);
+    measured_text_.clear();
+    return boundaries_;
   }
   const FontInfo font = manager_->GetFont(font_);
+  // Painting and every mouse move of a drag ask again; measuring is redone only when the
+  // shown text or the font changed.
+  if (!measured_text_.empty() && shown == measured_text_ && font == measured_font_)
+    return boundaries_;
+  measured_text_ = shown;
+  measured_font_ = font;
   IRenderMetrics& metrics = CPaintManagerUI::GetBackend().Metrics();
+  boundaries_.assign(1, 0);
   for (int i = 1; i <= model_.Length(); ++i) {
-    xs.push_back(
-        metrics
-            .MeasureText(std::string_view(shown).substr(0, EditTextModel::ByteOffset(shown, i)),
-                         font)
-            .cx);
+    const std::string_view prefix =
+        std::string_view(shown).substr(0, EditTextModel::ByteOffset(shown, i));
+    boundaries_.push_back(metrics.MeasureText(prefix, font).cx);
   }
-  return xs;
+  return boundaries_;
 }
 
 int CEditUI::TextOriginX(int text_width) const {
@@ -361,7 +365,7 @@ void CEditUI::UpdateScroll(const std::vector<int>& xs) {
 }
 
 int CEditUI::CharIndexFromPoint(UIPoint pt) {
-  const std::vector<int> xs = Boundaries();
+  const std::vector<int>& xs = Boundaries();
   UpdateScroll(xs);
   const int origin = TextOriginX(xs.back());
   int best = 0;
@@ -373,7 +377,7 @@ int CEditUI::CharIndexFromPoint(UIPoint pt) {
 }
 
 int CEditUI::XFromCharIndex(int index) {
-  const std::vector<int> xs = Boundaries();
+  const std::vector<int>& xs = Boundaries();
   UpdateScroll(xs);
   index = std::clamp(index, 0, static_cast<int>(xs.size()) - 1);
   return TextOriginX(xs.back()) + xs[static_cast<size_t>(index)];
@@ -387,7 +391,7 @@ void CEditUI::PaintText(ICanvas& canvas) {
   if (!IsEnabled())
     color = disabled_text_color_ != 0 ? disabled_text_color_ : manager_->GetDefaultDisabledColor();
   const std::string shown = ShownText();
-  const std::vector<int> xs = Boundaries();
+  const std::vector<int>& xs = Boundaries();
   UpdateScroll(xs);
   const int origin = TextOriginX(xs.back());
   const UIRect area = TextArea();

@@ -73,7 +73,7 @@ class CEditUI : public CLabelUI {
   // The area the text is drawn in (the control less its text padding).
   UIRect TextArea() const;
   // x of every character boundary of the shown text, 0 at the text's own start.
-  std::vector<int> Boundaries() const;
+  const std::vector<int>& Boundaries() const;
   // Where the shown text starts (window x) for its width, after alignment and scrolling.
   int TextOriginX(int text_width) const;
   // Keeps the caret inside the visible area (while focused) and the scroll within range.
@@ -96,6 +96,10 @@ class CEditUI : public CLabelUI {
   int scroll_x_ = 0;
   UIColor selected_bk_color_ = kDefaultSelectedBkColor;
   UIColor selected_text_color_ = 0;
+  // Boundaries of the last measured text in the last font.
+  mutable std::vector<int> boundaries_;
+  mutable std::string measured_text_;
+  mutable FontInfo measured_font_;
 };
 
 }  // namespace korvane::toolkit

@@ -10,6 +10,7 @@
 
 #include "tests/toolkit/TestWindow.h"
 #include "toolkit/CEditUI.h"
+#include "toolkit/CPaintManagerUI.h"
 #include "toolkit/KeyCodes.h"
 #include "toolkit/NotifyTypes.h"
 #include "toolkit/headless/RecordingCanvas.h"
@@ -142,6 +143,20 @@ TEST_F(EditSelectionTest, Edit_LongTextScrollsAndHitTestingFollowsIt) {
   ASSERT_TRUE(Key(kVkHome));
   Painted();
   EXPECT_EQ(edit_->GetScrollX(), 0);
+}
+
+TEST_F(EditSelectionTest, Edit_HitTestingFollowsAScaleChange) {
+  Open(R"(text="abcdef")");
+  EXPECT_EQ(edit_->XFromCharIndex(3) - edit_->XFromCharIndex(0), 3 * kAdvance);
+  CPaintManagerUI::SetAllDPI(200);  // the font doubles: the measured boundaries must too
+  driver_.PumpUntilIdle();
+  const int scaled = edit_->XFromCharIndex(3) - edit_->XFromCharIndex(0);
+  const bool clicked = driver_.ClickAt(*window_, At(2));
+  const int caret = edit_->GetCaret();
+  CPaintManagerUI::SetAllDPI(100);  // before any check, so later tests run at 100 %
+  EXPECT_TRUE(clicked);
+  EXPECT_EQ(scaled, 6 * kAdvance);
+  EXPECT_EQ(caret, 2);
 }
 
 // ---- keys --------------------------------------------------------------------------------
