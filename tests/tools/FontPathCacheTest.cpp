@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/tools/SdlTestSupport.h"
+#include "toolkit/sdl/CacheFile.h"
 #include "toolkit/sdl/FontConfigResolver.h"
 
 namespace korvane::toolkit::sdl {
@@ -237,20 +238,20 @@ TEST_F(FontPathCacheTest, Save_FailureKeepsTheOldFileAndCleansUp) {
   EXPECT_EQ(ReadFile(file_), before);
 }
 
-TEST(FontPathCache_Locations, DefaultFileFollowsXdgCacheHome) {
+TEST(CacheFile_Locations, FolderFollowsXdgCacheHome) {
   {
     ScopedEnv cache("XDG_CACHE_HOME", "/tmp/xdg-cache");
-    EXPECT_EQ(FontPathCache::DefaultFile(), "/tmp/xdg-cache/Korvane/font-paths");
+    EXPECT_EQ(CacheFile::Folder(), "/tmp/xdg-cache/Korvane");
   }
   {
     ScopedEnv cache("XDG_CACHE_HOME", "relative/cache");
     ScopedEnv home("HOME", "/home/someone");
-    EXPECT_EQ(FontPathCache::DefaultFile(), "/home/someone/.cache/Korvane/font-paths");
+    EXPECT_EQ(CacheFile::Folder(), "/home/someone/.cache/Korvane");
   }
   {
     ScopedEnv cache("XDG_CACHE_HOME", std::nullopt);
     ScopedEnv home("HOME", std::nullopt);
-    EXPECT_EQ(FontPathCache::DefaultFile(), "");
+    EXPECT_EQ(CacheFile::Folder(), "");
   }
 }
 

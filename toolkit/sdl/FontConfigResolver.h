@@ -26,8 +26,8 @@ class FontConfigResolver {
 
   ResolvedFont Resolve(const std::string& face_name, bool bold, bool italic);
 
-  // Keeps answers in `file` between runs (FontPathCache::DefaultFile() for the user's cache
-  // folder); empty turns the file off. True when the file held usable answers.
+  // Keeps answers in `file` between runs; empty turns the file off. True when the file held
+  // usable answers.
   bool UseCacheFile(const std::string& file);
   // True when earlier runs' answers are at hand, so fontconfig may not be needed at all.
   bool HasCachedAnswers() const;

@@ -8,14 +8,12 @@
 #include "toolkit/sdl/FontPathCache.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
+
+#include "toolkit/sdl/CacheFile.h"
 
 namespace korvane::toolkit::sdl {
 namespace {
@@ -94,13 +92,9 @@ void FontPathCache::SetStamp(std::string stamp) {
 
 bool FontPathCache::Load() {
   entries_.clear();
-  FILE* f = std::fopen(file_.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::string content(kMaxFileBytes + 1, '\0');
-  const size_t got = std::fread(content.data(), 1, content.size(), f);
-  std::fclose(f);
-  if (got > kMaxFileBytes) return false;
-  content.resize(got);
+  const std::optional<std::string> read = CacheFile::Read(file_, kMaxFileBytes);
+  if (!read) return false;
+  const std::string& content = *read;
 
   std::map<Key, Entry> loaded;
   size_t line_no = 0;
@@ -168,11 +162,6 @@ bool FontPathCache::Store(const std::string& face, bool bold, bool italic,
 }
 
 bool FontPathCache::Save() const {
-  if (file_.empty()) return false;
-  std::error_code ec;
-  const std::filesystem::path target(file_);
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-
   std::string text = std::string(kHeader) + "\nstamp\t" + stamp_ + "\n";
   for (const auto& [key, entry] : entries_) {
     const auto& [face, bold, italic] = key;
@@ -182,29 +171,7 @@ bool FontPathCache::Save() const {
             (entry.font.synthetic_italic ? "1" : "0") + "\t" + std::to_string(entry.mtime_ns) +
             "\t" + std::to_string(entry.size) + "\n";
   }
-  // Several programs may write at once; each writes its own temporary file.
-  static std::atomic<unsigned> counter{0};
-  const std::string temp =
-      file_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), file_.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
-std::string FontPathCache::DefaultFile() {
-  std::string cache = EnvOr("XDG_CACHE_HOME", "");
-  if (cache.empty() || cache.front() != '/') {
-    const std::string home = EnvOr("HOME", "");
-    if (home.empty() || home.front() != '/') return {};
-    cache = home + "/.cache";
-  }
-  return cache + "/Korvane/font-paths";
+  return CacheFile::Write(file_, text);
 }
 
 std::string FontPathCache::ConfigurationStamp() {

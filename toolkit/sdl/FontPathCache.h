@@ -43,9 +43,6 @@ class FontPathCache {
   void SetStamp(std::string stamp);
   const std::string& File() const { return file_; }
 
-  // $XDG_CACHE_HOME/Korvane/font-paths, else $HOME/.cache/Korvane/font-paths; empty when
-  // neither names an absolute folder.
-  static std::string DefaultFile();
   // A summary of what decides fontconfig's answers: its environment variables and the
   // modification times of its configuration, cache and user font folders.
   static std::string ConfigurationStamp();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "toolkit/sdl/FontConfigResolver.h"
+#include "toolkit/sdl/FontPreloadList.h"
 #include "toolkit/sdl/PngCodec.h"
 #include "toolkit/sdl/SdlKeyMap.h"
 #include "toolkit/sdl/SdlRuntime.h"
@@ -77,20 +78,39 @@ SdlBackend::~SdlBackend() {
   // Fonts and surfaces go before the libraries that made them.
   fonts_.Clear();
   images_.Clear();
-  if (initialized_) SdlRuntime::Release(mode_ == Mode::kWindowed);
+  if (!initialized_) return;
+  if (mode_ == Mode::kWindowed) SdlRuntime::Release(true);
+  SdlRuntime::Release(false);
 }
 
 bool SdlBackend::Init() {
   if (initialized_) return true;
-  if (!SdlRuntime::Acquire(mode_ == Mode::kWindowed)) {
+  // SDL and SDL2_ttf first, the display second, so that font work can overlap the display
+  // connection (mostly waiting for the X server and the session bus).
+  if (!SdlRuntime::Acquire(false)) {
     error_ = SdlRuntime::LastError();
     return false;
   }
+  if (mode_ == Mode::kWindowed) {
+    // The fonts the last run's first frame drew with open on a helper thread; without such
+    // a list, and unless earlier runs' font answers make it unnecessary, fontconfig starts
+    // on one, as font lookup is the slowest part of the first paint.
+    if (!cache_folder_.empty()) {
+      first_frame_fonts_ = FontPreloadList(PreloadListFile()).Load();
+    }
+    if (first_frame_fonts_.empty() && !fonts_.Resolver().HasCachedAnswers()) {
+      FontConfigResolver::StartWarmUp();
+    }
+    fonts_.StartPreload(first_frame_fonts_);
+    if (!SdlRuntime::Acquire(true)) {
+      error_ = SdlRuntime::LastError();
+      fonts_.Clear();  // before SDL2_ttf stops
+      SdlRuntime::Release(false);
+      return false;
+    }
+  }
   initialized_ = true;
   if (mode_ == Mode::kWindowed) {
-    // Font lookup is the slowest part of the first paint; unless earlier runs' answers make
-    // it unnecessary, fontconfig starts while the window opens.
-    if (!fonts_.Resolver().HasCachedAnswers()) FontConfigResolver::StartWarmUp();
     wake_event_ = SDL_RegisterEvents(1);
     SDL_DisplayMode display{};
     if (SDL_GetDesktopDisplayMode(0, &display) == 0) screen_size_ = {display.w, display.h};
@@ -337,7 +357,12 @@ ICanvas* SdlBackend::BeginPaint(UIWindowHandle window) {
 void SdlBackend::EndPaint(UIWindowHandle window) {
   NativeWindow* entry = Find(window);
   if (entry == nullptr) return;
-  if (entry->renderer != nullptr) SDL_RenderPresent(entry->renderer);
+  if (entry->renderer == nullptr) return;
+  SDL_RenderPresent(entry->renderer);
+  if (!first_frame_done_) {
+    first_frame_done_ = true;
+    SaveFirstFrameFonts();
+  }
 }
 
 bool SdlBackend::SaveWindowPng(UIWindowHandle window, const std::string& path) {
@@ -663,8 +688,20 @@ void SdlBackend::Translate(const SDL_Event& event, std::vector<InputEvent>& out)
 
 // --- extra services ----------------------------------------------------------------------
 
-void SdlBackend::SetFontPathCacheFile(const std::string& file) {
-  fonts_.Resolver().UseCacheFile(file);
+void SdlBackend::SetCacheFolder(const std::string& folder) {
+  cache_folder_ = folder;
+  fonts_.Resolver().UseCacheFile(folder.empty() ? std::string() : folder + "/font-paths");
+}
+
+std::string SdlBackend::PreloadListFile() const {
+  return cache_folder_ + "/" + FontPreloadList::kFileName;
+}
+
+void SdlBackend::SaveFirstFrameFonts() {
+  if (cache_folder_.empty()) return;
+  // Written only when the list changed, so an ordinary start writes nothing.
+  const std::vector<FontInfo> used = fonts_.UsedFonts();
+  if (used != first_frame_fonts_) FontPreloadList(PreloadListFile()).Save(used);
 }
 
 void SdlBackend::SetCaptionHitTest(UIWindowHandle window, CaptionHitTest hit_test) {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "toolkit/IWindowBackend.h"
 #include "toolkit/sdl/SdlCanvas.h"
@@ -77,10 +78,12 @@ class SdlBackend : public IWindowBackend {
   std::string GetClipboardText() const override;
   // Moves the mouse pointer to a client point of a window (the colour picker's marker).
   void WarpMouse(UIWindowHandle window, UIPoint client_point) override;
-  // Keeps font lookup answers in `file` between runs (FontPathCache::DefaultFile() for the
-  // user's cache folder), so a start with known fonts skips fontconfig's initialisation.
-  // Call before Init. Without it every run asks fontconfig.
-  void SetFontPathCacheFile(const std::string& file);
+  // Keeps start-up knowledge in `folder` between runs (CacheFile::Folder() for the user's
+  // cache folder): font lookup answers, so a start with known fonts skips fontconfig's
+  // initialisation, and the fonts of the first frame, which the next start opens on a
+  // helper thread while it connects to the display. Call before Init. Without it (tests)
+  // nothing is kept and every run asks fontconfig.
+  void SetCacheFolder(const std::string& folder);
   // Fixes the reported DPI (0: ask the display; KORVANE_DPI in the environment also fixes it).
   void SetDpiOverride(int dpi) { dpi_override_ = dpi; }
   // Off-screen mode: the size reported as the screen.
@@ -137,6 +140,9 @@ class SdlBackend : public IWindowBackend {
   void FocusForClick(const NativeWindow& entry);
   SDL_Surface* PixelsOf(NativeWindow& entry);
   void ComposeUnderlay(UIWindowHandle window, NativeWindow& entry);
+  std::string PreloadListFile() const;
+  // After the first frame: keeps the fonts it used for the next start.
+  void SaveFirstFrameFonts();
 
   Mode mode_;
   bool initialized_ = false;
@@ -152,6 +158,9 @@ class SdlBackend : public IWindowBackend {
   UISize screen_size_{1920, 1080};
   uint64_t start_ms_ = 0;
   std::string offscreen_clipboard_;
+  std::string cache_folder_;
+  std::vector<FontInfo> first_frame_fonts_;  // as loaded from the cache folder
+  bool first_frame_done_ = false;
 
   std::mutex mutex_;  // guards injected_ and woken_ (off-screen waits and injected events)
   std::condition_variable cv_;

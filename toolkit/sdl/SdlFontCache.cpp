@@ -5,22 +5,53 @@
 #include <set>
 
 namespace korvane::toolkit::sdl {
+namespace {
+
+// A preload measures a few glyphs: the first glyph of a font makes FreeType's auto-hinter
+// analyse the face (blue zones, stem widths), the costly part of a new font; the glyphs the
+// first frame needs besides are cheap.
+constexpr const char* kPreloadGlyphs = "Aa0";
+
+}  // namespace
 
 SdlFontCache::~SdlFontCache() {
   Clear();
 }
 
+void SdlFontCache::WaitForPreload() {
+  if (preload_.valid()) preload_.get();
+}
+
 void SdlFontCache::Clear() {
+  WaitForPreload();
   // Fallback entries share the font of the face they fell back to; close each once.
   std::set<TTF_Font*> open;
-  for (auto& [key, font] : fonts_) {
-    if (font != nullptr) open.insert(font);
+  for (auto& [key, entry] : fonts_) {
+    if (entry.font != nullptr) open.insert(entry.font);
   }
   for (TTF_Font* font : open) TTF_CloseFont(font);
   fonts_.clear();
+  used_.clear();
 }
 
-TTF_Font* SdlFontCache::Get(const FontInfo& info) {
+FontConfigResolver& SdlFontCache::Resolver() {
+  WaitForPreload();
+  return resolver_;
+}
+
+void SdlFontCache::StartPreload(std::vector<FontInfo> fonts) {
+  if (preload_.valid() || fonts.empty()) return;
+  preload_ = std::async(std::launch::async, [this, fonts = std::move(fonts)] {
+    for (const FontInfo& info : fonts) {
+      TTF_Font* font = Find(info).font;
+      int w = 0;
+      int h = 0;
+      if (font != nullptr) TTF_SizeUTF8(font, kPreloadGlyphs, &w, &h);
+    }
+  });
+}
+
+SdlFontCache::Entry& SdlFontCache::Find(const FontInfo& info) {
   const int size = std::clamp(info.size, kMinSize, kMaxSize);
   Key key{info.face_name, size, info.bold, info.italic, info.underline};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -31,9 +62,8 @@ TTF_Font* SdlFontCache::Get(const FontInfo& info) {
   if (font == nullptr && !info.face_name.empty()) {
     FontInfo fallback = info;
     fallback.face_name.clear();
-    font = Get(fallback);
-    fonts_[key] = font;
-    return font;
+    font = Find(fallback).font;
+    return fonts_[key] = Entry{font, false};
   }
   if (font != nullptr) {
     int style = TTF_STYLE_NORMAL;
@@ -43,8 +73,28 @@ TTF_Font* SdlFontCache::Get(const FontInfo& info) {
     TTF_SetFontStyle(font, style);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   }
-  fonts_[key] = font;
-  return font;
+  return fonts_[key] = Entry{font, false};
+}
+
+TTF_Font* SdlFontCache::Get(const FontInfo& info) {
+  WaitForPreload();
+  Entry& entry = Find(info);
+  if (!entry.used) {
+    entry.used = true;
+    FontInfo used;
+    used.face_name = info.face_name;
+    used.size = std::clamp(info.size, kMinSize, kMaxSize);
+    used.bold = info.bold;
+    used.italic = info.italic;
+    used.underline = info.underline;
+    used_.push_back(std::move(used));
+  }
+  return entry.font;
+}
+
+std::vector<FontInfo> SdlFontCache::UsedFonts() {
+  WaitForPreload();
+  return used_;
 }
 
 UISize SdlFontCache::MeasureText(std::string_view text, const FontInfo& info) {

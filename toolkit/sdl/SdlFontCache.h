@@ -1,13 +1,19 @@
 // Open SDL2_ttf fonts, one per face, size and style the skin uses. Shared by the canvas
 // (drawing) and the metrics (layout), so both measure with the same glyphs.
+//
+// Fonts can be opened ahead on a helper thread (StartPreload) while the UI thread does other
+// start-up work; every other entry point first waits for that thread, so the cache is never
+// used from two threads at once.
 #pragma once
 
 #include <SDL_ttf.h>
 
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "toolkit/FontInfo.h"
 #include "toolkit/UITypes.h"
@@ -33,12 +39,28 @@ class SdlFontCache {
   // Closes every font (before SDL2_ttf shuts down).
   void Clear();
   // The face name lookup (its cache file is set up through it).
-  FontConfigResolver& Resolver() { return resolver_; }
+  FontConfigResolver& Resolver();
+
+  // Opens `fonts` and loads their printable ASCII glyphs on a helper thread. SDL2_ttf must
+  // be started. Does nothing while an earlier preload runs.
+  void StartPreload(std::vector<FontInfo> fonts);
+  // The fonts asked for through Get (and so MeasureText, LineHeight) in the order of their
+  // first use; preloaded fonts count only once asked for.
+  std::vector<FontInfo> UsedFonts();
 
  private:
   using Key = std::tuple<std::string, int, bool, bool, bool>;
-  std::map<Key, TTF_Font*> fonts_;
+  struct Entry {
+    TTF_Font* font = nullptr;
+    bool used = false;
+  };
+  Entry& Find(const FontInfo& info);
+  void WaitForPreload();
+
+  std::map<Key, Entry> fonts_;
+  std::vector<FontInfo> used_;
   FontConfigResolver resolver_;
+  std::future<void> preload_;
 };
 
 }  // namespace korvane::toolkit::sdl

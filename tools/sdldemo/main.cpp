@@ -14,7 +14,7 @@
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/NotifyTypes.h"
 #include "toolkit/WindowImplBase.h"
-#include "toolkit/sdl/FontPathCache.h"
+#include "toolkit/sdl/CacheFile.h"
 #include "toolkit/sdl/SdlBackend.h"
 
 namespace {
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     }
   }
   korvane::toolkit::sdl::SdlBackend backend;
-  // Font answers of earlier runs spare fontconfig's start-up, as in the application.
-  backend.SetFontPathCacheFile(korvane::toolkit::sdl::FontPathCache::DefaultFile());
+  // What earlier runs learnt about fonts shortens the start, as in the application.
+  backend.SetCacheFolder(korvane::toolkit::sdl::CacheFile::Folder());
   if (!backend.Init()) {
     std::fprintf(stderr, "korvane-sdldemo: %s\n", backend.Error().c_str());
     return 1;
