@@ -97,6 +97,7 @@ TEST(SdlFontCache_Preload, OpensFontsAheadAndCountsOnlyFontsInUse) {
   const FontInfo regular = Font("DejaVu Sans", 13);
   const FontInfo bold = Font("DejaVu Sans", 14, true);
   cache.StartPreload({regular, bold});
+  cache.FinishPreload();
   EXPECT_TRUE(cache.UsedFonts().empty());  // preloaded is not used
   // Both requests were looked up by the helper thread.
   EXPECT_EQ(cache.Resolver().FontConfigLookups(), 2);
@@ -110,6 +111,24 @@ TEST(SdlFontCache_Preload, OpensFontsAheadAndCountsOnlyFontsInUse) {
   cache.Get(Font("DejaVu Sans", 1000));
   EXPECT_EQ(cache.UsedFonts().back().size, SdlFontCache::kMaxSize);
   EXPECT_GT(cache.MeasureText("Preloaded", regular).cx, 0);
+}
+
+TEST(SdlFontCache_Preload, FirstUseStopsTheHelperAndStillGetsItsFont) {
+  testing::RuntimeGuard runtime;
+  ASSERT_TRUE(runtime.ok());
+  SdlFontCache cache;
+  std::vector<FontInfo> many;
+  for (int size = 8; size < 8 + 12; ++size) many.push_back(Font("DejaVu Sans", size));
+  cache.StartPreload(many);
+  // Asked for at once: whatever the helper managed, the answer is a usable font, and a
+  // font the helper did not reach is opened now.
+  const FontInfo last = many.back();
+  TTF_Font* font = cache.Get(last);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(TTF_FontHeight(font), TTF_FontHeight(cache.Get(last)));
+  EXPECT_EQ(cache.UsedFonts(), (std::vector<FontInfo>{last}));
+  cache.Clear();  // closes what either thread opened
+  EXPECT_TRUE(cache.UsedFonts().empty());
 }
 
 }  // namespace

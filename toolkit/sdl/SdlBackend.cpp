@@ -85,32 +85,27 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Init() {
   if (initialized_) return true;
-  // SDL and SDL2_ttf first, the display second, so that font work can overlap the display
-  // connection (mostly waiting for the X server and the session bus).
   if (!SdlRuntime::Acquire(false)) {
     error_ = SdlRuntime::LastError();
     return false;
   }
+  if (mode_ == Mode::kWindowed && !SdlRuntime::Acquire(true)) {
+    error_ = SdlRuntime::LastError();
+    SdlRuntime::Release(false);
+    return false;
+  }
+  initialized_ = true;
   if (mode_ == Mode::kWindowed) {
-    // The fonts the last run's first frame drew with open on a helper thread; without such
-    // a list, and unless earlier runs' font answers make it unnecessary, fontconfig starts
-    // on one, as font lookup is the slowest part of the first paint.
+    // The fonts the last run's first frame drew with are opened ahead when the first window
+    // is shown (see ShowNativeWindow). Without such a list, and unless earlier runs' font
+    // answers make it unnecessary, fontconfig starts on a helper thread now, as font lookup
+    // is the slowest part of the first paint.
     if (!cache_folder_.empty()) {
       first_frame_fonts_ = FontPreloadList(PreloadListFile()).Load();
     }
     if (first_frame_fonts_.empty() && !fonts_.Resolver().HasCachedAnswers()) {
       FontConfigResolver::StartWarmUp();
     }
-    fonts_.StartPreload(first_frame_fonts_);
-    if (!SdlRuntime::Acquire(true)) {
-      error_ = SdlRuntime::LastError();
-      fonts_.Clear();  // before SDL2_ttf stops
-      SdlRuntime::Release(false);
-      return false;
-    }
-  }
-  initialized_ = true;
-  if (mode_ == Mode::kWindowed) {
     wake_event_ = SDL_RegisterEvents(1);
     SDL_DisplayMode display{};
     if (SDL_GetDesktopDisplayMode(0, &display) == 0) screen_size_ = {display.w, display.h};
@@ -242,6 +237,13 @@ void SdlBackend::ShowNativeWindow(UIWindowHandle window, ShowCommand command) {
       // Without a window manager nobody else gives an activated window the keyboard.
       SDL_SetWindowInputFocus(w);
       break;
+  }
+  if (entry->visible && !fonts_preloaded_) {
+    // The window is mapped; its first paint begins with the frame buffer and background
+    // (several milliseconds without text), which the font preload overlaps on another core.
+    // Started only now, it cannot delay the map.
+    fonts_preloaded_ = true;
+    fonts_.StartPreload(first_frame_fonts_);
   }
 }
 

@@ -81,7 +81,7 @@ class SdlBackend : public IWindowBackend {
   // Keeps start-up knowledge in `folder` between runs (CacheFile::Folder() for the user's
   // cache folder): font lookup answers, so a start with known fonts skips fontconfig's
   // initialisation, and the fonts of the first frame, which the next start opens on a
-  // helper thread while it connects to the display. Call before Init. Without it (tests)
+  // helper thread while its first paint fills the background. Call before Init. Without it (tests)
   // nothing is kept and every run asks fontconfig.
   void SetCacheFolder(const std::string& folder);
   // Fixes the reported DPI (0: ask the display; KORVANE_DPI in the environment also fixes it).
@@ -161,6 +161,7 @@ class SdlBackend : public IWindowBackend {
   std::string cache_folder_;
   std::vector<FontInfo> first_frame_fonts_;  // as loaded from the cache folder
   bool first_frame_done_ = false;
+  bool fonts_preloaded_ = false;
 
   std::mutex mutex_;  // guards injected_ and woken_ (off-screen waits and injected events)
   std::condition_variable cv_;

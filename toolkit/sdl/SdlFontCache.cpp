@@ -1,6 +1,10 @@
 // Font opening and measuring for the SDL backend.
 #include "toolkit/sdl/SdlFontCache.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <set>
 
@@ -11,6 +15,8 @@ namespace {
 // analyse the face (blue zones, stem widths), the costly part of a new font; the glyphs the
 // first frame needs besides are cheap.
 constexpr const char* kPreloadGlyphs = "Aa0";
+// Nice value of the preload thread: it yields to the UI thread on a busy machine.
+constexpr int kPreloadNice = 10;
 
 }  // namespace
 
@@ -18,8 +24,14 @@ SdlFontCache::~SdlFontCache() {
   Clear();
 }
 
-void SdlFontCache::WaitForPreload() {
-  if (preload_.valid()) preload_.get();
+void SdlFontCache::WaitForPreload(bool stop) {
+  if (!preload_.valid()) return;
+  if (stop) stop_preload_ = true;
+  preload_.get();
+}
+
+void SdlFontCache::FinishPreload() {
+  WaitForPreload(false);
 }
 
 void SdlFontCache::Clear() {
@@ -41,8 +53,12 @@ FontConfigResolver& SdlFontCache::Resolver() {
 
 void SdlFontCache::StartPreload(std::vector<FontInfo> fonts) {
   if (preload_.valid() || fonts.empty()) return;
+  stop_preload_ = false;
   preload_ = std::async(std::launch::async, [this, fonts = std::move(fonts)] {
+    // Linux gives each thread its own nice value.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kPreloadNice);
     for (const FontInfo& info : fonts) {
+      if (stop_preload_) return;
       TTF_Font* font = Find(info).font;
       int w = 0;
       int h = 0;

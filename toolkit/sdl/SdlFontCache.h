@@ -2,12 +2,15 @@
 // (drawing) and the metrics (layout), so both measure with the same glyphs.
 //
 // Fonts can be opened ahead on a helper thread (StartPreload) while the UI thread does other
-// start-up work; every other entry point first waits for that thread, so the cache is never
-// used from two threads at once.
+// start-up work. The helper runs at a lower priority, so it takes only time the UI thread
+// leaves idle; every other entry point first stops it after its current font and waits for
+// it, so the cache is never used from two threads at once and the UI thread never waits
+// for more than one font.
 #pragma once
 
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <string>
@@ -41,9 +44,11 @@ class SdlFontCache {
   // The face name lookup (its cache file is set up through it).
   FontConfigResolver& Resolver();
 
-  // Opens `fonts` and loads their printable ASCII glyphs on a helper thread. SDL2_ttf must
-  // be started. Does nothing while an earlier preload runs.
+  // Opens `fonts` (and loads a first glyph of each) on a helper thread. SDL2_ttf must be
+  // started. Does nothing while an earlier preload runs.
   void StartPreload(std::vector<FontInfo> fonts);
+  // Waits until the helper has opened every font of its list (other entry points stop it).
+  void FinishPreload();
   // The fonts asked for through Get (and so MeasureText, LineHeight) in the order of their
   // first use; preloaded fonts count only once asked for.
   std::vector<FontInfo> UsedFonts();
@@ -55,12 +60,14 @@ class SdlFontCache {
     bool used = false;
   };
   Entry& Find(const FontInfo& info);
-  void WaitForPreload();
+  // Ends the preload: after its current font when `stop`, else after its whole list.
+  void WaitForPreload(bool stop = true);
 
   std::map<Key, Entry> fonts_;
   std::vector<FontInfo> used_;
   FontConfigResolver resolver_;
   std::future<void> preload_;
+  std::atomic<bool> stop_preload_{false};
 };
 
 }  // namespace korvane::toolkit::sdl
