@@ -97,15 +97,13 @@ bool SdlBackend::Init() {
   initialized_ = true;
   if (mode_ == Mode::kWindowed) {
     // The fonts the last run's first frame drew with are opened ahead when the first window
-    // is shown (see ShowNativeWindow). Without such a list, and unless earlier runs' font
-    // answers make it unnecessary, fontconfig starts on a helper thread now, as font lookup
-    // is the slowest part of the first paint.
+    // is shown (see ShowNativeWindow). Unless earlier runs' font answers make it
+    // unnecessary, fontconfig starts on a helper thread now, as font lookup is the slowest
+    // part of the first paint.
     if (!cache_folder_.empty()) {
       first_frame_fonts_ = FontPreloadList(PreloadListFile()).Load();
     }
-    if (first_frame_fonts_.empty() && !fonts_.Resolver().HasCachedAnswers()) {
-      FontConfigResolver::StartWarmUp();
-    }
+    if (!fonts_.Resolver().HasCachedAnswers()) FontConfigResolver::StartWarmUp();
     wake_event_ = SDL_RegisterEvents(1);
     SDL_DisplayMode display{};
     if (SDL_GetDesktopDisplayMode(0, &display) == 0) screen_size_ = {display.w, display.h};
