@@ -6,6 +6,7 @@
 
 #include <future>
 #include <mutex>
+#include <system_error>
 
 namespace korvane::toolkit::sdl {
 namespace {
@@ -60,7 +61,11 @@ void FontConfigResolver::StartWarmUp() {
   static bool started = false;
   if (started) return;
   started = true;
-  g_warm_up = std::async(std::launch::async, [] { FcInit(); });
+  try {
+    g_warm_up = std::async(std::launch::async, [] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: fontconfig starts on the first lookup instead.
+  }
 }
 
 bool FontConfigResolver::UseCacheFile(const std::string& file) {

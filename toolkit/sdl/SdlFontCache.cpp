@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <system_error>
 
 namespace korvane::toolkit::sdl {
 namespace {
@@ -54,17 +55,21 @@ FontConfigResolver& SdlFontCache::Resolver() {
 void SdlFontCache::StartPreload(std::vector<FontInfo> fonts) {
   if (preload_.valid() || fonts.empty()) return;
   stop_preload_ = false;
-  preload_ = std::async(std::launch::async, [this, fonts = std::move(fonts)] {
-    // Linux gives each thread its own nice value.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kPreloadNice);
-    for (const FontInfo& info : fonts) {
-      if (stop_preload_) return;
-      TTF_Font* font = Find(info).font;
-      int w = 0;
-      int h = 0;
-      if (font != nullptr) TTF_SizeUTF8(font, kPreloadGlyphs, &w, &h);
-    }
-  });
+  try {
+    preload_ = std::async(std::launch::async, [this, fonts = std::move(fonts)] {
+      // Linux gives each thread its own nice value.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kPreloadNice);
+      for (const FontInfo& info : fonts) {
+        if (stop_preload_) return;
+        TTF_Font* font = Find(info).font;
+        int w = 0;
+        int h = 0;
+        if (font != nullptr) TTF_SizeUTF8(font, kPreloadGlyphs, &w, &h);
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to spare: the fonts open on first use, as without a preload.
+  }
 }
 
 SdlFontCache::Entry& SdlFontCache::Find(const FontInfo& info) {
