@@ -15,6 +15,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ScreenshotTour.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/sdl/CacheFile.h"
 #include "toolkit/sdl/SdlBackend.h"
 
 namespace {
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
 
   const bool tour = !args.screenshot_folder.empty();
   SdlBackend backend(SdlBackend::Mode::kWindowed);
+  // Font lookups and the first frame's fonts are remembered between runs for a faster start.
+  backend.SetCacheFolder(korvane::toolkit::sdl::CacheFile::Folder());
   bool ready = backend.Init();
   SdlBackend offscreen(SdlBackend::Mode::kOffscreen);
   SdlBackend* used = &backend;

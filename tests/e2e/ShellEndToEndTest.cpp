@@ -162,6 +162,7 @@ class ShellEndToEnd : public ::testing::Test {
         "HOME=" + root_.string(),
         "XDG_CONFIG_HOME=" + (root_ / "config").string(),
         "XDG_DATA_HOME=" + (root_ / "data").string(),
+        "XDG_CACHE_HOME=" + (root_ / "cache").string(),
         "XDG_RUNTIME_DIR=" + (root_ / "run").string(),
         "TMPDIR=" + (root_ / "tmp").string(),
         "KORVANE_DEVSIM_DIR=" + (root_ / "devsim").string(),

@@ -46,6 +46,7 @@ AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(Ma
       {"KORVANE_DEVSIM_DIR", simulator_folder_.string()},
       {"XDG_CONFIG_HOME", (root_ / "config").string()},
       {"XDG_DATA_HOME", (root_ / "data").string()},
+      {"XDG_CACHE_HOME", (root_ / "cache").string()},
       {"XDG_RUNTIME_DIR", (root_ / "run").string()},
       {"TMPDIR", (root_ / "tmp").string()},
       // The pointer settings are read from the temporary registry, never from an X server.
