@@ -37,7 +37,7 @@ struct RawPng {
   std::function<std::vector<png_byte>(int y)> row;  // packed bytes of one row
 };
 
-bool WriteRaw(const std::string& path, const RawPng& spec) {
+bool WriteRaw(const std::string& path, const RawPng& layout) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -50,17 +50,17 @@ bool WriteRaw(const std::string& path, const RawPng& spec) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, kWidth, kHeight, spec.bit_depth, spec.color_type,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, kWidth, kHeight, layout.bit_depth, layout.color_type,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) {
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  if (!layout.palette.empty()) {
+    png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
   }
-  if (!spec.palette_alpha.empty()) {
-    png_set_tRNS(png, info, spec.palette_alpha.data(), static_cast<int>(spec.palette_alpha.size()),
+  if (!layout.palette_alpha.empty()) {
+    png_set_tRNS(png, info, layout.palette_alpha.data(), static_cast<int>(layout.palette_alpha.size()),
                  nullptr);
   }
-  for (int y = 0; y < kHeight; ++y) rows.push_back(spec.row(y));
+  for (int y = 0; y < kHeight; ++y) rows.push_back(layout.row(y));
   for (auto& r : rows) pointers.push_back(r.data());
   png_write_info(png, info);
   png_write_image(png, pointers.data());  // does the interlace passes itself
@@ -93,7 +93,7 @@ void Put16(std::vector<png_byte>& row, int v) {
 
 struct Case {
   const char* name;
-  RawPng spec;
+  RawPng layout;
   std::function<uint32_t(int x, int y)> expected;
 };
 
@@ -104,8 +104,8 @@ std::vector<Case> Cases() {
   auto gray = [](int x, int y) { return x * 40 + y * 10; };
   std::vector<Case> cases;
   {
-    RawPng spec;
-    spec.row = [=](int y) {
+    RawPng layout;
+    layout.row = [=](int y) {
       std::vector<png_byte> row;
       for (int x = 0; x < kWidth; ++x) {
         Append(row, {static_cast<png_byte>(r(x, y)), static_cast<png_byte>(g(x, y)), 200,
@@ -114,13 +114,13 @@ std::vector<Case> Cases() {
       return row;
     };
     cases.push_back(
-        {"RGBA 8", spec, [=](int x, int y) { return Argb(a(x, y), r(x, y), g(x, y), 200); }});
+        {"RGBA 8", layout, [=](int x, int y) { return Argb(a(x, y), r(x, y), g(x, y), 200); }});
   }
   {
-    RawPng spec;
-    spec.color_type = PNG_COLOR_TYPE_RGB;
-    spec.interlaced = true;
-    spec.row = [=](int y) {
+    RawPng layout;
+    layout.color_type = PNG_COLOR_TYPE_RGB;
+    layout.interlaced = true;
+    layout.row = [=](int y) {
       std::vector<png_byte> row;
       for (int x = 0; x < kWidth; ++x) {
         Append(row, {static_cast<png_byte>(r(x, y)), static_cast<png_byte>(g(x, y)), 17});
@@ -128,57 +128,57 @@ std::vector<Case> Cases() {
       return row;
     };
     cases.push_back(
-        {"RGB 8 interlaced", spec, [=](int x, int y) { return Argb(255, r(x, y), g(x, y), 17); }});
+        {"RGB 8 interlaced", layout, [=](int x, int y) { return Argb(255, r(x, y), g(x, y), 17); }});
   }
   {
-    RawPng spec;
-    spec.color_type = PNG_COLOR_TYPE_GRAY;
-    spec.row = [=](int y) {
+    RawPng layout;
+    layout.color_type = PNG_COLOR_TYPE_GRAY;
+    layout.row = [=](int y) {
       std::vector<png_byte> row;
       for (int x = 0; x < kWidth; ++x) row.push_back(static_cast<png_byte>(gray(x, y)));
       return row;
     };
-    cases.push_back({"gray 8", spec, [=](int x, int y) {
+    cases.push_back({"gray 8", layout, [=](int x, int y) {
                        const int v = gray(x, y);
                        return Argb(255, v, v, v);
                      }});
   }
   {
-    RawPng spec;
-    spec.color_type = PNG_COLOR_TYPE_GRAY;
-    spec.bit_depth = 1;
-    spec.row = [](int y) {
+    RawPng layout;
+    layout.color_type = PNG_COLOR_TYPE_GRAY;
+    layout.bit_depth = 1;
+    layout.row = [](int y) {
       png_byte bits = 0;
       for (int x = 0; x < kWidth; ++x) bits |= static_cast<png_byte>(((x + y) & 1) << (7 - x));
       return std::vector<png_byte>{bits};
     };
-    cases.push_back({"gray 1 bit", spec, [](int x, int y) {
+    cases.push_back({"gray 1 bit", layout, [](int x, int y) {
                        const int v = ((x + y) & 1) * 255;
                        return Argb(255, v, v, v);
                      }});
   }
   {
-    RawPng spec;
-    spec.color_type = PNG_COLOR_TYPE_GRAY_ALPHA;
-    spec.row = [=](int y) {
+    RawPng layout;
+    layout.color_type = PNG_COLOR_TYPE_GRAY_ALPHA;
+    layout.row = [=](int y) {
       std::vector<png_byte> row;
       for (int x = 0; x < kWidth; ++x) {
         Append(row, {static_cast<png_byte>(gray(x, y)), static_cast<png_byte>(a(x, y))});
       }
       return row;
     };
-    cases.push_back({"gray + alpha 8", spec, [=](int x, int y) {
+    cases.push_back({"gray + alpha 8", layout, [=](int x, int y) {
                        const int v = gray(x, y);
                        return Argb(a(x, y), v, v, v);
                      }});
   }
   {
-    RawPng spec;
-    spec.color_type = PNG_COLOR_TYPE_PALETTE;
-    spec.bit_depth = 4;
-    spec.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    spec.palette_alpha = {255, 128, 0, 255};
-    spec.row = [](int y) {
+    RawPng layout;
+    layout.color_type = PNG_COLOR_TYPE_PALETTE;
+    layout.bit_depth = 4;
+    layout.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    layout.palette_alpha = {255, 128, 0, 255};
+    layout.row = [](int y) {
       std::vector<png_byte> row((kWidth + 1) / 2, 0);
       for (int x = 0; x < kWidth; ++x) {
         row[x / 2] |= static_cast<png_byte>(((x + y) % 4) << (x % 2 == 0 ? 4 : 0));
@@ -186,15 +186,15 @@ std::vector<Case> Cases() {
       return row;
     };
     cases.push_back(
-        {"palette 4 bit with alpha", spec, [](int x, int y) {
+        {"palette 4 bit with alpha", layout, [](int x, int y) {
            const uint32_t colors[] = {0xFFFF0000u, 0x8000FF00u, 0x000000FFu, 0xFFFFFFFFu};
            return colors[(x + y) % 4];
          }});
   }
   {
-    RawPng spec;
-    spec.bit_depth = 16;
-    spec.row = [=](int y) {
+    RawPng layout;
+    layout.bit_depth = 16;
+    layout.row = [=](int y) {
       std::vector<png_byte> row;
       for (int x = 0; x < kWidth; ++x) {
         Put16(row, r(x, y));
@@ -205,18 +205,18 @@ std::vector<Case> Cases() {
       return row;
     };
     cases.push_back(
-        {"RGBA 16", spec, [=](int x, int y) { return Argb(a(x, y), r(x, y), g(x, y), 200); }});
+        {"RGBA 16", layout, [=](int x, int y) { return Argb(a(x, y), r(x, y), g(x, y), 200); }});
   }
   {
-    RawPng spec;
-    spec.color_type = PNG_COLOR_TYPE_GRAY;
-    spec.bit_depth = 16;
-    spec.row = [=](int y) {
+    RawPng layout;
+    layout.color_type = PNG_COLOR_TYPE_GRAY;
+    layout.bit_depth = 16;
+    layout.row = [=](int y) {
       std::vector<png_byte> row;
       for (int x = 0; x < kWidth; ++x) Put16(row, gray(x, y));
       return row;
     };
-    cases.push_back({"gray 16", spec, [=](int x, int y) {
+    cases.push_back({"gray 16", layout, [=](int x, int y) {
                        const int v = gray(x, y);
                        return Argb(255, v, v, v);
                      }});
@@ -235,7 +235,7 @@ TEST_F(PngCodecTest, Load_EveryColourTypeAndDepthGivesTheFilesColours) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     const std::string file = dir_.File("case.png");
-    ASSERT_TRUE(WriteRaw(file, c.spec));
+    ASSERT_TRUE(WriteRaw(file, c.layout));
     EXPECT_TRUE(PngCodec::IsPng(file));
     SDL_Surface* s = PngCodec::Load(file);
     ASSERT_NE(s, nullptr);
