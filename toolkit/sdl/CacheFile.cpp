@@ -59,4 +59,15 @@ bool CacheFile::Write(const std::string& path, const std::string& content) {
   return true;
 }
 
+std::vector<std::string> CacheFile::SplitTabs(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
+
 }  // namespace korvane::toolkit::sdl

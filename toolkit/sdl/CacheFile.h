@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvane::toolkit::sdl {
 
@@ -19,6 +20,8 @@ class CacheFile {
   // rename wins, and a reader always sees one whole file. False on any error, leaving the old
   // file as it was.
   static bool Write(const std::string& path, const std::string& content);
+  // The tab-separated fields of one line of a cache file (an empty line is one empty field).
+  static std::vector<std::string> SplitTabs(const std::string& line);
 };
 
 }  // namespace korvane::toolkit::sdl

@@ -42,17 +42,6 @@ bool Storable(const std::string& text) {
   return true;
 }
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
-}
-
 template <typename T>
 bool ParseNumber(const std::string& text, T& value) {
   const char* end = text.data() + text.size();
@@ -109,7 +98,7 @@ bool FontPathCache::Load() {
       if (line != kHeader) return false;
       continue;
     }
-    const std::vector<std::string> fields = SplitTabs(line);
+    const std::vector<std::string> fields = CacheFile::SplitTabs(line);
     if (line_no == 2) {
       if (fields.size() != 2 || fields[0] != "stamp" || fields[1] != stamp_) return false;
       continue;

@@ -30,17 +30,6 @@ bool ParseFlag(const std::string& text, bool& value) {
   return true;
 }
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab - start));
-    if (tab == std::string::npos) return fields;
-    start = tab + 1;
-  }
-}
-
 }  // namespace
 
 std::vector<FontInfo> FontPreloadList::Load() const {
@@ -58,7 +47,7 @@ std::vector<FontInfo> FontPreloadList::Load() const {
       header = false;
       continue;
     }
-    const std::vector<std::string> fields = SplitTabs(line);
+    const std::vector<std::string> fields = CacheFile::SplitTabs(line);
     if (fields.size() != kFields || fields[0] != "font" || fonts.size() >= kMaxFonts) return {};
     FontInfo font;
     font.face_name = fields[1];
