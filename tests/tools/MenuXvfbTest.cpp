@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/XvfbServer.h"
+#include "tests/tools/XvfbToolkitTest.h"
 #include "toolkit/CMenuUI.h"
 #include "toolkit/CMenuWndEx.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -124,16 +124,11 @@ int Brightness(UIColor c) {
   return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF));
 }
 
-class MenuXvfbTest : public ::testing::Test {
+class MenuXvfbTest : public XvfbToolkitTest {
  protected:
   void SetUp() override {
-    xvfb_ = std::make_unique<testing::XvfbServer>();
-    if (!xvfb_->Running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->Error();
-    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
-    ASSERT_TRUE(backend_.Init()) << backend_.Error();
-    previous_ = CPaintManagerUI::SetBackend(&backend_);
-    CPaintManagerUI::SetResourcePath(std::string(KORVANE_SOURCE_DIR) + "/res/Skin");
-    CPaintManagerUI::SetAllDPI(100);
+    StartDisplay();
+    if (!DisplayStarted()) return;
     owner_ = std::make_unique<OwnerWindow>();
     ASSERT_NE(owner_->Create(toolkit::kNullWindow, "menu owner", toolkit::kWindowPopup,
                              {200, 150, 620, 470}),
@@ -147,26 +142,11 @@ class MenuXvfbTest : public ::testing::Test {
     if (!xvfb_->Running()) return;
     CMenuWndEx::CloseCurrent();
     if (owner_ != nullptr && owner_->IsWindow()) owner_->DestroyWindow();
-    CPaintManagerUI::PumpUntilIdle(100);
-    CPaintManagerUI::SetBackend(previous_);
+    RestoreBackend();
     owner_.reset();
     CPaintManagerUI::ResetLoopState();
   }
 
-  template <typename Done>
-  bool Pump(Done done, int timeout_ms = 4000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-      CPaintManagerUI::PumpOnce(20);
-      if (done()) return true;
-    }
-    return done();
-  }
-  void Xdo(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ASSERT_EQ(xvfb_->Run(argv), 0);
-  }
   void ClickAt(UIPoint p, int button) {
     Xdo({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", std::to_string(button)});
   }
@@ -193,9 +173,6 @@ class MenuXvfbTest : public ::testing::Test {
     return true;
   }
 
-  std::unique_ptr<testing::XvfbServer> xvfb_;
-  toolkit::sdl::SdlBackend backend_;
-  toolkit::IWindowBackend* previous_ = nullptr;
   std::unique_ptr<OwnerWindow> owner_;
 };
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/tools/XvfbServer.h"
+#include "tests/tools/XvfbToolkitTest.h"
 #include "toolkit/CContainerUI.h"
 #include "toolkit/CEditUI.h"
 #include "toolkit/CListUI.h"
@@ -47,16 +47,11 @@ class DemoWindow : public toolkit::WindowImplBase {
   std::vector<std::string> focused;
 };
 
-class SelectionXvfbTest : public ::testing::Test {
+class SelectionXvfbTest : public XvfbToolkitTest {
  protected:
   void SetUp() override {
-    xvfb_ = std::make_unique<testing::XvfbServer>();
-    if (!xvfb_->Running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->Error();
-    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
-    ASSERT_TRUE(backend_.Init()) << backend_.Error();
-    previous_ = CPaintManagerUI::SetBackend(&backend_);
-    CPaintManagerUI::SetResourcePath(std::string(KORVANE_SOURCE_DIR) + "/res/Skin");
-    CPaintManagerUI::SetAllDPI(100);
+    StartDisplay();
+    if (!DisplayStarted()) return;
     window_ = std::make_unique<DemoWindow>();
     ASSERT_NE(window_->Create(toolkit::kNullWindow, "Korvane demo", toolkit::kWindowPopup),
               toolkit::kNullWindow);
@@ -69,31 +64,11 @@ class SelectionXvfbTest : public ::testing::Test {
   }
   void TearDown() override {
     if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
-    if (previous_ != nullptr || (xvfb_ != nullptr && xvfb_->Running())) {
-      CPaintManagerUI::PumpUntilIdle(100);
-      CPaintManagerUI::SetBackend(previous_);
-    }
+    RestoreBackend();
     window_.reset();
     CPaintManagerUI::ResetLoopState();
   }
 
-  template <typename Done>
-  bool Pump(Done done, int timeout_ms = 4000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-      CPaintManagerUI::PumpOnce(20);
-      if (done()) return true;
-    }
-    return done();
-  }
-  void Wait(int ms) {
-    Pump([] { return false; }, ms);
-  }
-  void Xdo(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ASSERT_EQ(xvfb_->Run(argv), 0);
-  }
   UIPoint Screen(UIPoint client) { return window_->ClientToScreen(client); }
   // Press at `from`, move there in steps with the button held, release.
   void Drag(UIPoint from, UIPoint to) {
@@ -117,9 +92,6 @@ class SelectionXvfbTest : public ::testing::Test {
     return ok;
   }
 
-  std::unique_ptr<testing::XvfbServer> xvfb_;
-  toolkit::sdl::SdlBackend backend_;
-  toolkit::IWindowBackend* previous_ = nullptr;
   std::unique_ptr<DemoWindow> window_;
 };
 

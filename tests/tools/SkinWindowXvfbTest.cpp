@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "tests/tools/XvfbServer.h"
+#include "tests/tools/XvfbToolkitTest.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CControlUI.h"
 #include "toolkit/CEditUI.h"
@@ -54,41 +54,19 @@ class DemoSkinWindow : public toolkit::WindowImplBase {
   std::vector<Seen> seen;
 };
 
-class SkinWindowXvfbTest : public ::testing::Test {
+class SkinWindowXvfbTest : public XvfbToolkitTest {
  protected:
   void SetUp() override {
-    xvfb_ = std::make_unique<testing::XvfbServer>();
-    if (!xvfb_->Running()) GTEST_SKIP() << "Xvfb cannot start here: " << xvfb_->Error();
-    setenv("DISPLAY", xvfb_->Display().c_str(), 1);
-    ASSERT_TRUE(backend_.Init()) << backend_.Error();
-    previous_ = CPaintManagerUI::SetBackend(&backend_);
-    CPaintManagerUI::SetResourcePath(std::string(KORVANE_SOURCE_DIR) + "/res/Skin");
-    CPaintManagerUI::SetAllDPI(100);
+    StartDisplay();
+    if (!DisplayStarted()) return;
   }
   void TearDown() override {
     if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
-    if (previous_ != nullptr || xvfb_->Running()) {
-      CPaintManagerUI::PumpUntilIdle(100);
-      CPaintManagerUI::SetBackend(previous_);
-    }
+    RestoreBackend();
     window_.reset();
     CPaintManagerUI::ResetLoopState();
   }
 
-  template <typename Done>
-  bool Pump(Done done, int timeout_ms = 4000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (std::chrono::steady_clock::now() < end) {
-      CPaintManagerUI::PumpOnce(20);
-      if (done()) return true;
-    }
-    return done();
-  }
-  void Xdo(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ASSERT_EQ(xvfb_->Run(argv), 0);
-  }
   // Screen point of a control's centre (or of a point inside it).
   UIPoint Screen(const char* control, int dx = -1) {
     toolkit::CControlUI* c = window_->FindControl(control);
@@ -109,9 +87,6 @@ class SkinWindowXvfbTest : public ::testing::Test {
     return false;
   }
 
-  std::unique_ptr<testing::XvfbServer> xvfb_;
-  toolkit::sdl::SdlBackend backend_;
-  toolkit::IWindowBackend* previous_ = nullptr;
   std::unique_ptr<DemoSkinWindow> window_;
 };
 
