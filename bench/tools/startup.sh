@@ -6,8 +6,9 @@
 # For each run, korvane-mapwatch starts the program and waits for X's MapNotify of its
 # window (a SubstructureNotify selection on the root window, no polling) and for the
 # program's own "first-frame" report. The two programs run alternately so that machine load
-# hits both alike; the medians and their ratios are printed. Goals: skin/bare within 1.3x
-# for map and first frame, resident memory after the first frame under 20 MB.
+# hits both alike; the medians and their ratios are printed, then the spread of the per-start
+# ratios. Goals: skin/bare within 1.3x for map and first frame, resident memory after the
+# first frame under 20 MB.
 set -euo pipefail
 
 build=${1:-build}
@@ -56,3 +57,19 @@ awk -v a="$bare_map" -v b="$skin_map" 'BEGIN {printf "%-28s %8.1f ms %8.1f ms %7
 awk -v a="$bare_frame" -v b="$skin_frame" 'BEGIN {printf "%-28s %8.1f ms %8.1f ms %7.2fx\n", "start -> first frame", a, b, b / a}'
 awk -v a="$bare_cpu" -v b="$skin_cpu" 'BEGIN {printf "%-28s %8.1f ms %8.1f ms %7.2fx\n", "CPU time of the whole run", a, b, b / a}'
 awk -v a="$bare_rss" -v b="$skin_rss" 'BEGIN {printf "%-28s %8.1f MB %8.1f MB %7.2fx\n", "resident after first frame", a / 1024, b / 1024, b / a}'
+
+# The ratio of medians hides how often a single start misses the goal. Each skin start is
+# paired with the bare start just before it (same moment, same load): the spread of those
+# ratios and the share of pairs over the goal say whether the goal holds reliably.
+pair_ratios() {  # field name
+  paste -d' ' <(sed -n "s/.*$1=\([-0-9.]*\).*/\1/p" "$tmp/bare") \
+    <(sed -n "s/.*$1=\([-0-9.]*\).*/\1/p" "$tmp/skin") |
+    awk '$1 > 0 {print $2 / $1}' | sort -g |
+    awk -v name="$2" -v goal=1.3 '{v[NR] = $1; if ($1 > goal) over++}
+      END {if (NR == 0) exit; q = int((NR + 3) / 4); h = int((NR + 1) / 2); t = NR + 1 - q
+           printf "%-28s p25 %.2fx  median %.2fx  p75 %.2fx  over %.1fx: %d of %d\n",
+                  name, v[q], v[h], v[t], goal, over, NR}'
+}
+echo "per start, skin / bare run just before it:"
+pair_ratios map_ms "  window mapped"
+pair_ratios frame_ms "  first frame"
