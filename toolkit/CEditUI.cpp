@@ -4,6 +4,8 @@
 // Keys (Shift extends the selection where it says "move"):
 //   Left / Right      move one character; without Shift a selection collapses to its start
 //                     (Left) or end (Right) instead
+//   Ctrl+Left/Right   move to the start of the previous word / the end of the next one
+//                     (a password edit: to its start / end)
 //   Home / End        move to the start / end
 //   Backspace/Delete  remove the selection, or one character before / after the caret
 //   Ctrl+A            select all          Ctrl+C  copy the selection (never a password)
@@ -190,15 +192,24 @@ bool CEditUI::HandleClipboardKey(uint32_t key) {
   }
 }
 
-bool CEditUI::HandleNavigationKey(uint32_t key, bool shift) {
+bool CEditUI::HandleNavigationKey(uint32_t key, bool shift, bool ctrl) {
   const int caret = model_.Caret();
   int target = caret;
   switch (key) {
     case kVkLeft:
-      target = (!shift && model_.HasSelection()) ? model_.SelectionStart() : caret - 1;
+      if (ctrl) {
+        // A password's word boundaries would tell its shape: jump to the ends instead.
+        target = password_ ? 0 : model_.PreviousWordStart(caret);
+      } else {
+        target = (!shift && model_.HasSelection()) ? model_.SelectionStart() : caret - 1;
+      }
       break;
     case kVkRight:
-      target = (!shift && model_.HasSelection()) ? model_.SelectionEnd() : caret + 1;
+      if (ctrl) {
+        target = password_ ? model_.Length() : model_.NextWordEnd(caret);
+      } else {
+        target = (!shift && model_.HasSelection()) ? model_.SelectionEnd() : caret + 1;
+      }
       break;
     case kVkHome:
       target = 0;
@@ -228,7 +239,7 @@ void CEditUI::DoEvent(TEventUI& event) {
       const bool ctrl = (event.wKeyState & kModControl) != 0;
       const bool shift = (event.wKeyState & kModShift) != 0;
       if (ctrl && HandleClipboardKey(event.chKey)) return;
-      if (HandleNavigationKey(event.chKey, shift)) return;
+      if (HandleNavigationKey(event.chKey, shift, ctrl)) return;
       switch (event.chKey) {
         case kVkBack:
         case kVkDelete: {

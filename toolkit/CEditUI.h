@@ -85,7 +85,7 @@ class CEditUI : public CLabelUI {
   // Takes the model's text after a change by the user ("textchanged" when it differs).
   void CommitUserChange(const std::string& before);
   bool HandleClipboardKey(uint32_t key);
-  bool HandleNavigationKey(uint32_t key, bool shift);
+  bool HandleNavigationKey(uint32_t key, bool shift, bool ctrl);
 
   EditTextModel model_;
   int max_char_ = kDefaultMaxChar;

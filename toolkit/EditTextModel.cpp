@@ -141,6 +141,24 @@ int EditTextModel::WordEnd(int pos) const {
   return pos;
 }
 
+int EditTextModel::PreviousWordStart(int pos) const {
+  pos = std::clamp(pos, 0, length_);
+  const std::vector<uint32_t> cps = Decode(text_);
+  const auto word = [&](int i) { return IsWordChar(cps[static_cast<size_t>(i)]); };
+  while (pos > 0 && !word(pos - 1)) --pos;
+  while (pos > 0 && word(pos - 1)) --pos;
+  return pos;
+}
+
+int EditTextModel::NextWordEnd(int pos) const {
+  pos = std::clamp(pos, 0, length_);
+  const std::vector<uint32_t> cps = Decode(text_);
+  const auto word = [&](int i) { return IsWordChar(cps[static_cast<size_t>(i)]); };
+  while (pos < length_ && !word(pos)) ++pos;
+  while (pos < length_ && word(pos)) ++pos;
+  return pos;
+}
+
 void EditTextModel::SelectWordAt(int pos) {
   Select(WordStart(pos), WordEnd(pos));
 }

@@ -49,6 +49,10 @@ class EditTextModel {
   // Start and end of the word containing the character at `pos` (see SelectWordAt).
   int WordStart(int pos) const;
   int WordEnd(int pos) const;
+  // Ctrl+Left / Ctrl+Right targets: the start of the word before `pos`, the end of the word
+  // after it (spaces and punctuation in between are skipped); the text's ends when none.
+  int PreviousWordStart(int pos) const;
+  int NextWordEnd(int pos) const;
 
   // UTF-8 helpers shared with the edit.
   static int CountChars(std::string_view text);

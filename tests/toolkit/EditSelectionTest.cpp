@@ -187,6 +187,40 @@ TEST_F(EditSelectionTest, Edit_ShiftKeysExtendAndPlainArrowsCollapse) {
   EXPECT_EQ(window_->Count(kNotifyTextChanged, "e"), 0);
 }
 
+TEST_F(EditSelectionTest, Edit_CtrlArrowsMoveByWordsAndShiftExtends) {
+  Open(R"(text="one two, three")");
+  ASSERT_TRUE(driver_.Click(*window_, "e"));  // caret at the end (14)
+  struct Step {
+    uint32_t key;
+    uint32_t modifiers;
+    int start;
+    int end;
+    int caret;
+  } steps[] = {
+      {kVkLeft, kModControl, 9, 9, 9},               // start of "three"
+      {kVkLeft, kModControl | kModShift, 4, 9, 4},   // extend back over "two, "
+      {kVkRight, kModControl | kModShift, 7, 9, 7},  // the caret end moves, anchor stays
+      {kVkRight, kModControl, 14, 14, 14},           // collapse, end of "three"
+      {kVkHome, 0, 0, 0, 0},
+      {kVkRight, kModControl, 3, 3, 3},  // end of "one"
+  };
+  for (const auto& s : steps) {
+    ASSERT_TRUE(Key(s.key, s.modifiers));
+    EXPECT_EQ(Sel(), std::make_pair(s.start, s.end)) << "key " << s.key << " mods " << s.modifiers;
+    EXPECT_EQ(edit_->GetCaret(), s.caret) << "key " << s.key;
+  }
+  EXPECT_EQ(Text(), "one two, three");
+}
+
+TEST_F(EditSelectionTest, Edit_CtrlArrowsInAPasswordGoToItsEnds) {
+  Open(R"(text="ab cd ef" password="true")");
+  ASSERT_TRUE(driver_.Click(*window_, "e"));
+  ASSERT_TRUE(Key(kVkLeft, kModControl));
+  EXPECT_EQ(edit_->GetCaret(), 0);
+  ASSERT_TRUE(Key(kVkRight, kModControl | kModShift));
+  EXPECT_EQ(Sel(), std::make_pair(0, 8));
+}
+
 // ---- changing the text over a selection --------------------------------------------------
 
 struct ReplaceCase {

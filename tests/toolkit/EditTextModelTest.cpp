@@ -47,6 +47,32 @@ TEST(EditTextModelTest, Model_WordAtPositionIsTheRunOfLettersAndDigits) {
   }
 }
 
+TEST(EditTextModelTest, Model_WordJumpsSkipSeparatorsThenAWord) {
+  // kSize: "Größe 12,5 kHz"; positions are caret positions (0..14).
+  struct Case {
+    int from;
+    int previous_start;
+    int next_end;
+  } const cases[] = {
+      {0, 0, 5},     // at the start: nothing before, "Größe" after
+      {3, 0, 5},     // inside a word: its own start and end
+      {5, 0, 8},     // after "Größe": back to its start, forward over the space to "12"
+      {6, 0, 8},     // after the space
+      {9, 6, 10},    // after the comma: back to "12", forward to "5"
+      {14, 11, 14},  // at the end: back to "kHz", nothing after
+      {99, 11, 14},  // clamped
+  };
+  EditTextModel model;
+  model.SetText(kSize);
+  for (const auto& c : cases) {
+    EXPECT_EQ(model.PreviousWordStart(c.from), c.previous_start) << "from " << c.from;
+    EXPECT_EQ(model.NextWordEnd(c.from), c.next_end) << "from " << c.from;
+  }
+  model.SetText("  ");  // only separators: the ends of the text
+  EXPECT_EQ(model.PreviousWordStart(1), 0);
+  EXPECT_EQ(model.NextWordEnd(1), 2);
+}
+
 struct ReplaceCase {
   const char* text;
   int anchor;
