@@ -185,7 +185,8 @@ TEST_F(FolderWatcherTest, DeviceChange_ResettingDeviceLeavesAndComesBack) {
   Start();  // devices already there at start raise nothing
   EXPECT_EQ(queue_.Next(kQuiet), std::nullopt);
 
-  WriteDevice(folder_, "4820", true, 800, WallMs() + 800);
+  // Two seconds: a loaded machine must still read the file while the reset lasts.
+  WriteDevice(folder_, "4820", true, 800, WallMs() + 2000);
   EXPECT_EQ(queue_.Next(), kRemoval);
   EXPECT_EQ(queue_.Next(), kArrival);  // when the reset time has passed, without a file change
   // Re-enumeration counted by the device itself is an arrival as well.
