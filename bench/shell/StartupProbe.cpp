@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/sdldemo/ProcessProbe.h"
+
 extern char** environ;
 
 namespace {
@@ -33,15 +35,6 @@ std::string NameOf(Display* display, Window window) {
     XFree(name);
   }
   return result;
-}
-
-long ResidentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
 }
 
 long CpuTicks(pid_t pid) {
@@ -123,7 +116,7 @@ int main(int argc, char** argv) {
   std::printf("mapped_ms %.1f\n", mapped_ms);
   if (!gone.empty()) std::printf("ready_ms %.1f\n", gone_ms);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::printf("rss_kb %ld\n", ResidentKb(pid));
+  std::printf("rss_kb %ld\n", korvane::tools::ResidentKb(std::to_string(pid)));
   const long before = CpuTicks(pid);
   std::this_thread::sleep_for(std::chrono::milliseconds(idle_ms));
   const long after = CpuTicks(pid);

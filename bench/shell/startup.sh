@@ -11,7 +11,7 @@ build=${1:-build-bench}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" -j 2 --target korvane korvane_devsim_all korvane-startup-probe korvane-bare-sdl >/dev/null
+cmake --build "$build" -j 2 --target korvane korvane_devsim_all korvane-startup-probe korvane-bench-bare >/dev/null
 bin="$build/bin"
 
 work=$(mktemp -d)
@@ -49,7 +49,7 @@ measure() {  # name window [probe options] -- program
   echo "$name map_ms=$best_map ready_ms=${best_ready:--} rss_kb=$rss idle_cpu_ms=$cpu"
 }
 
-bare=$(measure bare BareSDL --idle-ms 1000 -- "$bin/korvane-bare-sdl")
+bare=$(measure bare BareSDL --idle-ms 1000 -- "$bin/korvane-bench-bare" --stay)
 app=$(measure korvane Korvane --until-gone ReadProgress --idle-ms 5000 -- "$bin/korvane")
 echo "$bare"
 echo "$app"

@@ -18,13 +18,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "tools/sdldemo/ProcessProbe.h"
 namespace {
 
-long long NowNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
+using korvane::tools::NowNs;
 
 constexpr int kTimeoutMs = 10000;
 

@@ -24,8 +24,9 @@ class BenchWindow : public WindowImplBase {
   CControlUI* CreateControl(const std::string&) override { return new CContainerUI(); }
 };
 
-// Invalidate + paint of the whole window, layout already done: what every redraw costs.
-void BM_SkinFullFramePaint(benchmark::State& state) {
+// Opens the skin window off screen and times `frame` (one repaint request) followed by a paint.
+template <typename Frame>
+void PaintSkinWindow(benchmark::State& state, Frame frame) {
   sdl::SdlBackend backend(sdl::SdlBackend::Mode::kOffscreen);
   if (!backend.Init()) {
     state.SkipWithError(backend.Error().c_str());
@@ -41,7 +42,7 @@ void BM_SkinFullFramePaint(benchmark::State& state) {
     CPaintManagerUI::PumpUntilIdle(1000);
     CPaintManagerUI& pm = window.GetPaintManager();
     for (auto _ : state) {
-      pm.Invalidate();
+      frame(pm);
       benchmark::DoNotOptimize(pm.Paint());
     }
     window.DestroyWindow();
@@ -49,31 +50,16 @@ void BM_SkinFullFramePaint(benchmark::State& state) {
   }
   CPaintManagerUI::SetBackend(previous);
 }
+
+// Invalidate + paint of the whole window, layout already done: what every redraw costs.
+void BM_SkinFullFramePaint(benchmark::State& state) {
+  PaintSkinWindow(state, [](CPaintManagerUI& pm) { pm.Invalidate(); });
+}
 BENCHMARK(BM_SkinFullFramePaint)->Unit(benchmark::kMillisecond);
 
 // The same with a fresh layout each frame (a resize or a DPI change).
 void BM_SkinLayoutAndPaint(benchmark::State& state) {
-  sdl::SdlBackend backend(sdl::SdlBackend::Mode::kOffscreen);
-  if (!backend.Init()) {
-    state.SkipWithError(backend.Error().c_str());
-    return;
-  }
-  IWindowBackend* previous = CPaintManagerUI::SetBackend(&backend);
-  CPaintManagerUI::SetResourcePath(std::string(KORVANE_SOURCE_DIR) + "/res/Skin");
-  {
-    BenchWindow window;
-    window.Create(kNullWindow, "bench", kWindowPopup);
-    window.ShowWindow(true, false);
-    CPaintManagerUI::PumpUntilIdle(1000);
-    CPaintManagerUI& pm = window.GetPaintManager();
-    for (auto _ : state) {
-      pm.NeedUpdate();
-      benchmark::DoNotOptimize(pm.Paint());
-    }
-    window.DestroyWindow();
-    CPaintManagerUI::PumpUntilIdle(100);
-  }
-  CPaintManagerUI::SetBackend(previous);
+  PaintSkinWindow(state, [](CPaintManagerUI& pm) { pm.NeedUpdate(); });
 }
 BENCHMARK(BM_SkinLayoutAndPaint)->Unit(benchmark::kMillisecond);
 

@@ -16,25 +16,14 @@
 #include "toolkit/WindowImplBase.h"
 #include "toolkit/sdl/CacheFile.h"
 #include "toolkit/sdl/SdlBackend.h"
+#include "tools/sdldemo/ProcessProbe.h"
 
 namespace {
 
+using korvane::tools::NowNs;
+using korvane::tools::ResidentKb;
+
 using namespace korvane::toolkit;
-
-long long NowNs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
-long RssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
 
 class DemoWindow : public WindowImplBase {
  public:
@@ -103,7 +92,7 @@ int main(int argc, char** argv) {
   window.ShowWindow(true, true);
   if (first_frame) {
     CPaintManagerUI::PumpUntilIdle(1000);  // lays out and presents the first frame
-    std::printf("first-frame %lld\nrss-kb %ld\n", NowNs(), RssKb());
+    std::printf("first-frame %lld\nrss-kb %ld\n", NowNs(), ResidentKb());
     std::fflush(stdout);
     window.DestroyWindow();
     CPaintManagerUI::PumpUntilIdle(100);
