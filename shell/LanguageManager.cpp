@@ -69,9 +69,8 @@ bool LanguageManager::ApplyLanguage(const std::string& file_name) {
 }
 
 void LanguageManager::ShowInCombo(const std::string& file_name) {
-  auto* control = window_.FindControl(kLanguageCombo);
-  auto* combo = control != nullptr ? static_cast<toolkit::CComboUI*>(control->GetInterface("Combo"))
-                                   : nullptr;
+  auto* combo =
+      toolkit::InterfaceOf<toolkit::CComboUI>(window_.FindControl(kLanguageCombo), "Combo");
   if (combo == nullptr) return;
   for (int i = 0; i < combo->GetCount(); ++i) {
     if (combo->GetItemAt(i)->GetUserData() == file_name) {
@@ -165,9 +164,8 @@ void LanguageManager::PropagateFont(const toolkit::CControlUI& option) {
 }
 
 void LanguageManager::OnComboSelect() {
-  auto* control = window_.FindControl(kLanguageCombo);
-  auto* combo = control != nullptr ? static_cast<toolkit::CComboUI*>(control->GetInterface("Combo"))
-                                   : nullptr;
+  auto* combo =
+      toolkit::InterfaceOf<toolkit::CComboUI>(window_.FindControl(kLanguageCombo), "Combo");
   if (combo == nullptr) return;
   const int selected = combo->GetCurSel();
   if (selected < 0 || selected >= combo->GetCount()) return;

@@ -149,16 +149,14 @@ void MainFrame::InitWindow() {
   StartDeviceWatch();
 }
 
+MainFrame::PageSwitch MainFrame::FindPageSwitch() const {
+  return {toolkit::InterfaceOf<toolkit::CComboUI>(FindControl(kDeviceCombo), "Combo"),
+          toolkit::InterfaceOf<toolkit::CTabLayoutUI>(FindControl(kTabSwitch), "TabLayout")};
+}
+
 void MainFrame::ShowSkinPageInCombo() {
   // The combo names the page the skin shows first, without selecting anything itself.
-  auto* combo_control = FindControl(kDeviceCombo);
-  auto* tab_control = FindControl(kTabSwitch);
-  auto* combo = combo_control != nullptr
-                    ? static_cast<toolkit::CComboUI*>(combo_control->GetInterface("Combo"))
-                    : nullptr;
-  auto* tab = tab_control != nullptr
-                  ? static_cast<toolkit::CTabLayoutUI*>(tab_control->GetInterface("TabLayout"))
-                  : nullptr;
+  const auto [combo, tab] = FindPageSwitch();
   if (combo == nullptr || tab == nullptr || combo->GetCurSel() >= 0) return;
   if (tab->GetCurSel() < combo->GetCount()) combo->SelectItem(tab->GetCurSel(), false, false);
 }
@@ -249,14 +247,7 @@ void MainFrame::Notify(toolkit::TNotifyUI& msg) {
 }
 
 void MainFrame::SelectDevicePage() {
-  auto* combo_control = FindControl(kDeviceCombo);
-  auto* tab_control = FindControl(kTabSwitch);
-  auto* combo = combo_control != nullptr
-                    ? static_cast<toolkit::CComboUI*>(combo_control->GetInterface("Combo"))
-                    : nullptr;
-  auto* tab = tab_control != nullptr
-                  ? static_cast<toolkit::CTabLayoutUI*>(tab_control->GetInterface("TabLayout"))
-                  : nullptr;
+  const auto [combo, tab] = FindPageSwitch();
   if (combo == nullptr || tab == nullptr) return;
   tab->SelectItem(combo->GetCurSel());
 }

@@ -29,6 +29,8 @@
 #include "shell/FamilyRegistry.h"
 #include "shell/LanguageManager.h"
 #include "shell/TransferJob.h"
+#include "toolkit/CComboUI.h"
+#include "toolkit/CTabLayoutUI.h"
 #include "toolkit/UIMessages.h"
 #include "toolkit/WindowImplBase.h"
 
@@ -107,6 +109,13 @@ class MainFrame : public toolkit::WindowImplBase {
   LanguageManager& Languages() { return languages_; }
   // Queues a toolkit broadcast (no sender, asynchronous) to every sink of this window.
   void Broadcast(std::string_view type);
+
+  // The device combo and the page switch of the main skin (either null when the skin lacks it).
+  struct PageSwitch {
+    toolkit::CComboUI* combo = nullptr;
+    toolkit::CTabLayoutUI* tab = nullptr;
+  };
+  PageSwitch FindPageSwitch() const;
 
  protected:
   void OnFinalMessage(toolkit::UIWindowHandle window) override;

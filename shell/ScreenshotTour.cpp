@@ -33,14 +33,7 @@ std::vector<std::string> ScreenshotTour::Run() {
     error_ = "the first read of the devices did not finish";
     return saved;
   }
-  auto* combo_control = frame_.FindControl("device_combo");
-  auto* tab_control = frame_.FindControl("tab_switch");
-  auto* combo = combo_control != nullptr
-                    ? static_cast<toolkit::CComboUI*>(combo_control->GetInterface("Combo"))
-                    : nullptr;
-  auto* tab = tab_control != nullptr
-                  ? static_cast<toolkit::CTabLayoutUI*>(tab_control->GetInterface("TabLayout"))
-                  : nullptr;
+  const auto [combo, tab] = frame_.FindPageSwitch();
   if (combo == nullptr || tab == nullptr) {
     error_ = "the main skin has no \"device_combo\" or \"tab_switch\"";
     return saved;

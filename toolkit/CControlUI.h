@@ -200,4 +200,11 @@ class CControlUI {
   std::string bk_image_;
 };
 
+// `control` as the named interface (see GetInterface), or null when it is null or not one:
+// FindControl's answer can be passed straight in.
+template <typename T>
+T* InterfaceOf(CControlUI* control, std::string_view name) {
+  return control != nullptr ? static_cast<T*>(control->GetInterface(name)) : nullptr;
+}
+
 }  // namespace korvane::toolkit
