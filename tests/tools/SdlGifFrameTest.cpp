@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/tools/SdlTestSupport.h"
+#include "tests/tools/TwoFrameGif.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/WindowImplBase.h"
@@ -20,28 +21,9 @@ namespace {
 constexpr UIColor kRed = 0xFFFF0000;
 constexpr UIColor kBlue = 0xFF0000FF;
 
-// A 1 x 1 GIF with two frames: red for 100 ms, then blue for 200 ms.
-const unsigned char kTwoFrameGif[] = {
-    'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00,  // logical screen 1 x 1
-    0x80, 0x00, 0x00,                                            // global colour table of 2 entries
-    0xFF, 0x00, 0x00,                                            // 0: red
-    0x00, 0x00, 0xFF,                                            // 1: blue
-    0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,              // control: 10 cs
-    0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,  // frame at 0,0 1 x 1
-    0x02, 0x02, 0x44, 0x01, 0x00,                                // LZW: clear, 0, end
-    0x21, 0xF9, 0x04, 0x00, 0x14, 0x00, 0x00, 0x00,              // control: 20 cs
-    0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-    0x02, 0x02, 0x4C, 0x01, 0x00,  // LZW: clear, 1, end
-    0x3B,                          // trailer
-};
-
 std::string WriteGif(const testing::TempDir& dir) {
   const std::string file = dir.File("anim.gif");
-  FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr) return {};
-  std::fwrite(kTwoFrameGif, 1, sizeof(kTwoFrameGif), f);
-  std::fclose(f);
-  return file;
+  return testing::WriteTwoFrameGif(file) ? file : std::string();
 }
 
 TEST(SdlGifFrameTest, Canvas_DrawsTheFrameTheDrawingNames) {

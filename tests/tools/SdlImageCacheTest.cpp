@@ -7,25 +7,11 @@
 #include <cstdio>
 
 #include "tests/tools/SdlTestSupport.h"
+#include "tests/tools/TwoFrameGif.h"
 #include "toolkit/sdl/SdlMetrics.h"
 
 namespace korvane::toolkit::sdl {
 namespace {
-
-// A 1 x 1 GIF with two frames: red for 100 ms, then blue for 200 ms.
-const unsigned char kTwoFrameGif[] = {
-    'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00,  // logical screen 1 x 1
-    0x80, 0x00, 0x00,                                            // global colour table of 2 entries
-    0xFF, 0x00, 0x00,                                            // 0: red
-    0x00, 0x00, 0xFF,                                            // 1: blue
-    0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00,              // control: 10 cs
-    0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,  // frame at 0,0 1 x 1
-    0x02, 0x02, 0x44, 0x01, 0x00,                                // LZW: clear, 0, end
-    0x21, 0xF9, 0x04, 0x00, 0x14, 0x00, 0x00, 0x00,              // control: 20 cs
-    0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-    0x02, 0x02, 0x4C, 0x01, 0x00,  // LZW: clear, 1, end
-    0x3B,                          // trailer
-};
 
 class SdlImageCacheTest : public ::testing::Test {
  protected:
@@ -39,10 +25,7 @@ class SdlImageCacheTest : public ::testing::Test {
 
 TEST_F(SdlImageCacheTest, Gif_DecodesEveryFrameWithDelays) {
   const std::string file = dir_.File("anim.gif");
-  FILE* f = std::fopen(file.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(kTwoFrameGif, 1, sizeof(kTwoFrameGif), f);
-  std::fclose(f);
+  ASSERT_TRUE(testing::WriteTwoFrameGif(file));
 
   const DecodedImage& image = cache_.Get(file);
   ASSERT_EQ(image.frames.size(), 2u);
