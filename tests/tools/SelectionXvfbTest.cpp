@@ -30,16 +30,9 @@ using toolkit::CPaintManagerUI;
 using toolkit::UIPoint;
 using toolkit::UIRect;
 
-class DemoWindow : public toolkit::WindowImplBase {
+class DemoWindow : public DemoSkinWindowBase {
  public:
-  std::string GetWindowClassName() const override { return "DemoSelection"; }
-  std::string GetSkinFolder() override { return {}; }
-  std::string GetSkinFile() override {
-    return std::string(KORVANE_SOURCE_DIR) + "/tools/skins/demo_main.xml";
-  }
-  toolkit::CControlUI* CreateControl(const std::string&) override {
-    return new toolkit::CContainerUI();
-  }
+  DemoWindow() : DemoSkinWindowBase("DemoSelection") {}
   void Notify(toolkit::TNotifyUI& msg) override {
     if (msg.sType == toolkit::kNotifySetFocus && msg.pSender != nullptr)
       focused.push_back(msg.pSender->GetName());

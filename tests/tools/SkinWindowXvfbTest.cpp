@@ -33,16 +33,9 @@ struct Seen {
   std::string sender;
 };
 
-class DemoSkinWindow : public toolkit::WindowImplBase {
+class DemoSkinWindow : public DemoSkinWindowBase {
  public:
-  std::string GetWindowClassName() const override { return "DemoSkin"; }
-  std::string GetSkinFolder() override { return {}; }
-  std::string GetSkinFile() override {
-    return std::string(KORVANE_SOURCE_DIR) + "/tools/skins/demo_main.xml";
-  }
-  toolkit::CControlUI* CreateControl(const std::string&) override {
-    return new toolkit::CContainerUI();
-  }
+  DemoSkinWindow() : DemoSkinWindowBase("DemoSkin") {}
   void Notify(toolkit::TNotifyUI& msg) override {
     // Hover and timer traffic is not what the test is about.
     if (msg.sType == toolkit::kNotifyMouseEnter || msg.sType == toolkit::kNotifyMouseLeave ||

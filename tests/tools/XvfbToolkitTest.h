@@ -12,10 +12,30 @@
 #include <vector>
 
 #include "tests/tools/XvfbServer.h"
+#include "toolkit/CContainerUI.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/WindowImplBase.h"
 #include "toolkit/sdl/SdlBackend.h"
 
 namespace korvane::tools {
+
+// A window showing the demo skin (tools/skins/demo_main.xml) with the real builder; its custom
+// classes become empty containers. Tests derive from it to watch notifications.
+class DemoSkinWindowBase : public toolkit::WindowImplBase {
+ public:
+  explicit DemoSkinWindowBase(std::string class_name) : class_name_(std::move(class_name)) {}
+  std::string GetWindowClassName() const override { return class_name_; }
+  std::string GetSkinFolder() override { return {}; }
+  std::string GetSkinFile() override {
+    return std::string(KORVANE_SOURCE_DIR) + "/tools/skins/demo_main.xml";
+  }
+  toolkit::CControlUI* CreateControl(const std::string&) override {
+    return new toolkit::CContainerUI();
+  }
+
+ private:
+  std::string class_name_;
+};
 
 class XvfbToolkitTest : public ::testing::Test {
  protected:
