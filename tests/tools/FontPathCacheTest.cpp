@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/platform/TestSupport.h"
 #include "tests/tools/SdlTestSupport.h"
 #include "toolkit/sdl/CacheFile.h"
 #include "toolkit/sdl/FontConfigResolver.h"
@@ -31,29 +32,7 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using korvane::platform::testing::ScopedEnv;
 
 class FontPathCacheTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/TestSupport.h"
 #include "tests/tools/SdlTestSupport.h"
 #include "tests/tools/XvfbServer.h"
 #include "toolkit/sdl/FontPreloadList.h"
@@ -23,25 +24,7 @@ void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using korvane::platform::testing::ScopedEnv;
 
 long long ModifiedNs(const std::string& path) {
   struct stat st {};
