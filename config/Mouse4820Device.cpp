@@ -1,10 +1,12 @@
 // Read, write and image sequences of the 4820 family.
 #include "config/Mouse4820Device.h"
 
+#include <optional>
 #include <utility>
 
 #include "config/ConfigImageFile.h"
 #include "config/Mouse48xxSteps.h"
+#include "config/MouseWriteCodes.h"
 #include "config/SharedConfigValues.h"
 
 namespace korvane::config {
@@ -13,11 +15,6 @@ namespace {
 
 constexpr int kStripFireMacros = 7;
 constexpr int kFireMacros = 10;
-
-// Codes after which the device resets itself.
-bool ResetsDevice(int code) {
-  return code == 7 || code == 9 || code == 11 || code == 15 || code == 16;
-}
 
 }  // namespace
 
@@ -79,62 +76,67 @@ ReadOutcome Mouse4820Device::ReadDevice() {
 
 WriteOutcome Mouse4820Device::WriteDevice(const MouseWriteRequest& request) {
   WriteOutcome outcome;
-  switch (request.code) {
-    case 1:
+  const std::optional<MouseWriteCode> row = FindWriteCode(kWriteCodes4820, request.code);
+  if (!row) {
+    outcome.status = WriteStatus::kUnknownCode;
+    return outcome;
+  }
+  switch (row->write) {
+    case MouseWrite::kKeyMode:
       WriteKeyMode();
       break;
-    case 2:
+    case MouseWrite::kSensitivity:
       WriteSensitivity(request.stage_to_write);
       break;
-    case 3:
-      WriteOneKey(store_.current_profile, request.key_to_write);
+    case MouseWrite::kOneKey:
+      WriteOneKey(request.profile >= 0 ? request.profile : store_.current_profile,
+                  request.key_to_write);
       break;
-    case 4:
-    case 5:
-    case 6:
+    case MouseWrite::kFireSlot1:
+    case MouseWrite::kFireSlot2:
+    case MouseWrite::kFireSlot3:
       steps::UpdateFireSlot(dll_.Devcie_Set_Macro_Key_4820, dll_.Device_Set_Fire_Key_Data_4820,
-                            request.code - 4, request.fire_boxes, &store_);
+                            static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
+                            request.fire_boxes, &store_);
       break;
-    case 7:
-      WriteReportRate();
+    case MouseWrite::kReportRate:
+      // A refused rate makes no reset, so there must be nothing to wait for.
+      if (!WriteReportRate()) outcome.status = WriteStatus::kDeviceFailed;
       break;
-    case 8:
+    case MouseWrite::kLighting:
       WriteLighting();
       break;
-    case 9:
+    case MouseWrite::kRestore1:
       outcome.status = RestoreDefault(1);
       break;
-    case 10:
+    case MouseWrite::kRestore2:
+      outcome.status = RestoreDefault(2);
+      break;
+    case MouseWrite::kRestore3:
+      outcome.status = RestoreDefault(3);
+      break;
+    case MouseWrite::kSave:
       outcome.status = Save(request.image_path.empty() ? image_path_ : request.image_path);
       break;
-    case 11:
+    case MouseWrite::kImport:
       outcome.status = Import(request.image_path.empty() ? image_path_ : request.image_path);
       break;
-    case 12:
+    case MouseWrite::kStripEffect:
       WriteStripEffect(request.strip_effect);
       break;
-    case 13:
+    case MouseWrite::kVoiceControl:
       dll_.Device_Set_Uart_Led_Voice_Control_4820(store_.voice_control[0], store_.voice_control[1],
                                                   store_.voice_control[2]);
       break;
-    case 14:
+    case MouseWrite::kLedPower:
       dll_.Devcie_Set_LED_Power_4820(store_.led_power_flag != 0 ? 1 : 0);
       break;
-    case 15:
-      outcome.status = RestoreDefault(2);
-      break;
-    case 16:
-      outcome.status = RestoreDefault(3);
-      break;
-    default:
-      outcome.status = WriteStatus::kUnknownCode;
-      break;
   }
-  // Only a write that reached the device makes it reset; after a refused or missing file
-  // there is nothing to wait for.
-  if (ResetsDevice(request.code) && outcome.Ok()) {
+  // Only a write that reached the device makes it reset; after a refused write or a missing
+  // file there is nothing to wait for.
+  if (row->resets_device && outcome.Ok()) {
     outcome.waits_for_reset = true;
-    outcome.report_rate_reload = request.code == 7;
+    outcome.report_rate_reload = row->write == MouseWrite::kReportRate;
     SharedConfigValues::Instance().waiting_for_reset.store(1);
     if (options_.hooks.reset_callback != nullptr) {
       dll_.Device_SetResetCallBack_4820(options_.hooks.reset_callback,

@@ -3,11 +3,7 @@
 // dialogs call. Runs on the transfer thread (the composite setters also on the user
 // interface thread); it fills the store and reports outcomes, never touching a control.
 //
-// Write codes:
-//   1 key mode            5  fire slot 2       9  restore default 1 (resets)  13 voice control
-//   2 sensitivity         6  fire slot 3       10 save to file                14 LED power
-//   3 one button          7  report rate (resets)  11 import (resets)         15 restore default 2
-//   4 fire slot 1         8  LED rate and mode 12 one strip effect            16 restore default 3
+// The write codes and which of them reset the device: config/MouseWriteCodes.h.
 #pragma once
 
 #include <filesystem>

@@ -182,7 +182,8 @@ WriteStatus ImportImage(const Init& init, const WriteImage& write_image,
   if (read.status == ImageReadStatus::kTooLong) return WriteStatus::kFileTooLong;
   if (read.status != ImageReadStatus::kOk) return WriteStatus::kFileMissing;
   if (init() != 0) return WriteStatus::kNotConnected;
-  write_image(image.data(), flag);  // the result is the library's; the device resets
+  // A refused image leaves the device as it was: it will not reset.
+  if (write_image(image.data(), flag) != 0) return WriteStatus::kDeviceFailed;
   return WriteStatus::kDone;
 }
 

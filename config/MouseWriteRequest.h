@@ -23,7 +23,8 @@ struct KeySwitchOptions {
 
 struct MouseWriteRequest {
   int code = 0;
-  int key_to_write = 0;     // code 3: 0-based index of the button in the current profile
+  int key_to_write = 0;     // code 3: 0-based index of the button
+  int profile = -1;         // code 3: 0-based profile of the button; -1: the current one
   int stage_to_write = -1;  // code 2: 1-based stage, or -1 for count and current stage only
   FireSlot fire_boxes{};    // codes 4-6: count-1, interval and continuous of the slot's boxes
   int strip_effect = 0;     // 4820 code 12: the effect the strip editor shows

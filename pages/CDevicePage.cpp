@@ -38,7 +38,7 @@ void CDevicePage::DoInit() {
   if (skin_built_ || manager_ == nullptr) return;
   skin_built_ = true;
   toolkit::CDialogBuilder builder;
-  builder.Create(std::string(identity_.skin_file), nullptr, manager_, this);
+  builder.Create(std::string(identity_.skin_file), this, manager_, this);
   manager_->AddNotifier(this);
   container_ = manager_->FindSubControlByName(this, identity_.container_name);
   title_ = FindPart(kTitlePart);
@@ -47,15 +47,25 @@ void CDevicePage::DoInit() {
   profile_ = FindPart(kProfilePart);
   stages_ = FindPart(kStagesPart);
   rate_ = FindPart(kRatePart);
+  OnSkinBuilt();
   RefreshPage();
+}
+
+toolkit::CControlUI* CDevicePage::CreateControl(const std::string&) {
+  return nullptr;
+}
+
+toolkit::CControlUI* CDevicePage::FindPageControl(std::string_view name) const {
+  return manager_ != nullptr
+             ? manager_->FindSubControlByName(const_cast<CDevicePage*>(this), name)
+             : nullptr;
 }
 
 toolkit::CControlUI* CDevicePage::FindPart(std::string_view base) const {
   std::string name(base);
   name += '_';
   name += identity_.code;
-  return manager_ != nullptr ? manager_->FindSubControlByName(const_cast<CDevicePage*>(this), name)
-                             : nullptr;
+  return FindPageControl(name);
 }
 
 void CDevicePage::SetPartText(toolkit::CControlUI* part, const std::string& text) {
@@ -74,14 +84,36 @@ void CDevicePage::Notify(toolkit::TNotifyUI& msg) {
     RefreshPage();
   } else if (SameType(msg.sType, kNotifyUpdateProfile) ||
              SameType(msg.sType, kNotifyChangeLanguage)) {
-    RefreshPage();
+    if (!HandleNotify(msg)) RefreshPage();
+  } else {
+    HandleNotify(msg);
   }
 }
 
+void CDevicePage::OnPageEvent(PageEvent event) {
+  switch (event) {
+    case PageEvent::kReadAgain:
+    case PageEvent::kDeviceReset:
+      ReadDevice();  // posts the refresh itself
+      return;
+    case PageEvent::kRefresh:
+    case PageEvent::kDeviceChanged:
+    case PageEvent::kRestorePointerDefaults:
+      RefreshPage();
+      return;
+  }
+}
+
+void CDevicePage::ShowEnabledState() {
+  const bool enabled = device_->Connected() != 0 && !device_->InTransfer() && !Busy();
+  if (container_ != nullptr && container_->IsEnabled() != enabled) container_->SetEnabled(enabled);
+}
+
 void CDevicePage::RefreshPage() {
+  ShowEnabledState();
+  // The transfer that owns the store refreshes the page when it ends.
+  if (device_->InTransfer()) return;
   const bool connected = device_->Connected() != 0;
-  if (container_ != nullptr && container_->IsEnabled() != connected)
-    container_->SetEnabled(connected);
   if (state_on_ != nullptr) state_on_->SetVisible(connected);
   if (state_off_ != nullptr) state_off_->SetVisible(!connected);
   SetPartText(title_, std::string(identity_.display_name));
@@ -91,6 +123,10 @@ void CDevicePage::RefreshPage() {
     SetPartText(rate_, "-");
     return;
   }
+  ShowStore();
+}
+
+void CDevicePage::ShowStore() {
   const PageSummary summary = device_->Summary();
   SetPartText(profile_, summary.profile_count > 0 ? std::to_string(summary.profile) + " / " +
                                                         std::to_string(summary.profile_count)

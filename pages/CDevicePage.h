@@ -10,9 +10,14 @@
 //   the family's connect error  | connected = 0; refresh
 //   "Update_Profile"            | refresh (a transfer has finished)
 //   "Change_Language_Profile"   | refresh of the texts the page composes
+//   anything else               | HandleNotify of the family's page
 //
 // The device work (ReadDevice, WriteDevice) is done by the page's PageDevice, shared with
-// the transfer jobs; refreshes always run on the user interface thread.
+// the transfer jobs; refreshes always run on the user interface thread, and never while a
+// transfer owns the store (PageDevice::InTransfer).
+//
+// The page is the control factory of its own skin: a family page makes the panels its
+// skin names (CreateControl).
 #pragma once
 
 #include <memory>
@@ -20,12 +25,16 @@
 
 #include "pages/PageDevice.h"
 #include "pages/PageIdentity.h"
+#include "pages/PageServices.h"
 #include "toolkit/CContainerUI.h"
+#include "toolkit/IDialogBuilderCallback.h"
 #include "toolkit/INotifyUI.h"
 
 namespace korvane::pages {
 
-class CDevicePage : public toolkit::CContainerUI, public toolkit::INotifyUI {
+class CDevicePage : public toolkit::CContainerUI,
+                    public toolkit::INotifyUI,
+                    public toolkit::IDialogBuilderCallback {
  public:
   CDevicePage(const PageIdentity& identity, std::shared_ptr<PageDevice> device);
   ~CDevicePage() override;
@@ -43,10 +52,35 @@ class CDevicePage : public toolkit::CContainerUI, public toolkit::INotifyUI {
   const std::shared_ptr<PageDevice>& Device() const { return device_; }
 
   // Shows the connection state and the device's values; enables the root container only
-  // while connected. User interface thread.
+  // while connected and not busy. User interface thread; does nothing while a transfer owns
+  // the store (the transfer's end refreshes again).
   void RefreshPage();
+  // Something that happened on another thread, handed over by the main window.
+  virtual void OnPageEvent(PageEvent event);
   // The root container of the page skin (null when the skin lacks it).
   toolkit::CControlUI* RootContainer() const { return container_; }
+  void SetServices(PageServices services) { services_ = std::move(services); }
+  const PageServices& Services() const { return services_; }
+
+  toolkit::CControlUI* CreateControl(const std::string& class_name) override;
+
+ protected:
+  // The page skin is built and the summary controls are looked up.
+  virtual void OnSkinBuilt() {}
+  // The family's own notifications; true when handled.
+  virtual bool HandleNotify(toolkit::TNotifyUI& msg) {
+    (void)msg;
+    return false;
+  }
+  // Shows the store (connected, not in a transfer). The default shows the summary.
+  virtual void ShowStore();
+  // True while the page must not take input although connected (a write pending or the
+  // device resetting).
+  virtual bool Busy() const { return device_->HasQueuedWrites(); }
+  // Enables the root container when connected and not busy (or disables it), nothing else.
+  void ShowEnabledState();
+  // Looks a control of the page skin up by its name.
+  toolkit::CControlUI* FindPageControl(std::string_view name) const;
 
  private:
   // Looks a control of the page skin up by its base name followed by "_" and the code.
@@ -55,6 +89,7 @@ class CDevicePage : public toolkit::CContainerUI, public toolkit::INotifyUI {
 
   PageIdentity identity_;
   std::shared_ptr<PageDevice> device_;
+  PageServices services_;
   bool skin_built_ = false;
   toolkit::CControlUI* container_ = nullptr;
   toolkit::CControlUI* title_ = nullptr;

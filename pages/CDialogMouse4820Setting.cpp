@@ -9,17 +9,19 @@ namespace korvane::pages {
 
 namespace {
 using Device4820 = Mouse48xxPageDevice<config::Mouse4820Device, config::MouseConfig4820>;
-constexpr int kProfileCount4820 = 3;
 }  // namespace
 
 CDialogMouse4820Setting::CDialogMouse4820Setting(const PageIdentity& identity)
-    : CDevicePage(identity,
-                  std::make_shared<Device4820>(
-                      config::MouseConfig4820::Instance(), kProfileCount4820,
-                      [](devicelib::DLLFunctionManager& dll, const config::MouseConfig4820& store) {
-                        return dll.InitMCUDevice_4820(store.vendor_id, store.product_id,
-                                                      store.fire_panel_flag);
-                      },
-                      true)) {}
+    : CMouse48xxPage(
+          identity,
+          std::make_shared<Device4820>(
+              config::MouseConfig4820::Instance(), kPageTable4820.profile_count,
+              [](devicelib::DLLFunctionManager& dll, const config::MouseConfig4820& store) {
+                return dll.InitMCUDevice_4820(store.vendor_id, store.product_id,
+                                              store.fire_panel_flag);
+              },
+              true),
+          kPageTable4820, config::MouseConfig4820::Instance(),
+          &config::MouseConfig4820::Instance().device_info) {}
 
 }  // namespace korvane::pages

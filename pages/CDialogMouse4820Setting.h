@@ -1,11 +1,12 @@
-// The 4820 mouse page (4820): profiles, DPI stages, report rate; the reference mouse family.
+// The 4820 mouse page: the shared 48xx page with the 4820 table, store and device info
+// record; the reference mouse family.
 #pragma once
 
-#include "pages/CDevicePage.h"
+#include "pages/CMouse48xxPage.h"
 
 namespace korvane::pages {
 
-class CDialogMouse4820Setting : public CDevicePage {
+class CDialogMouse4820Setting : public CMouse48xxPage {
  public:
   explicit CDialogMouse4820Setting(const PageIdentity& identity);
   std::string GetClass() const override { return "MousePage4820"; }

@@ -45,27 +45,47 @@ class Mouse48xxPageDevice final : public PageDevice {
     return init_(*dll, store_) == 0;
   }
 
+ bool ReloadReportRate() override { return DeviceObject().ReadReportRate(); }
+
  protected:
   config::ReadOutcome DoRead() override { return DeviceObject().ReadDevice(); }
   config::WriteOutcome DoWrite(int32_t code) override {
     config::MouseWriteRequest request;
     request.code = code;
-    request.page_connected = Connected() != 0;
+    return DoWriteRequest(request);
+  }
+  config::WriteOutcome DoWriteRequest(const config::MouseWriteRequest& request) override {
     return DeviceObject().WriteDevice(request);
   }
 
  private:
+  // Change callback (library thread): the user switched profile or stage on the mouse.
+  // Only reported here; the user interface thread owns the store.
+  static void OnChange(int32_t* profile, int32_t* stage, void* context) {
+    if (context == nullptr) return;
+    DeviceChange change;
+    if (profile != nullptr) change.profile = *profile;
+    if (stage != nullptr) change.stage = *stage;
+    static_cast<Mouse48xxPageDevice*>(context)->ReportDeviceChange(change);
+  }
+
   // Reset callback (library thread): a status of 0 means the device is back. The waiting
-  // flag is cleared at once; the new read is handed to the user interface thread.
+  // flag is cleared at once; what to read again is decided on the user interface thread.
   static void OnReset(int32_t* status, void* context) {
     if (status == nullptr || *status != 0 || context == nullptr) return;
     config::SharedConfigValues::Instance().waiting_for_reset.store(0);
-    static_cast<Mouse48xxPageDevice*>(context)->RequestReadAgain();
+    static_cast<Mouse48xxPageDevice*>(context)->ReportReset();
   }
 
   Device& DeviceObject() {
     std::call_once(once_, [this] {
       config::SequenceOptions options;
+      options.hooks.change_callback = &Mouse48xxPageDevice::OnChange;
+      // The pointer settings belong to the user interface thread; a restore asks it.
+      options.hooks.restore_pointer_defaults = [this] {
+        PostEvent(PageEvent::kRestorePointerDefaults);
+      };
+      options.hooks.callback_context = this;
       if (has_reset_callback_) {
         options.hooks.reset_callback = &Mouse48xxPageDevice::OnReset;
         options.hooks.callback_context = this;

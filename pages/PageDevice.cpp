@@ -1,7 +1,20 @@
 // The transfer-thread side of a device page.
 #include "pages/PageDevice.h"
 
+#include <algorithm>
+
 namespace korvane::pages {
+
+namespace {
+
+// Two requests address the same thing when a later one makes the earlier one pointless.
+bool SameTarget(const config::MouseWriteRequest& a, const config::MouseWriteRequest& b) {
+  return a.code == b.code && a.stage_to_write == b.stage_to_write &&
+         a.key_to_write == b.key_to_write && a.profile == b.profile &&
+         a.strip_effect == b.strip_effect;
+}
+
+}  // namespace
 
 bool PageDevice::ReadDevice() {
   const config::ReadOutcome outcome = DoRead();
@@ -10,17 +23,88 @@ bool PageDevice::ReadDevice() {
     std::lock_guard lock(mutex_);
     last_read_ = outcome;
   }
-  PostRefresh();
+  if (!InTransfer()) PostEvent(PageEvent::kRefresh);
   return outcome == config::ReadOutcome::kConnected;
 }
 
 bool PageDevice::WriteDevice(int32_t code) {
-  const config::WriteOutcome outcome = DoWrite(code);
-  PostRefresh();
-  return outcome.Ok();
+  std::vector<config::MouseWriteRequest> requests;
+  {
+    std::lock_guard lock(mutex_);
+    auto split = std::stable_partition(queued_.begin(), queued_.end(),
+                                       [code](const auto& r) { return r.code != code; });
+    requests.assign(split, queued_.end());
+    queued_.erase(split, queued_.end());
+  }
+  if (requests.empty()) {
+    config::MouseWriteRequest bare;
+    bare.code = code;
+    requests.push_back(bare);
+  }
+  bool all_ok = true;
+  for (config::MouseWriteRequest& request : requests) {
+    request.page_connected = Connected() != 0;
+    const config::WriteOutcome outcome = DoWriteRequest(request);
+    all_ok = all_ok && outcome.Ok();
+    std::lock_guard lock(mutex_);
+    last_write_ = outcome;
+    config::WriteOutcome finished = finished_writes_.value_or(outcome);
+    finished.status = outcome.status;
+    finished.waits_for_reset = finished.waits_for_reset || outcome.waits_for_reset;
+    finished.report_rate_reload = finished.report_rate_reload || outcome.report_rate_reload;
+    finished_writes_ = finished;
+  }
+  if (!InTransfer()) PostEvent(PageEvent::kRefresh);
+  return all_ok;
 }
 
-void PageDevice::SetRefreshPoster(RefreshPoster poster) {
+void PageDevice::EndTransfer() {
+  in_transfer_.fetch_sub(1, std::memory_order_acq_rel);
+  PostEvent(PageEvent::kRefresh);
+}
+
+void PageDevice::QueueWrite(const config::MouseWriteRequest& request) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(queued_, [&](const auto& queued) { return SameTarget(queued, request); });
+  queued_.push_back(request);
+}
+
+bool PageDevice::HasQueuedWrites() const {
+  std::lock_guard lock(mutex_);
+  return !queued_.empty();
+}
+
+config::WriteOutcome PageDevice::LastWriteOutcome() const {
+  std::lock_guard lock(mutex_);
+  return last_write_;
+}
+
+std::optional<config::WriteOutcome> PageDevice::TakeFinishedWrites() {
+  std::lock_guard lock(mutex_);
+  std::optional<config::WriteOutcome> finished = finished_writes_;
+  finished_writes_.reset();
+  return finished;
+}
+
+void PageDevice::ReportDeviceChange(DeviceChange change) {
+  {
+    std::lock_guard lock(mutex_);
+    DeviceChange merged = device_change_.value_or(DeviceChange{});
+    if (change.profile >= 0) merged.profile = change.profile;
+    if (change.stage >= 0) merged.stage = change.stage;
+    device_change_ = merged;
+  }
+  PostEvent(PageEvent::kDeviceChanged);
+}
+
+std::optional<DeviceChange> PageDevice::TakeDeviceChange() {
+  std::lock_guard lock(mutex_);
+  std::optional<DeviceChange> change = device_change_;
+  device_change_.reset();
+  return change;
+}
+
+void PageDevice::SetEventPoster(EventPoster poster) {
   std::lock_guard lock(mutex_);
   poster_ = std::move(poster);
 }
@@ -30,13 +114,13 @@ config::ReadOutcome PageDevice::LastReadOutcome() const {
   return last_read_;
 }
 
-void PageDevice::PostRefresh(bool read_again) {
-  RefreshPoster poster;
+void PageDevice::PostEvent(PageEvent event) {
+  EventPoster poster;
   {
     std::lock_guard lock(mutex_);
     poster = poster_;
   }
-  if (poster) poster(read_again);
+  if (poster) poster(event);
 }
 
 }  // namespace korvane::pages

@@ -27,15 +27,19 @@
 #include "platform/Folders.h"
 #include "platform/PlatformThread.h"
 #include "platform/SystemPointerParameters.h"
+#include "platform/ShellOpen.h"
 #include "shell/DecimalId.h"
+#include "shell/FileChooser.h"
 #include "shell/ReadProgress.h"
 #include "shell/SystemMessageBox.h"
+#include "shell/WarrningMessage.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CTabLayoutUI.h"
 #include "toolkit/NotifyTypes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -82,6 +86,21 @@ void ReadSystemPointerSettings() {
   config::ReadPointerSettings(config::PointerSettings::Instance(),
                               platform::FileRegistry::CurrentUser(),
                               platform::SystemPointerParameters::Current());
+}
+
+// The dialogs and services of the shell, as the pages ask for them.
+pages::PageServices PageServicesFor(MainFrame& frame) {
+  pages::PageServices services;
+  services.choose_save_file = [] { return ChooseSaveFile(); };
+  services.choose_open_file = [] { return ChooseOpenFile(); };
+  services.warn = [&frame](const std::string& text) {
+    WarrningMessage::Ask(frame.GetHWND(), text);
+  };
+  services.open_address = [](const std::string& address) {
+    return platform::ShellOpen(address);
+  };
+  services.language_name = [] { return LanguageManager::CurrentLanguageName(); };
+  return services;
 }
 
 // A new page of the class that the registry row names.
@@ -190,9 +209,11 @@ toolkit::CControlUI* MainFrame::CreateControl(const std::string& pstrClass) {
   pages::CDevicePage* page = NewPage(*info);
   const size_t slot = FamilySlot(info->family);
   const toolkit::UIWindowHandle window = GetHWND();
-  page->Device()->SetRefreshPoster([window, slot](bool read_again) {
-    toolkit::CPaintManagerUI::PostMessage(window, kMsgPageRefresh, slot, read_again ? 1 : 0);
+  page->Device()->SetEventPoster([window, slot](pages::PageEvent event) {
+    toolkit::CPaintManagerUI::PostMessage(window, kMsgPageRefresh, slot,
+                                          static_cast<intptr_t>(event));
   });
+  page->SetServices(PageServicesFor(*this));
   pages_[slot] = page;  // a second occurrence replaces the first
   return page;
 }
@@ -236,14 +257,28 @@ void MainFrame::Notify(toolkit::TNotifyUI& msg) {
   }
   const FamilyInfo* family = nullptr;
   if (!IsWriteRequest(msg, &family)) return;
-  // At most one transfer: a write request during a transfer is dropped.
-  if (TransferRunning()) return;
-  if (family->family == DeviceFamily::kK58) {
-    SystemMessageBox::Show(kK58WriteNotice, kK58WriteCaption);
-    // Another transfer may have started while the box was open.
-    if (TransferRunning() || !IsWindow()) return;
+  RequestWrite(*family, static_cast<int32_t>(msg.lParam));
+}
+
+void MainFrame::RequestWrite(const FamilyInfo& family, int32_t code) {
+  // At most one transfer: a write requested during a transfer waits for it to end, so the
+  // device gets every value the user sees. A request already waiting is not repeated.
+  if (TransferRunning()) {
+    const PendingWrite write{family.transfer_index, code};
+    if (std::find(pending_writes_.begin(), pending_writes_.end(), write) == pending_writes_.end())
+      pending_writes_.push_back(write);
+    return;
   }
-  StartTransfer(family->transfer_index, &WriteDeviceProc, static_cast<int32_t>(msg.lParam));
+  if (family.family == DeviceFamily::kK58) {
+    SystemMessageBox::Show(kK58WriteNotice, kK58WriteCaption);
+    if (!IsWindow()) return;
+    // Another transfer may have started while the box was open.
+    if (TransferRunning()) {
+      pending_writes_.push_back({family.transfer_index, code});
+      return;
+    }
+  }
+  StartTransfer(family.transfer_index, &WriteDeviceProc, code);
 }
 
 void MainFrame::SelectDevicePage() {
@@ -272,7 +307,7 @@ intptr_t MainFrame::HandleCustomMessage(uint32_t uMsg, uintptr_t wParam, intptr_
   }
   if (uMsg == kMsgPageRefresh) {
     bHandled = true;
-    if (wParam < kFamilyCount) OnPageRefresh(wParam, lParam != 0);
+    if (wParam < kFamilyCount) OnPageEvent(wParam, static_cast<pages::PageEvent>(lParam));
     return 0;
   }
   if (uMsg >= kMsgReadNoticeFirst && uMsg <= kMsgReadNoticeLast) {
@@ -289,20 +324,18 @@ intptr_t MainFrame::HandleCustomMessage(uint32_t uMsg, uintptr_t wParam, intptr_
   return 0;
 }
 
-void MainFrame::OnPageRefresh(size_t slot, bool read_again) {
+void MainFrame::OnPageEvent(size_t slot, pages::PageEvent event) {
   pages::CDevicePage* page = pages_[slot];
   if (page == nullptr) return;
-  if (read_again) {
-    // A device back from its reset: read it now, or after the running transfer.
-    if (TransferRunning()) {
-      pending_arrival_ = true;
-      page->Device()->SetConnected(0);
-      return;
-    }
-    page->ReadDevice();  // posts the refresh itself
+  const bool talks_to_device =
+      event == pages::PageEvent::kReadAgain || event == pages::PageEvent::kDeviceReset;
+  // The user interface thread never talks to a device while a transfer thread does: the
+  // event waits for the end of the transfer.
+  if (talks_to_device && TransferRunning()) {
+    pending_page_events_[slot].push_back(event);
     return;
   }
-  page->RefreshPage();
+  page->OnPageEvent(event);
 }
 
 // ---- transfers ------------------------------------------------------------------------------
@@ -319,7 +352,11 @@ void MainFrame::StartTransfer(int transfer_index, TransferRoutine routine, int32
   for (size_t slot = 0; slot < kFamilyCount; ++slot) {
     const bool addressed =
         transfer_index == kTransferAll || Families()[slot].transfer_index == transfer_index;
-    if (addressed && pages_[slot] != nullptr) job->pages[slot] = pages_[slot]->Device();
+    if (!addressed || pages_[slot] == nullptr) continue;
+    job->pages[slot] = pages_[slot]->Device();
+    // The store belongs to the transfer from now on; the page shows it again afterwards.
+    job->pages[slot]->BeginTransfer();
+    pages_[slot]->RefreshPage();
   }
   if (routine == &ReadAllDevicesProc) {
     job->read_pointer_settings = options_.read_pointer_settings ? options_.read_pointer_settings
@@ -332,10 +369,14 @@ void MainFrame::StartTransfer(int transfer_index, TransferRoutine routine, int32
 
   transfer_state_->running.store(true);
   transfer_state_->threads_alive.fetch_add(1);
+  const auto job_pages = job->pages;
   auto thread = platform::StartThread([job = std::move(job), routine] { routine(*job); },
                                       platform::ThreadPriority::kHighest);
   if (!thread) {
-    // No thread: close the progress window at once.
+    // No thread: give the stores back and close the progress window at once.
+    for (auto& page : job_pages) {
+      if (page) page->EndTransfer();
+    }
     transfer_state_->running.store(false);
     transfer_state_->threads_alive.fetch_sub(1);
     PostMessage(kMsgTransferFinished);
@@ -356,10 +397,28 @@ void MainFrame::OnTransferFinished() {
     const bool arrival = pending_arrival_;
     pending_removal_ = pending_arrival_ = false;
     if (removal) ProbeConnectedDevices();
-    if (arrival) OnDeviceArrival();
+    // A device that resets after a write arrives again; its page reads it when the reset
+    // callback comes, so the held-back arrival must not read it in between.
+    if (arrival && config::SharedConfigValues::Instance().waiting_for_reset.load() == 0)
+      OnDeviceArrival();
+    RunPendingPageEvents();
+    if (!TransferRunning() && !pending_writes_.empty()) {
+      const PendingWrite next = pending_writes_.front();
+      pending_writes_.pop_front();
+      if (const FamilyInfo* family = FindByTransferIndex(next.transfer_index))
+        RequestWrite(*family, next.code);
+    }
   }
   ++finished_transfers_;
   Broadcast(pages::kNotifyUpdateProfile);
+}
+
+void MainFrame::RunPendingPageEvents() {
+  for (size_t slot = 0; slot < kFamilyCount; ++slot) {
+    auto events = std::move(pending_page_events_[slot]);
+    pending_page_events_[slot].clear();
+    for (pages::PageEvent event : events) OnPageEvent(slot, event);
+  }
 }
 
 // ---- device arrival and removal ---------------------------------------------------------------

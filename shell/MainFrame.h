@@ -10,16 +10,19 @@
 //   537         | device arrival -> OnDeviceArrival (unless waiting for a reset);
 //               | removal complete -> ProbeConnectedDevices; returns 1
 //   1002        | transfer finished: closes and forgets the progress window, runs device
-//               | changes that came during the transfer, broadcasts "Update_Profile"
+//               | changes, page events and write requests that came during the transfer,
+//               | broadcasts "Update_Profile"
 //   1003..1008  | broadcast of the family's read notification
 //   2000..2005  | broadcast of the family's connect error notification
-//   kMsgPage... | a page's control refresh (or new read) handed over from another thread
+//   kMsgPage... | a page event (refresh, new read, device change or reset) handed over
+//               | from another thread; wParam the page's registry slot, lParam the event
 //
 // Device changes that arrive while a transfer thread runs are held back until it has
 // finished, so the user interface thread never talks to a device at the same time as it.
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,7 +50,7 @@ inline constexpr uint32_t kMsgReadNoticeFirst = 1003;
 inline constexpr uint32_t kMsgReadNoticeLast = 1008;
 inline constexpr uint32_t kMsgConnectErrorFirst = 2000;
 inline constexpr uint32_t kMsgConnectErrorLast = 2005;
-// wParam: registry slot of the page; lParam: 1 to read the device again first.
+// wParam: registry slot of the page; lParam: the pages::PageEvent.
 inline constexpr uint32_t kMsgPageRefresh = toolkit::kWmApp + 0x101;
 
 // Built-in ids of the 48xx families, used when the skin has no vid/pid control.
@@ -126,7 +129,9 @@ class MainFrame : public toolkit::WindowImplBase {
   void StartDeviceWatch();
   void OnDeviceChange(uintptr_t event);
   void OnTransferFinished();
-  void OnPageRefresh(size_t slot, bool read_again);
+  void OnPageEvent(size_t slot, pages::PageEvent event);
+  void RunPendingPageEvents();
+  void RequestWrite(const FamilyInfo& family, int32_t code);
   void SelectDevicePage();
   bool IsWriteRequest(const toolkit::TNotifyUI& msg, const FamilyInfo** family) const;
 
@@ -136,6 +141,15 @@ class MainFrame : public toolkit::WindowImplBase {
   std::shared_ptr<TransferState> transfer_state_ = std::make_shared<TransferState>();
   LanguageManager languages_{*this};
   std::unique_ptr<platform::DeviceChangeWatcher> watcher_;
+  struct PendingWrite {
+    int transfer_index;
+    int32_t code;
+    bool operator==(const PendingWrite&) const = default;
+  };
+  // Write requests that came while a transfer ran, in order.
+  std::deque<PendingWrite> pending_writes_;
+  // Page events that must talk to a device, held back while a transfer runs.
+  std::array<std::vector<pages::PageEvent>, kFamilyCount> pending_page_events_;
   bool pending_arrival_ = false;
   bool pending_removal_ = false;
   int finished_transfers_ = 0;

@@ -19,14 +19,18 @@ void Finish(TransferJob& job) {
 void ReadAllDevicesProc(TransferJob& job) {
   if (job.read_pointer_settings) job.read_pointer_settings();
   for (auto& page : job.pages) {
-    if (page) page->ReadDevice();  // a failed page does not stop the others
+    if (!page) continue;
+    page->ReadDevice();  // a failed page does not stop the others
+    page->EndTransfer();
   }
   Finish(job);
 }
 
 void WriteDeviceProc(TransferJob& job) {
   for (auto& page : job.pages) {
-    if (page) page->WriteDevice(job.request_code);
+    if (!page) continue;
+    page->WriteDevice(job.request_code);
+    page->EndTransfer();
   }
   Finish(job);
 }

@@ -3,6 +3,10 @@
 // 27Q, 27Q Driver, 4820, 4870, 4890; null for pages not addressed or not in the skin) and
 // the state shared with the main window.
 //
+// Every page of the job was marked BeginTransfer by the main window before the thread
+// started; the routine ends each page's transfer as soon as it is done with that page, so
+// the page can show its store while the others are still being read.
+//
 // The job belongs to its thread and is freed when the thread ends. It holds the pages'
 // PageDevice objects by shared ownership, so a thread that outlives the window still works
 // on live objects; its finishing message then reaches no window and is dropped.

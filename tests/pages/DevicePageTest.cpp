@@ -56,7 +56,7 @@ class DevicePageTest : public ::testing::Test {
     ASSERT_NE(window_.Create(toolkit::kNullWindow, "host", toolkit::kWindowVisible),
               toolkit::kNullWindow);
     ASSERT_NE(window_.page, nullptr);
-    window_.device->SetRefreshPoster([this](bool read_again) { posts_.push_back(read_again); });
+    window_.device->SetEventPoster([this](PageEvent event) { posts_.push_back(event); });
     driver_.PumpUntilIdle();
   }
   void TearDown() override { toolkit::CPaintManagerUI::ResetLoopState(); }
@@ -64,7 +64,7 @@ class DevicePageTest : public ::testing::Test {
 
   toolkit::TestDriver driver_;
   HostWindow window_;
-  std::vector<bool> posts_;
+  std::vector<PageEvent> posts_;
 };
 
 TEST_F(DevicePageTest, StartsDisconnectedWithItsOwnSkin) {
@@ -86,7 +86,7 @@ TEST_F(DevicePageTest, ReadSetsTheFlagFromTheOutcomeAndAsksForARefresh) {
     window_.device->read_outcome = outcome;
     window_.page->ReadDevice();
     EXPECT_EQ(window_.page->Connected(), connected);
-    EXPECT_EQ(posts_, std::vector<bool>{false});
+    EXPECT_EQ(posts_, std::vector<PageEvent>{PageEvent::kRefresh});
   }
   EXPECT_TRUE(window_.page->ReadDevice() == false);  // the last outcome stays restored defaults
 }

@@ -1,0 +1,444 @@
+// The settings page of the 4820, 4870 and 4890 mice.
+//
+// Index
+//   construction, page load
+//   the page's notification rows
+//   events from other threads, the reset wait
+//   showing the store
+//   write requests
+#include "pages/CMouse48xxPage.h"
+
+#include <charconv>
+
+#include "config/DeviceInfoRecord.h"
+#include "config/SharedConfigValues.h"
+#include "toolkit/AttributeValue.h"
+#include "toolkit/CGifAnimUI.h"
+#include "toolkit/CPaintManagerUI.h"
+#include "toolkit/CResourceManager.h"
+#include "toolkit/NotifyTypes.h"
+
+namespace korvane::pages {
+
+namespace {
+
+constexpr std::string_view kSectionSwitch = "Setting_switch_%s";
+constexpr std::string_view kKeyContainer = "profile_page_%s";
+constexpr std::string_view kFireTab = "fire_macro_Settings_%s";
+constexpr std::string_view kPictureButton = "mouse_led_gif_button_%s";
+constexpr std::string_view kPictureAnimation = "mouse_led_gif_%s";
+constexpr std::string_view kGunKeySwitch = "result_gun_key_switch_pro2";
+constexpr std::string_view kSevenFireMacros = "7";
+constexpr std::string_view kLedLight = "led_light";
+constexpr std::string_view kLedSpeed = "led_Speed";
+constexpr std::string_view kLedLightDisplay = "led_light_display";
+constexpr std::string_view kLedSpeedDisplay = "led_Speed_dispaly";
+
+// Panels the page skin may name; made by the macro, fire key and strip editor layers.
+constexpr std::string_view kMacroFolderPanel = "MacroSettingFolderPage_%s";
+constexpr std::string_view kMacroFilePanel = "MacroSettingFilePage_%s";
+
+constexpr uint32_t kResetWaitTimer = 0x4820;
+constexpr uint32_t kStageRefreshTimer = 0x4821;
+
+std::optional<int> IntegerOf(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+// ---- construction, page load ---------------------------------------------------------------
+
+const CMouse48xxPage::Rows CMouse48xxPage::kRows{{
+    {toolkit::kNotifyClick, "profile%d_%s", 1, 3, &CMouse48xxPage::OnProfileTab},
+    {toolkit::kNotifyClick, "profile_%s", 0, 0, &CMouse48xxPage::OnSingleProfileTab},
+    {toolkit::kNotifySelectChanged, "option_profile%d_%s", 1, 3, &CMouse48xxPage::OnProfileOption},
+    {toolkit::kNotifyClick, "macro_manager_%s", 0, 0, &CMouse48xxPage::OnMacroTab},
+    {toolkit::kNotifyClick, "advanced_Settings_%s", 0, 0, &CMouse48xxPage::OnAdvancedTab},
+    {toolkit::kNotifyClick, "led_Settings_%s", 0, 0, &CMouse48xxPage::OnLedTab},
+    {toolkit::kNotifyClick, kFireTab, 0, 0, &CMouse48xxPage::OnFireTab},
+    {toolkit::kNotifyClick, "reset_data_%s_%d", 1, 3, &CMouse48xxPage::OnRestore},
+    {toolkit::kNotifyClick, "save_data_%s", 0, 0, &CMouse48xxPage::OnSave},
+    {toolkit::kNotifyClick, "import_data_%s", 0, 0, &CMouse48xxPage::OnImport},
+    {toolkit::kNotifyClick, "web_data_%s", 0, 0, &CMouse48xxPage::OnWeb},
+    {toolkit::kNotifySelectChanged, kGunKeySwitch, 0, 0, &CMouse48xxPage::OnGunKeySwitch},
+    {toolkit::kNotifyMouseEnter, kPictureButton, 0, 0, &CMouse48xxPage::OnPictureEnter},
+    {toolkit::kNotifyMouseLeave, kPictureButton, 0, 0, &CMouse48xxPage::OnPictureLeave},
+    {toolkit::kNotifyValueChanging, kLedLight, 0, 0, &CMouse48xxPage::OnLedValueMoving},
+    {toolkit::kNotifyValueChanging, kLedSpeed, 0, 0, &CMouse48xxPage::OnLedValueMoving},
+}};
+
+CMouse48xxPage::CMouse48xxPage(const PageIdentity& identity, std::shared_ptr<PageDevice> device,
+                               const Mouse48xxPageTable& table, config::MouseConfig48xx& store,
+                               config::DeviceInfoRecord* device_info)
+    : CDevicePage(identity, std::move(device)),
+      table_(table),
+      store_(store),
+      device_info_(device_info) {}
+
+CMouse48xxPage::~CMouse48xxPage() {
+  if (manager_ != nullptr) manager_->KillTimer(this);
+}
+
+toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name) {
+  const std::string_view code = Identity().code;
+  // The key dialog opens the macro view the skin chose.
+  if (device_info_ != nullptr) {
+    if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFolderPanel, code)))
+      device_info_->macro_view_kind = 1;
+    else if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)))
+      device_info_->macro_view_kind = 0;
+  }
+  return nullptr;
+}
+
+void CMouse48xxPage::OnSkinBuilt() {
+  const std::string_view code = Identity().code;
+  toolkit::CControlUI* root = this;
+  sections_ = FindControlAs<toolkit::CTabLayoutUI>(root, ControlName(kSectionSwitch, code),
+                                                   "TabLayout");
+  ReadKeyCount();
+  tabs_.Attach(root, code, table_.profile_count);
+  ReadFirePanel();
+
+  const auto write_sensitivity = [this](int stage) {
+    config::MouseWriteRequest request;
+    request.stage_to_write = stage;
+    RequestWrite(config::MouseWrite::kSensitivity, request);
+  };
+  const auto pick_colour = [this](std::uint32_t& colour) {
+    return Services().pick_colour && Services().pick_colour(colour);
+  };
+  dpi_.Attach(root, code, {&store_.stage_count, &store_.current_stage, &store_.dpi_stages},
+              write_sensitivity, pick_colour);
+  store_.dpi_step_table = dpi_.StepTable();
+  leds_.Attach(root, code, *table_.leds,
+               {&store_.led_mode, &store_.led_brightness, &store_.led_speed},
+               [this] { RequestWrite(config::MouseWrite::kLighting); });
+  fire_.Attach(root, code, store_, [this](int slot, const config::FireSlot& boxes) {
+    config::MouseWriteRequest request;
+    request.fire_boxes = boxes;
+    RequestWrite(static_cast<config::MouseWrite>(static_cast<int>(config::MouseWrite::kFireSlot1) +
+                                                 slot),
+                 request);
+  });
+  report_rate_.Attach(root, code, store_.report_rate,
+                      [this] { RequestWrite(config::MouseWrite::kReportRate); });
+  pointer_.Attach(root, code);
+  keys_.Attach(root, code, table_.family, store_, [this] { return MakeDescribeContext(); },
+               [this](int number) {
+                 const int index = number - 1;
+                 const auto& list = store_.key_lists[store_.current_profile];
+                 if (!Services().edit_key || index < 0 ||
+                     index >= static_cast<int>(list.size()))
+                   return;
+                 config::KeySlot slot = list[index];
+                 if (!Services().edit_key(table_.family, store_.current_profile, slot)) return;
+                 store_.key_lists[store_.current_profile][index] = slot;
+                 keys_.Refresh();
+                 config::MouseWriteRequest request;
+                 request.key_to_write = slot.index;
+                 request.profile = store_.current_profile;
+                 RequestWrite(config::MouseWrite::kOneKey, request);
+               });
+
+  router_.AddRows(this, kRows, code);
+  dpi_.AddRoutes(router_, code);
+  leds_.AddRoutes(router_, code);
+  fire_.AddRoutes(router_, code);
+  report_rate_.AddRoutes(router_, code);
+  pointer_.AddRoutes(router_, code);
+  keys_.AddRoutes(router_, code);
+}
+
+void CMouse48xxPage::ReadKeyCount() {
+  toolkit::CControlUI* container = FindPageControl(ControlName(kKeyContainer, Identity().code));
+  if (container == nullptr) return;
+  if (const auto count = IntegerOf(container->GetUserData()); count && *count >= 0) {
+    store_.key_count = *count;
+    return;
+  }
+  if (auto* children = toolkit::InterfaceOf<toolkit::CContainerUI>(container, "Container"))
+    store_.key_count = children->GetCount();
+}
+
+void CMouse48xxPage::ReadFirePanel() {
+  toolkit::CControlUI* fire_tab = FindPageControl(ControlName(kFireTab, Identity().code));
+  store_.fire_panel_flag = fire_tab != nullptr && fire_tab->IsVisible() ? 1 : 0;
+  if (store_.fire_panel_flag != 0 && device_info_ != nullptr &&
+      fire_tab->GetUserData() == kSevenFireMacros) {
+    device_info_->seven_fire_macros = 1;
+  }
+}
+
+bool CMouse48xxPage::StripModel() const {
+  return table_.may_have_strip && device_info_ != nullptr && device_info_->strip_model != 0;
+}
+
+int CMouse48xxPage::CurrentSection() const {
+  return sections_ != nullptr ? sections_->GetCurSel() : -1;
+}
+
+void CMouse48xxPage::ShowSection(PageSection section) {
+  if (sections_ != nullptr) sections_->SelectItem(static_cast<int>(section));
+}
+
+assign::DescribeContext CMouse48xxPage::MakeDescribeContext() {
+  assign::DescribeContext context;
+  context.texts = [](std::string_view id) {
+    return toolkit::CResourceManager::GetInstance().GetText(std::string(id));
+  };
+  if (Services().language_name)
+    context.layout = assign::LayoutForLanguage(context.texts, Services().language_name());
+  context.fire_slots = store_.fire_slots;
+  context.remembered_fire_macro_option = &remembered_fire_option_;
+  context.strip_model = StripModel();
+  return context;
+}
+
+// ---- the page's notification rows -------------------------------------------------------------
+
+bool CMouse48xxPage::HandleNotify(toolkit::TNotifyUI& msg) {
+  if (toolkit::EqualsNoCase(msg.sType, kNotifyUpdateProfile)) {
+    RefreshPage();
+    if (Connected() != 0 && manager_ != nullptr && manager_->GetRoot() != nullptr)
+      manager_->GetRoot()->NeedUpdate();
+    return true;
+  }
+  if (toolkit::EqualsNoCase(msg.sType, kNotifyChangeLanguage)) {
+    if (Connected() != 0 && !Device()->InTransfer()) {
+      tabs_.Refresh(store_.current_profile, selected_tab_);
+      keys_.Refresh();
+    }
+    return true;
+  }
+  return router_.Dispatch(msg);
+}
+
+void CMouse48xxPage::SelectTab(toolkit::CControlUI* tab, PageSection section) {
+  selected_tab_ = tab;
+  tabs_.Refresh(store_.current_profile, tab);
+  ShowSection(section);
+}
+
+void CMouse48xxPage::OnProfileTab(int profile, toolkit::TNotifyUI& msg) {
+  if (profile > table_.profile_count) return;
+  ShowSection(PageSection::kButtons);
+  store_.current_profile = profile - 1;
+  keys_.Refresh();
+  selected_tab_ = msg.pSender;
+  tabs_.Refresh(store_.current_profile, selected_tab_);
+  RequestWrite(config::MouseWrite::kKeyMode);
+}
+
+void CMouse48xxPage::OnSingleProfileTab(int, toolkit::TNotifyUI& msg) {
+  ShowSection(PageSection::kButtons);
+  keys_.Refresh();
+  selected_tab_ = msg.pSender;
+  tabs_.Refresh(store_.current_profile, selected_tab_);
+}
+
+void CMouse48xxPage::OnProfileOption(int profile, toolkit::TNotifyUI& msg) {
+  // Leaving an option raises the event too; only the newly selected one counts.
+  auto* option = toolkit::InterfaceOf<toolkit::COptionUI>(msg.pSender, "Option");
+  if (option == nullptr || !option->IsSelected() || profile > table_.profile_count) return;
+  store_.current_profile = profile - 1;
+  keys_.Refresh();
+  RequestWrite(config::MouseWrite::kKeyMode);
+}
+
+void CMouse48xxPage::OnMacroTab(int, toolkit::TNotifyUI& msg) {
+  SelectTab(msg.pSender, PageSection::kMacros);
+}
+
+void CMouse48xxPage::OnAdvancedTab(int, toolkit::TNotifyUI& msg) {
+  SelectTab(msg.pSender, PageSection::kAdvanced);
+}
+
+void CMouse48xxPage::OnLedTab(int, toolkit::TNotifyUI& msg) {
+  SelectTab(msg.pSender, StripModel() ? PageSection::kStrip : PageSection::kLed);
+}
+
+void CMouse48xxPage::OnFireTab(int, toolkit::TNotifyUI& msg) {
+  SelectTab(msg.pSender, PageSection::kFire);
+}
+
+void CMouse48xxPage::OnRestore(int n, toolkit::TNotifyUI&) {
+  static constexpr config::MouseWrite kRestores[] = {
+      config::MouseWrite::kRestore1, config::MouseWrite::kRestore2, config::MouseWrite::kRestore3};
+  RequestWrite(kRestores[n - 1]);
+}
+
+void CMouse48xxPage::OnSave(int, toolkit::TNotifyUI&) {
+  if (!Services().choose_save_file) return;
+  config::MouseWriteRequest request;
+  request.image_path = Services().choose_save_file();
+  if (request.image_path.empty()) return;
+  RequestWrite(config::MouseWrite::kSave, request);
+}
+
+void CMouse48xxPage::OnImport(int, toolkit::TNotifyUI&) {
+  if (!Services().choose_open_file) return;
+  config::MouseWriteRequest request;
+  request.image_path = Services().choose_open_file();
+  if (request.image_path.empty()) return;
+  if (Connected() == 0 && !table_.import_needs_device_warning.empty()) {
+    if (Services().warn) Services().warn(std::string(table_.import_needs_device_warning));
+    return;
+  }
+  RequestWrite(config::MouseWrite::kImport, request);
+}
+
+void CMouse48xxPage::OnWeb(int, toolkit::TNotifyUI& msg) {
+  if (msg.pSender == nullptr || msg.pSender->GetUserData().empty()) return;
+  if (Services().open_address) Services().open_address(msg.pSender->GetUserData());
+}
+
+void CMouse48xxPage::OnGunKeySwitch(int, toolkit::TNotifyUI& msg) {
+  auto* option = toolkit::InterfaceOf<toolkit::COptionUI>(msg.pSender, "Option");
+  if (option == nullptr) return;
+  config::SharedConfigValues::Instance().gun_key_press_type.store(option->IsSelected() ? 1 : 0);
+}
+
+void CMouse48xxPage::OnPictureEnter(int, toolkit::TNotifyUI&) {
+  auto* gif = FindControlAs<toolkit::CGifAnimUI>(
+      this, ControlName(kPictureAnimation, Identity().code), "GifAnim");
+  if (gif != nullptr) gif->PlayGif();
+}
+
+void CMouse48xxPage::OnPictureLeave(int, toolkit::TNotifyUI&) {
+  auto* gif = FindControlAs<toolkit::CGifAnimUI>(
+      this, ControlName(kPictureAnimation, Identity().code), "GifAnim");
+  if (gif != nullptr) gif->StopGif();
+}
+
+void CMouse48xxPage::OnLedValueMoving(int, toolkit::TNotifyUI& msg) {
+  auto* slider = toolkit::InterfaceOf<toolkit::CSliderUI>(msg.pSender, "Slider");
+  if (slider == nullptr) return;
+  const bool light = toolkit::EqualsNoCase(slider->GetName(), kLedLight);
+  if (toolkit::CControlUI* display = FindPageControl(light ? kLedLightDisplay : kLedSpeedDisplay))
+    display->SetText(std::to_string(slider->GetValue()));
+}
+
+// ---- events from other threads, the reset wait ------------------------------------------------
+
+void CMouse48xxPage::OnPageEvent(PageEvent event) {
+  switch (event) {
+    case PageEvent::kRefresh:
+      if (const auto finished = Device()->TakeFinishedWrites();
+          finished && finished->waits_for_reset) {
+        StartResetWait(finished->report_rate_reload);
+      }
+      RefreshPage();
+      return;
+    case PageEvent::kDeviceChanged:
+      if (auto change = Device()->TakeDeviceChange()) {
+        DeviceChange merged = pending_change_.value_or(DeviceChange{});
+        if (change->profile >= 0) merged.profile = change->profile;
+        if (change->stage >= 0) merged.stage = change->stage;
+        pending_change_ = merged;
+      }
+      ApplyDeviceChange();
+      return;
+    case PageEvent::kDeviceReset:
+      if (report_rate_reload_ && waiting_for_reset_) {
+        EndResetWait();
+        Device()->ReloadReportRate();
+        RefreshPage();
+        return;
+      }
+      EndResetWait();
+      ReadDevice();
+      return;
+    case PageEvent::kReadAgain:
+      ReadDevice();
+      return;
+    case PageEvent::kRestorePointerDefaults:
+      pointer_.RestoreDefaults();
+      report_rate_.ResetIcons();
+      return;
+  }
+}
+
+void CMouse48xxPage::ApplyDeviceChange() {
+  // The store belongs to a running transfer: the change waits for its end.
+  if (!pending_change_ || Device()->InTransfer()) return;
+  const DeviceChange change = *pending_change_;
+  pending_change_.reset();
+  if (change.profile >= 0 && change.profile < table_.profile_count &&
+      change.profile != store_.current_profile) {
+    store_.current_profile = change.profile;
+    tabs_.Refresh(store_.current_profile, selected_tab_);
+    keys_.Refresh();
+  }
+  if (change.stage >= 0 && change.stage != store_.current_stage) {
+    store_.current_stage = change.stage;
+    // The device settles before its stage is shown.
+    if (manager_ != nullptr) manager_->SetTimer(this, kStageRefreshTimer, kStageRefreshDelayMs);
+  }
+}
+
+void CMouse48xxPage::StartResetWait(bool report_rate_only) {
+  waiting_for_reset_ = true;
+  report_rate_reload_ = report_rate_only;
+  if (manager_ != nullptr) manager_->SetTimer(this, kResetWaitTimer, kResetWaitMs);
+}
+
+void CMouse48xxPage::EndResetWait() {
+  waiting_for_reset_ = false;
+  report_rate_reload_ = false;
+  if (manager_ != nullptr) manager_->KillTimer(this, kResetWaitTimer);
+}
+
+void CMouse48xxPage::DoEvent(toolkit::TEventUI& event) {
+  if (event.Type != toolkit::UIEventType::kTimer) {
+    CDevicePage::DoEvent(event);
+    return;
+  }
+  if (event.wParam == kStageRefreshTimer) {
+    manager_->KillTimer(this, kStageRefreshTimer);
+    if (!Device()->InTransfer()) {
+      dpi_.Refresh();
+      report_rate_.Refresh();
+    }
+  } else if (event.wParam == kResetWaitTimer) {
+    // The device did not come back in time: stop waiting and find out what is there.
+    EndResetWait();
+    config::SharedConfigValues::Instance().waiting_for_reset.store(0);
+    Device()->RequestReadAgain();
+  }
+}
+
+// ---- showing the store ----------------------------------------------------------------------
+
+bool CMouse48xxPage::Busy() const {
+  return waiting_for_reset_ || CDevicePage::Busy();
+}
+
+void CMouse48xxPage::ShowStore() {
+  ApplyDeviceChange();
+  tabs_.Refresh(store_.current_profile, selected_tab_);
+  keys_.Refresh();
+  fire_.Refresh();
+  dpi_.Refresh();
+  report_rate_.Refresh();
+  pointer_.Refresh();
+  leds_.Refresh();
+}
+
+// ---- write requests -------------------------------------------------------------------------
+
+void CMouse48xxPage::RequestWrite(config::MouseWrite write, config::MouseWriteRequest request) {
+  request.code = config::CodeOf(table_.write_codes, write);
+  if (request.code == 0 || manager_ == nullptr) return;
+  Device()->QueueWrite(request);
+  // The page takes no input until the write has been performed.
+  ShowEnabledState();
+  const std::string type(Identity().write_notify);
+  manager_->SendNotify(nullptr, type, 0, request.code, true);
+}
+
+}  // namespace korvane::pages

@@ -1,0 +1,33 @@
+// What a page asks of the application shell without depending on it: the file dialogs and
+// the warning dialog (which live above the pages), and the shell's open verb. The main
+// window hands every page its services when it creates it; tests may give their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "assign/DeviceFamily.h"
+#include "config/ConfigRecords.h"
+
+namespace korvane::pages {
+
+struct PageServices {
+  // The save and open dialogs for configuration images ("Bin File", "*.bin"); the chosen
+  // full path, or an empty text when the user cancels.
+  std::function<std::string()> choose_save_file;
+  std::function<std::string()> choose_open_file;
+  // A warning over the main window (text or text id).
+  std::function<void(const std::string& text)> warn;
+  // Opens an address with the desktop's default handler.
+  std::function<bool(const std::string& address)> open_address;
+  // The colour picker over the main window on a colour 0xAARRGGBB; true when confirmed.
+  std::function<bool(std::uint32_t& colour)> pick_colour;
+  // The key dialog of a family on one button of a profile (0-based); true when the user
+  // confirmed and `slot` holds the new function.
+  std::function<bool(assign::DeviceFamily family, int profile, config::KeySlot& slot)> edit_key;
+  // Display name of the current language (the key names follow its keyboard layout).
+  std::function<std::string()> language_name;
+};
+
+}  // namespace korvane::pages
