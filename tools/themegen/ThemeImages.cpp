@@ -257,7 +257,8 @@ std::vector<ThemeImage> ThemeImageTable() {
   // The icon beside each button entry (28 x 28, unstretched): a small mouse with its left
   // button marked; the hot one is the accent, shown while the entry is pointed at.
   const StateColors kKeyIcon[] = {{"normal", kSurface, kBorder, kTextMuted},
-                                  {"hot", kAccent, kAccent, 0xFFFFFFFF}};
+                                  {"hot", kAccent, kAccent, 0xFFFFFFFF},
+                                  {"disabled", kSurfaceDisabled, kBorder, kTextDisabled}};
   for (const auto& s : kKeyIcon) {
     t.push_back(
         Row(std::string("key_icon_") + s.state + ".png", {28, 28}, s.border, [s](const Pen& p) {
@@ -274,7 +275,8 @@ std::vector<ThemeImage> ThemeImageTable() {
   constexpr int kRateBars = 4;
   for (int rate = 1; rate <= kRateBars; ++rate) {
     const StateColors kRate[] = {{"normal", kSurface, kBorder, kTextMuted},
-                                 {"selected", kAccent, kAccentHot, 0xFFFFFFFF}};
+                                 {"selected", kAccent, kAccentHot, 0xFFFFFFFF},
+                                 {"disabled", kSurfaceDisabled, kBorder, kTextDisabled}};
     for (const auto& s : kRate) {
       t.push_back(Row(
           "rate_icon_" + std::to_string(rate) + "_" + s.state + ".png", {56, 40}, s.border,
