@@ -3,8 +3,10 @@
 // anti-aliasing that the canvas alone does not give slanted lines.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "toolkit/ICanvas.h"
 #include "toolkit/sdl/SdlFontCache.h"
@@ -28,7 +30,12 @@ class SupersampledImage {
 
   // Draws `draw` on a transparent `size` image; `base` is the colour the transparent pixels
   // carry, so that half-covered edges blend towards the shape's own colour, not to black.
-  // Writes the PNG atomically; false on any error.
+  // Returns the reduced image as ARGB pixels, row by row; empty on any error.
+  static std::vector<uint32_t> RenderPixels(toolkit::UISize size, toolkit::UIColor base,
+                                            const DrawFn& draw, toolkit::sdl::SdlFontCache& fonts,
+                                            toolkit::sdl::SdlImageCache& images);
+
+  // RenderPixels, written as a PNG atomically; false on any error.
   static bool Render(toolkit::UISize size, toolkit::UIColor base, const DrawFn& draw,
                      const std::string& path, toolkit::sdl::SdlFontCache& fonts,
                      toolkit::sdl::SdlImageCache& images);

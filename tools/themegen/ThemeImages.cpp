@@ -6,6 +6,7 @@
 #include "tools/themegen/ThemeImages.h"
 
 #include <cmath>
+#include <string>
 
 #include "tools/themegen/ThemePalette.h"
 
@@ -246,6 +247,57 @@ std::vector<ThemeImage> ThemeImageTable() {
     Polyline(p, {{58, 9}, {68, 9}}, 1.4f, kAccent);
     Polyline(p, {{63, 4}, {63, 14}}, 1.4f, kAccent);
     Circle(p, 63, 9, 2.2f, kAccent);
+  }));
+  // --- mouse page: tabs, button icons, report-rate icons, colour swatches -----------------
+  // Section tabs are buttons: the page shows the selected one with its hot image, so the
+  // hot image is the selected look (tab_selected) and the normal one a quiet pill.
+  t.push_back(Row("tab_normal.png", {40, 32}, kPanel, [](const Pen& p) {
+    p.canvas.FillRoundRect(p.R(0, 0, 40, 32), p.V(4), p.V(4), kPanel);
+  }));
+  // The icon beside each button entry (28 x 28, unstretched): a small mouse with its left
+  // button marked; the hot one is the accent, shown while the entry is pointed at.
+  const StateColors kKeyIcon[] = {{"normal", kSurface, kBorder, kTextMuted},
+                                  {"hot", kAccent, kAccent, 0xFFFFFFFF},
+                                  {"disabled", kSurfaceDisabled, kBorder, kTextDisabled}};
+  for (const auto& s : kKeyIcon) {
+    t.push_back(
+        Row(std::string("key_icon_") + s.state + ".png", {28, 28}, s.border, [s](const Pen& p) {
+          Box(p, 0, 0, 28, 28, 6, s.fill, s.border);
+          p.canvas.DrawRoundBorder(p.R(9, 6, 19, 22), p.V(1.4f), p.V(5), p.V(5), s.glyph);
+          Polyline(p, {{14, 6.5f}, {14, 12}}, 1.4f, s.glyph);
+          Polyline(p, {{9.5f, 12}, {18.5f, 12}}, 1.4f, s.glyph);
+          p.canvas.FillRoundRect(p.R(10, 7, 14, 12), p.V(1.5f), p.V(1.5f), s.glyph);
+        }));
+  }
+  // Report-rate icons (56 x 40, unstretched): one to four rising bars lit for 125, 250,
+  // 500 and 1000 Hz. The page marks the current rate by showing its "selected" image, an
+  // accent tile with white bars, in place of the normal one.
+  constexpr int kRateBars = 4;
+  for (int rate = 1; rate <= kRateBars; ++rate) {
+    const StateColors kRate[] = {{"normal", kSurface, kBorder, kTextMuted},
+                                 {"selected", kAccent, kAccentHot, 0xFFFFFFFF},
+                                 {"disabled", kSurfaceDisabled, kBorder, kTextDisabled}};
+    for (const auto& s : kRate) {
+      t.push_back(Row(
+          "rate_icon_" + std::to_string(rate) + "_" + s.state + ".png", {56, 40}, s.border,
+          [s, rate](const Pen& p) {
+            Box(p, 0, 0, 56, 40, 6, s.fill, s.border);
+            for (int bar = 0; bar < kRateBars; ++bar) {
+              const float l = 13.0f + 8.0f * static_cast<float>(bar);
+              const float top = 25.0f - 5.0f * static_cast<float>(bar);
+              const UIColor color = bar < rate ? s.glyph : (s.glyph & 0x00FFFFFFu) | 0x40000000u;
+              p.canvas.FillRoundRect(p.R(l, top, l + 5, 31), p.V(1.5f), p.V(1.5f), color);
+            }
+          }));
+    }
+  }
+  // Colour swatches show the stage colour as their background; these images lie on top:
+  // a light ring while pointed at, and a veil of the disabled surface while the stage is off.
+  t.push_back(Row("swatch_hot.png", {20, 20}, kText, [](const Pen& p) {
+    p.canvas.DrawRoundBorder(p.R(0, 0, 20, 20), p.V(2), p.V(4), p.V(4), kText);
+  }));
+  t.push_back(Row("swatch_disabled.png", {20, 20}, kSurfaceDisabled, [](const Pen& p) {
+    p.canvas.FillRoundRect(p.R(0, 0, 20, 20), p.V(4), p.V(4), 0xD023262C);
   }));
   return t;
 }

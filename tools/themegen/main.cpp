@@ -7,6 +7,7 @@
 #include "toolkit/sdl/SdlFontCache.h"
 #include "toolkit/sdl/SdlImageCache.h"
 #include "toolkit/sdl/SdlRuntime.h"
+#include "tools/themegen/ThemeAnimations.h"
 #include "tools/themegen/ThemeImages.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
       const std::string path = (out / image.file).string();
       if (!tools::SupersampledImage::Render(image.size, image.base, image.draw, path, fonts,
                                             images)) {
+        std::fprintf(stderr, "korvane-themegen: cannot write %s\n", path.c_str());
+        ++failures;
+      }
+    }
+    for (const auto& anim : tools::ThemeAnimationTable()) {
+      const std::string path = (out / anim.file).string();
+      if (!tools::AnimatedImage::Render(anim.size, anim.background, anim.frame_count, anim.delay_cs,
+                                        anim.draw, path, fonts, images)) {
         std::fprintf(stderr, "korvane-themegen: cannot write %s\n", path.c_str());
         ++failures;
       }
