@@ -74,9 +74,9 @@ class CDevicePage : public toolkit::CContainerUI,
   }
   // Shows the store (connected, not in a transfer). The default shows the summary.
   virtual void ShowStore();
-  // True while the page must not take input although connected (a write pending or the
-  // device resetting).
-  virtual bool Busy() const { return device_->HasQueuedWrites(); }
+  // True while the page must not take input although connected and no transfer runs (the
+  // device resetting after a write).
+  virtual bool Busy() const { return false; }
   // Enables the root container when connected and not busy (or disables it), nothing else.
   void ShowEnabledState();
   // Looks a control of the page skin up by its name.

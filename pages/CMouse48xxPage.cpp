@@ -41,6 +41,42 @@ constexpr std::string_view kMacroFilePanel = "MacroSettingFilePage_%s";
 constexpr uint32_t kResetWaitTimer = 0x4820;
 constexpr uint32_t kStageRefreshTimer = 0x4821;
 
+bool IsImageWrite(config::MouseWrite write) {
+  switch (write) {
+    case config::MouseWrite::kRestore1:
+    case config::MouseWrite::kRestore2:
+    case config::MouseWrite::kRestore3:
+    case config::MouseWrite::kSave:
+    case config::MouseWrite::kImport:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What the user is told when a configuration file operation did not happen.
+std::string ImageFailureText(config::MouseWrite write, config::WriteStatus status) {
+  const bool save = write == config::MouseWrite::kSave;
+  const bool restore = !save && write != config::MouseWrite::kImport;
+  switch (status) {
+    case config::WriteStatus::kFileMissing:
+      return restore ? "The default configuration file could not be read. Nothing was changed."
+                     : "The file could not be read. Nothing was changed.";
+    case config::WriteStatus::kFileTooLong:
+      return "The file is too large to be a configuration of this mouse. Nothing was changed.";
+    case config::WriteStatus::kDeviceFailed:
+      return save ? "The mouse did not hand over its configuration. No file was written."
+                  : "The mouse did not accept the configuration: the file is damaged or made "
+                    "for another device. Nothing was changed.";
+    case config::WriteStatus::kFileWriteFailed:
+      return "The file could not be written.";
+    case config::WriteStatus::kNotConnected:
+      return "The mouse did not answer. Nothing was changed.";
+    default:
+      return "The configuration could not be transferred.";
+  }
+}
+
 std::optional<int> IntegerOf(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -81,6 +117,11 @@ CMouse48xxPage::CMouse48xxPage(const PageIdentity& identity, std::shared_ptr<Pag
 
 CMouse48xxPage::~CMouse48xxPage() {
   if (manager_ != nullptr) manager_->KillTimer(this);
+}
+
+void* CMouse48xxPage::GetInterface(std::string_view name) {
+  if (toolkit::EqualsNoCase(name, "Mouse48xxPage")) return this;
+  return CDevicePage::GetInterface(name);
 }
 
 toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name) {
@@ -328,9 +369,9 @@ void CMouse48xxPage::OnLedValueMoving(int, toolkit::TNotifyUI& msg) {
 void CMouse48xxPage::OnPageEvent(PageEvent event) {
   switch (event) {
     case PageEvent::kRefresh:
-      if (const auto finished = Device()->TakeFinishedWrites();
-          finished && finished->waits_for_reset) {
-        StartResetWait(finished->report_rate_reload);
+      if (const auto finished = Device()->TakeFinishedWrites()) {
+        OnWritesFinished(*finished);
+        return;
       }
       RefreshPage();
       return;
@@ -360,6 +401,24 @@ void CMouse48xxPage::OnPageEvent(PageEvent event) {
       pointer_.RestoreDefaults();
       report_rate_.ResetIcons();
       return;
+  }
+}
+
+void CMouse48xxPage::OnWritesFinished(const FinishedWrites& finished) {
+  const config::WriteOutcome& outcome = finished.outcome;
+  if (outcome.waits_for_reset) StartResetWait(outcome.report_rate_reload);
+  RefreshPage();
+  if (outcome.Ok()) return;
+  const auto row = config::FindWriteCode(table_.write_codes, finished.code);
+  const bool image = row && IsImageWrite(row->write);
+  if (image) {
+    if (Services().warn) Services().warn(ImageFailureText(row->write, outcome.status));
+    return;
+  }
+  // The device refused a setting: show what it really holds instead of what was asked.
+  if (outcome.status == config::WriteStatus::kDeviceFailed ||
+      outcome.status == config::WriteStatus::kNotConnected) {
+    Device()->RequestReadAgain();
   }
 }
 
@@ -435,8 +494,6 @@ void CMouse48xxPage::RequestWrite(config::MouseWrite write, config::MouseWriteRe
   request.code = config::CodeOf(table_.write_codes, write);
   if (request.code == 0 || manager_ == nullptr) return;
   Device()->QueueWrite(request);
-  // The page takes no input until the write has been performed.
-  ShowEnabledState();
   const std::string type(Identity().write_notify);
   manager_->SendNotify(nullptr, type, 0, request.code, true);
 }

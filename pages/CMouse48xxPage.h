@@ -57,6 +57,7 @@ struct DeviceInfoRecord;
 namespace korvane::pages {
 
 enum class PageSection { kButtons = 0, kMacros = 1, kAdvanced = 2, kStrip = 3, kLed = 4, kFire = 5 };
+inline constexpr int kPageSectionCount = 6;
 
 class CMouse48xxPage : public CDevicePage {
  public:
@@ -67,6 +68,7 @@ class CMouse48xxPage : public CDevicePage {
   ~CMouse48xxPage() override;
 
   std::string GetClass() const override { return "Mouse48xxPage"; }
+  void* GetInterface(std::string_view name) override;
   void OnPageEvent(PageEvent event) override;
   void DoEvent(toolkit::TEventUI& event) override;
   toolkit::CControlUI* CreateControl(const std::string& class_name) override;
@@ -112,6 +114,8 @@ class CMouse48xxPage : public CDevicePage {
   bool StripModel() const;
   assign::DescribeContext MakeDescribeContext();
   void ApplyDeviceChange();
+  // After a transfer performed this page's writes: the reset wait, and what a failure means.
+  void OnWritesFinished(const FinishedWrites& finished);
   void StartResetWait(bool report_rate_only);
   void EndResetWait();
   void ReadKeyCount();

@@ -48,10 +48,13 @@ bool PageDevice::WriteDevice(int32_t code) {
     all_ok = all_ok && outcome.Ok();
     std::lock_guard lock(mutex_);
     last_write_ = outcome;
-    config::WriteOutcome finished = finished_writes_.value_or(outcome);
-    finished.status = outcome.status;
-    finished.waits_for_reset = finished.waits_for_reset || outcome.waits_for_reset;
-    finished.report_rate_reload = finished.report_rate_reload || outcome.report_rate_reload;
+    FinishedWrites finished = finished_writes_.value_or(FinishedWrites{request.code, outcome});
+    finished.code = request.code;
+    // A failure stays visible even when a later request of the same code succeeded.
+    if (!outcome.Ok()) finished.outcome.status = outcome.status;
+    finished.outcome.waits_for_reset = finished.outcome.waits_for_reset || outcome.waits_for_reset;
+    finished.outcome.report_rate_reload =
+        finished.outcome.report_rate_reload || outcome.report_rate_reload;
     finished_writes_ = finished;
   }
   if (!InTransfer()) PostEvent(PageEvent::kRefresh);
@@ -79,9 +82,9 @@ config::WriteOutcome PageDevice::LastWriteOutcome() const {
   return last_write_;
 }
 
-std::optional<config::WriteOutcome> PageDevice::TakeFinishedWrites() {
+std::optional<FinishedWrites> PageDevice::TakeFinishedWrites() {
   std::lock_guard lock(mutex_);
-  std::optional<config::WriteOutcome> finished = finished_writes_;
+  std::optional<FinishedWrites> finished = finished_writes_;
   finished_writes_.reset();
   return finished;
 }

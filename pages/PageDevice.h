@@ -49,6 +49,13 @@ enum class PageEvent {
   kRestorePointerDefaults = 4,
 };
 
+// What the writes of one transfer came to: the code of the last one and the outcomes taken
+// together (waiting for a reset when any of them does).
+struct FinishedWrites {
+  int code = 0;
+  config::WriteOutcome outcome;
+};
+
 // A profile or stage change made with the device's own buttons.
 struct DeviceChange {
   std::int32_t profile = -1;  // 0-based; -1 when not reported
@@ -87,7 +94,7 @@ class PageDevice {
   config::WriteOutcome LastWriteOutcome() const;
   // What the writes performed since the last call asked of the page (waiting for a reset),
   // once; nothing when no write was performed since.
-  std::optional<config::WriteOutcome> TakeFinishedWrites();
+  std::optional<FinishedWrites> TakeFinishedWrites();
 
   // Device reports from library threads.
   void ReportDeviceChange(DeviceChange change);
@@ -126,7 +133,7 @@ class PageDevice {
   EventPoster poster_;
   config::ReadOutcome last_read_ = config::ReadOutcome::kNotConnected;
   config::WriteOutcome last_write_;
-  std::optional<config::WriteOutcome> finished_writes_;
+  std::optional<FinishedWrites> finished_writes_;
   std::vector<config::MouseWriteRequest> queued_;
   std::optional<DeviceChange> device_change_;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "pages/CMouse48xxPage.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CTabLayoutUI.h"
@@ -54,8 +55,31 @@ std::vector<std::string> ScreenshotTour::Run() {
       return saved;
     }
     saved.push_back(std::filesystem::absolute(file, ec).string());
+    if (!SaveSections(tab->GetItemAt(i), code, saved)) return saved;
   }
   return saved;
+}
+
+bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& code,
+                                  std::vector<std::string>& saved) {
+  auto* page = static_cast<pages::CMouse48xxPage*>(item->GetInterface("Mouse48xxPage"));
+  if (page == nullptr) return true;
+  std::error_code ec;
+  // Every section after the first, which the page shot above already shows.
+  for (int section = 1; section < pages::kPageSectionCount; ++section) {
+    page->ShowSection(static_cast<pages::PageSection>(section));
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    frame_.GetPaintManager().Paint();
+    const std::filesystem::path file =
+        folder_ / ("page_" + code + "_section_" + std::to_string(section) + ".png");
+    if (!backend_.SaveWindowPng(frame_.GetHWND(), file.string())) {
+      error_ = "could not save " + file.string();
+      return false;
+    }
+    saved.push_back(std::filesystem::absolute(file, ec).string());
+  }
+  page->ShowSection(pages::PageSection::kButtons);
+  return true;
 }
 
 }  // namespace korvane::shell

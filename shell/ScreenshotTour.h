@@ -1,6 +1,7 @@
 // The screenshot tour of the running program (--screenshot-pages DIR): waits for the
 // read-all to finish, shows every page of "tab_switch" in turn through "device_combo",
-// saves a PNG of the main window for each and closes the window.
+// saves a PNG of the main window for each (and of every section of a mouse settings page)
+// and closes the window.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +26,9 @@ class ScreenshotTour {
 
  private:
   bool WaitForReadAll();
+  // Shots of the sections of a mouse settings page after its first one; false on an error.
+  bool SaveSections(toolkit::CControlUI* item, const std::string& code,
+                    std::vector<std::string>& saved);
 
   MainFrame& frame_;
   toolkit::sdl::SdlBackend& backend_;

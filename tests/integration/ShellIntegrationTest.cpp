@@ -15,6 +15,7 @@
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CResourceManager.h"
+#include "toolkit/COptionUI.h"
 #include "toolkit/CTabLayoutUI.h"
 
 namespace korvane::testing {
@@ -136,14 +137,18 @@ TEST(ShellIntegration_StartUp, TwoDevicesBothConnectAndTheComboShowsEither) {
   EXPECT_FALSE(app.Enabled("device_Mouse_4890_page"));
   EXPECT_EQ(app.Page(DeviceFamily::k4820)->Connected(), 1);
 
-  // The page shows what the device holds.
+  // The pages show what the devices hold.
   const nlohmann::json state = app.DeviceState("4820");
   const int rate = ReportRateOf(state);
-  const char* kRates[] = {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"};
   ASSERT_GE(rate, 0);
-  EXPECT_EQ(app.Text("rate_value_4820"), kRates[rate]);
-  EXPECT_EQ(app.Text("profile_value_4820"),
-            std::to_string(state.value("profile", -9) + 1) + " / 3");
+  auto* rate_option = static_cast<toolkit::COptionUI*>(
+      app.Control("result_report_rate" + std::to_string(rate + 1) + "_4820")
+          ->GetInterface("Option"));
+  EXPECT_TRUE(rate_option->IsSelected());
+  const char* kRates[] = {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"};
+  const int rate_4870 = ReportRateOf(app.DeviceState("4870"));
+  ASSERT_GE(rate_4870, 0);
+  EXPECT_EQ(app.Text("rate_value_4870"), kRates[rate_4870]);
   EXPECT_TRUE(app.Visible("state_connected_4820"));
 
   auto* tab =
@@ -229,7 +234,7 @@ TEST(ShellIntegration_Discovery, ArrivalIsIgnoredWhileWaitingForReset) {
   EXPECT_TRUE(app.Enabled("device_Mouse_4820_page"));
 }
 
-TEST(ShellIntegration_Transfers, WriteRequestDuringReadAllIsDropped) {
+TEST(ShellIntegration_Transfers, WriteRequestDuringReadAllIsPerformedAfterIt) {
   AppHarness app;
   ASSERT_TRUE(app.Plug("4820"));
   shell::MainFrame::Options options;
@@ -241,14 +246,29 @@ TEST(ShellIntegration_Transfers, WriteRequestDuringReadAllIsDropped) {
   for (int i = 0; i < 100 && frame.Progress() == nullptr; ++i)
     toolkit::CPaintManagerUI::PumpOnce(0);
   ASSERT_NE(frame.Progress(), nullptr);
+  // A report-rate write asked for while the devices are read: the device must get it. A
+  // fault rule that never fires counts the calls.
+  devsim::FaultOptions count_only;
+  count_only.after = 1'000'000;
+  ASSERT_TRUE(app.Devices().Fault("4820", "Devcie_Set_Report_Rate_4820", count_only).ok);
   frame.GetPaintManager().SendNotify(nullptr, "WRITE_4820DATA", 0, 7);
+  frame.GetPaintManager().SendNotify(nullptr, "WRITE_4820DATA", 0, 7);  // asked twice, run once
   EXPECT_EQ(frame.ProgressWindowsOpened(), 1);
+  for (int i = 0; i < 5000 && (frame.TransferRunning() || frame.TransferThreadAlive() ||
+                               frame.ProgressWindowsOpened() < 2);
+       ++i) {
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   for (int i = 0; i < 5000 && (frame.TransferRunning() || frame.TransferThreadAlive()); ++i) {
     toolkit::CPaintManagerUI::PumpUntilIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_FALSE(frame.TransferRunning());
-  EXPECT_EQ(frame.ProgressWindowsOpened(), 1);
+  EXPECT_EQ(frame.ProgressWindowsOpened(), 2);
+  const nlohmann::json state = app.DeviceState("4820");
+  ASSERT_EQ(state["faults"].size(), 1u);
+  EXPECT_EQ(state["faults"][0].value("calls", -1), 1);
   frame.DestroyWindow();
   toolkit::CPaintManagerUI::PumpUntilIdle();
 }
