@@ -272,6 +272,7 @@ void CControlUI::ApplyAttributeList(std::string_view list) {
 }
 
 void CControlUI::Event(TEventUI& event) {
+  if (OnEvent && !OnEvent(event)) return;
   DoEvent(event);
 }
 
@@ -361,7 +362,7 @@ bool CControlUI::DrawImage(ICanvas& canvas, const std::string& image, const UIRe
   if (attr.IsEmpty()) return false;
   const UIRect base = rect.IsEmpty() ? rect_ : rect;
   ImageDrawParams params;
-  params.file = CPaintManagerUI::ResolveResourcePath(attr.file);
+  params.file = manager_->ResolveImagePath(attr.file);
   params.dest = base;
   if (!attr.dest.IsEmpty()) {
     params.dest = {base.left + Scale(attr.dest.left), base.top + Scale(attr.dest.top),

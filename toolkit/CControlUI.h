@@ -134,7 +134,7 @@ class CControlUI {
   // Applies a list written as  name="value" name2="value2"  (quotes ' or ").
   void ApplyAttributeList(std::string_view list);
 
-  // Events and painting.
+  // Events and painting. Event runs OnEvent, then DoEvent unless OnEvent kept the event.
   void Event(TEventUI& event);
   virtual void DoEvent(TEventUI& event);
   virtual void DoPaint(ICanvas& canvas, const UIRect& paint);
@@ -155,6 +155,10 @@ class CControlUI {
   // Called with every notification this control raises, before the window's sinks see it.
   // Composite controls (tree nodes, combos) watch their parts through it.
   std::function<void(TNotifyUI&)> OnNotify;
+  // Called with every event the manager sends to this control, before its own DoEvent;
+  // returning false keeps the event from DoEvent. A window watches the mouse on one control
+  // of its skin through it (the colour picker's hue/saturation field).
+  std::function<bool(TEventUI&)> OnEvent;
 
  protected:
   // `name` is already lower case.

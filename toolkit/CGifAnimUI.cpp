@@ -19,8 +19,9 @@ void* CGifAnimUI::GetInterface(std::string_view name) {
 int CGifAnimUI::GetFrameCount() const {
   if (bk_image_.empty()) return 0;
   const ImageAttribute attr = ImageAttribute::Parse(bk_image_);
-  return CPaintManagerUI::GetBackend().Metrics().ImageFrameCount(
-      CPaintManagerUI::ResolveResourcePath(attr.file));
+  const std::string file = manager_ != nullptr ? manager_->ResolveImagePath(attr.file)
+                                               : CPaintManagerUI::ResolveResourcePath(attr.file);
+  return CPaintManagerUI::GetBackend().Metrics().ImageFrameCount(file);
 }
 
 void CGifAnimUI::DoInit() {

@@ -219,6 +219,18 @@ std::string CPaintManagerUI::ResolveResourcePath(std::string_view relative) {
   return base + path;
 }
 
+void CPaintManagerUI::SetResourceFolder(const std::string& folder) {
+  resource_folder_ = NormalizePath(folder);
+  if (!resource_folder_.empty() && resource_folder_.back() != '/') resource_folder_ += '/';
+}
+
+std::string CPaintManagerUI::ResolveImagePath(std::string_view relative) const {
+  if (resource_folder_.empty()) return ResolveResourcePath(relative);
+  std::string path = NormalizePath(relative);
+  if (!path.empty() && path.front() == '/') return path;
+  return resource_folder_ + path;
+}
+
 void CPaintManagerUI::SetAllDPI(int percent) {
   percent = std::clamp(percent, kMinDpiPercent, kMaxDpiPercent);
   LoopState& loop = Loop();

@@ -176,6 +176,13 @@ class CPaintManagerUI {
   void SetQueryControlText(IQueryControlText* query) { query_ = query; }
   // Parsed image attributes are cached per attribute text.
   const ImageAttribute& GetImageAttribute(const std::string& value);
+  // A folder of this window's own that its images are relative to, in place of the
+  // process-wide resource path (a dialog whose skin lies apart from the others). Empty: the
+  // resource path.
+  void SetResourceFolder(const std::string& folder);
+  const std::string& GetResourceFolder() const { return resource_folder_; }
+  // `relative` below this window's resource folder, else as ResolveResourcePath.
+  std::string ResolveImagePath(std::string_view relative) const;
 
   // Layout and painting.
   void NeedUpdate();
@@ -225,6 +232,7 @@ class CPaintManagerUI {
   std::map<std::string, std::string> default_attributes_;
   std::map<std::string, std::vector<CControlUI*>> option_groups_;
   std::unordered_map<std::string, ImageAttribute> image_cache_;
+  std::string resource_folder_;
   std::deque<QueuedNotify> async_notify_;
   std::vector<Timer> timers_;
   std::vector<std::unique_ptr<CControlUI>> delayed_cleanup_;

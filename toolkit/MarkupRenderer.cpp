@@ -50,7 +50,7 @@ std::vector<Line> LayOut(CPaintManagerUI& manager, const std::vector<MarkupRun>&
         break;
       }
       case MarkupRunKind::kImage: {
-        placed.file = CPaintManagerUI::ResolveResourcePath(run.image_file);
+        placed.file = manager.ResolveImagePath(run.image_file);
         placed.image = metrics.ImageSize(placed.file);
         placed.width = manager.Scale(placed.image.cx / std::max(1, run.image_count));
         placed.height = manager.Scale(placed.image.cy);

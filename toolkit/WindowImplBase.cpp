@@ -22,6 +22,7 @@ std::string WindowImplBase::SkinFilePath() {
   // Inline XML (tests, generated dialogs) and resource-relative names go to the builder as
   // they are.
   if (!file.empty() && file.front() == '<') return file;
+  if (HasOwnSkinFolder()) return m_pm.GetResourceFolder() + NormalizePath(file);
   if (!CPaintManagerUI::GetResourcePath().empty()) return file;
   return NormalizePath(CPaintManagerUI::GetInstancePath() + GetSkinFolder() + file);
 }
@@ -29,6 +30,9 @@ std::string WindowImplBase::SkinFilePath() {
 intptr_t WindowImplBase::OnCreate(uint32_t, uintptr_t, intptr_t, bool& bHandled) {
   bHandled = true;
   m_pm.Init(this);
+  if (HasOwnSkinFolder()) {
+    m_pm.SetResourceFolder(NormalizePath(CPaintManagerUI::GetInstancePath() + GetSkinFolder()));
+  }
   m_pm.AddPreMessageFilter(this);
   m_pm.SetQueryControlText(this);
   CDialogBuilder builder;

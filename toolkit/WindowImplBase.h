@@ -1,5 +1,6 @@
 // A skinned window: on creation it builds its skin (GetSkinFile below the resource path, or
-// below the instance path + GetSkinFolder when no resource path is set), registers itself as
+// below the instance path + GetSkinFolder when no resource path is set; a window with its
+// own skin folder always uses the latter, for its images too), registers itself as
 // notification sink, message filter, control factory and text query of its paint manager,
 // takes the skin's size and calls InitWindow. A missing or broken skin gives an empty window.
 //
@@ -30,6 +31,9 @@ class WindowImplBase : public CWindowWnd,
 
   virtual std::string GetSkinFolder() = 0;
   virtual std::string GetSkinFile() = 0;
+  // True when the skin file and its images lie below instance path + GetSkinFolder()
+  // whatever the resource path is: a dialog whose skin is kept apart from the others.
+  virtual bool HasOwnSkinFolder() const { return false; }
   // Runs after the skin is built and attached.
   virtual void InitWindow() {}
 

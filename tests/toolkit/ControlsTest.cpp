@@ -2,6 +2,7 @@
 // combos, tree expansion, and what cannot be clicked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,39 @@ class ControlsTest : public ::testing::Test {
   TestDriver driver_;
   std::unique_ptr<TestWindow> window_;
 };
+
+// ---- Per-control event hook -------------------------------------------------------------
+
+// OnEvent sees the mouse of one control before the control does (a press and a drag that
+// leaves it, as a colour field is used) and can keep an event from it.
+TEST_F(ControlsTest, OnEvent_SeesEventsFirstAndCanKeepThemFromTheControl) {
+  Open(R"(<Button name="field" height="40"/><Control height="100"/>)");
+  CControlUI* field = driver_.Find(*window_, "field");
+  std::vector<std::pair<UIEventType, UIPoint>> seen;
+  bool keep_button_up = false;
+  field->OnEvent = [&](TEventUI& event) {
+    seen.emplace_back(event.Type, event.ptMouse);
+    return !(keep_button_up && event.Type == UIEventType::kButtonUp);
+  };
+  const UIPoint inside = driver_.CentreOf(field);
+  const UIPoint outside{inside.x, field->GetPos().bottom + 50};
+  ASSERT_TRUE(driver_.DragAt(*window_, inside, outside));
+  auto press = std::find_if(seen.begin(), seen.end(),
+                            [](const auto& e) { return e.first == UIEventType::kButtonDown; });
+  ASSERT_NE(press, seen.end());
+  EXPECT_EQ(press->second, inside);
+  // The moves outside still come to the pressed control, and so does the release.
+  EXPECT_TRUE(std::any_of(press, seen.end(), [&](const auto& e) {
+    return e.first == UIEventType::kMouseMove && e.second.y > field->GetPos().bottom;
+  }));
+  EXPECT_EQ(seen.back(), std::make_pair(UIEventType::kButtonUp, outside));
+  // Passed on, the press and release inside make the button's click as before.
+  ASSERT_TRUE(driver_.Click(*window_, "field"));
+  EXPECT_EQ(window_->Count(kNotifyClick, "field"), 1);
+  keep_button_up = true;
+  ASSERT_TRUE(driver_.Click(*window_, "field"));
+  EXPECT_EQ(window_->Count(kNotifyClick, "field"), 1);
+}
 
 // ---- Options ----------------------------------------------------------------------------
 

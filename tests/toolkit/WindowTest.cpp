@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "tests/toolkit/TestWindow.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/NotifyTypes.h"
+#include "toolkit/headless/RecordingCanvas.h"
 #include "toolkit/testing/TestDriver.h"
 
 namespace korvane::toolkit {
@@ -241,6 +244,47 @@ TEST_F(WindowTest, Window_TextMinimiseAndSystemCommands) {
   // A destroyed window whose object still lives leaves the loop idle, not busy.
   main_.GetPaintManager().Invalidate();
   EXPECT_FALSE(CPaintManagerUI::PumpOnce(0));
+}
+
+// A dialog whose skin and images lie in a folder of their own below the instance path is
+// built from there, and draws its images from there, whatever the resource path says.
+class OwnFolderWindow : public WindowImplBase {
+ public:
+  std::string GetWindowClassName() const override { return "OwnFolder"; }
+  std::string GetSkinFolder() override { return "res\\Own\\"; }
+  std::string GetSkinFile() override { return "XML\\own.xml"; }
+  bool HasOwnSkinFolder() const override { return true; }
+};
+
+TEST_F(WindowTest, Skin_OwnFolderHoldsTheSkinAndItsImages) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("korvane-own-" + std::to_string(getpid()));
+  fs::create_directories(root / "res" / "Own" / "XML");
+  std::ofstream(root / "res" / "Own" / "XML" / "own.xml")
+      << R"(<Window size="100,80"><Control name="picture" bkimage="Image\dot.png"/></Window>)";
+  const std::string old_instance = CPaintManagerUI::GetInstancePath();
+  const std::string old_resources = CPaintManagerUI::GetResourcePath();
+  CPaintManagerUI::SetInstancePath(root.string() + "/");
+  CPaintManagerUI::SetResourcePath((root / "elsewhere").string() + "/");
+  OwnFolderWindow window;
+  ASSERT_NE(window.Create(kNullWindow, "own", kWindowVisible), kNullWindow);
+  driver_.PumpUntilIdle();
+  EXPECT_NE(window.FindControl("picture"), nullptr);
+  const RecordingCanvas* paint = driver_.Backend().LastPaint(window.GetHWND());
+  ASSERT_NE(paint, nullptr);
+  std::vector<std::string> images;
+  for (const auto& call : paint->Calls()) {
+    if (call.op == DrawOp::kImage) images.push_back(call.image.file);
+  }
+  EXPECT_EQ(images, (std::vector<std::string>{root.string() + "/res/Own/Image/dot.png"}));
+  // Other windows keep the resource path.
+  EXPECT_EQ(main_.GetPaintManager().ResolveImagePath("Image\\dot.png"),
+            (root / "elsewhere").string() + "/Image/dot.png");
+  window.DestroyWindow();
+  CPaintManagerUI::SetInstancePath(old_instance);
+  CPaintManagerUI::SetResourcePath(old_resources);
+  std::error_code ec;
+  fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -79,5 +79,26 @@ TEST_F(ThemeImagesTest, Images_HaveTableSizesAndCommittedCopies) {
   }
 }
 
+// The colour picker's images lie beside its own skin; the field shows the colour the picker
+// takes at each point (hue across, saturation up, lightness 0.5).
+TEST_F(ThemeImagesTest, PickerImages_ShowTheFieldAndHaveCommittedCopies) {
+  const std::filesystem::path committed =
+      std::filesystem::path(KORVANE_SOURCE_DIR) / "res" / "KorvaneSkin" / "Image";
+  for (const auto& image : PickerImageTable()) {
+    ASSERT_TRUE(SupersampledImage::Render(image.size, image.base, image.draw, dir_.File(image.file),
+                                          fonts_, images_))
+        << image.file;
+    toolkit::UISize size;
+    PngPixel(dir_.File(image.file), 0, 0, &size);
+    EXPECT_EQ(size, image.size) << image.file;
+    EXPECT_TRUE(std::filesystem::exists(committed / image.file))
+        << image.file << " missing: run korvane-themegen res/Skin/Image res/KorvaneSkin/Image";
+  }
+  const std::string field = dir_.File("color_field.png");
+  EXPECT_TRUE(ColorNear(PngPixel(field, 0, 0), 0xFFFF0000, 8));      // red, saturated
+  EXPECT_TRUE(ColorNear(PngPixel(field, 128, 0), 0xFF00FFFF, 8));    // 180 degrees: cyan
+  EXPECT_TRUE(ColorNear(PngPixel(field, 128, 191), 0xFF808080, 8));  // unsaturated: grey
+}
+
 }  // namespace
 }  // namespace korvane::tools

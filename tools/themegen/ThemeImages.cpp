@@ -2,12 +2,14 @@
 // (docs/skin-guide.md lists the corner values to use with each image).
 //
 // Index: shape helpers / buttons and fields / check boxes, options, sliders / combos, scroll
-// bars, tabs / caption buttons, trees, lists, menus, shadow / keys, icons, markers.
+// bars, tabs / caption buttons, trees, lists, menus, shadow / keys, icons / the colour
+// picker's own images.
 #include "tools/themegen/ThemeImages.h"
 
 #include <cmath>
 #include <string>
 
+#include "assign/HslColor.h"
 #include "tools/themegen/ThemePalette.h"
 
 namespace korvane::tools {
@@ -47,6 +49,20 @@ void Polyline(const Pen& p, std::initializer_list<std::pair<float, float>> point
 
 ThemeImage Row(std::string file, UISize size, UIColor base, SupersampledImage::DrawFn draw) {
   return ThemeImage{std::move(file), size, base, std::move(draw)};
+}
+
+// A triangle pointing left with its tip at (l, middle of t..b), filled row by row on the
+// enlarged drawing so that the reduction smooths its slanted sides.
+void LeftTriangle(const Pen& p, float l, float t, float r, float b, UIColor color) {
+  const int top = p.V(t);
+  const int bottom = p.V(b);
+  const float middle = static_cast<float>(top + bottom) / 2.0f;
+  const float half = static_cast<float>(bottom - top) / 2.0f;
+  for (int y = top; y < bottom; ++y) {
+    const float from_middle = std::fabs(static_cast<float>(y) + 0.5f - middle) / half;
+    const int left = p.V(l) + static_cast<int>(from_middle * static_cast<float>(p.V(r) - p.V(l)));
+    p.canvas.FillRect({left, y, p.V(r), y + 1}, color);
+  }
 }
 
 struct StateColors {
@@ -130,11 +146,6 @@ std::vector<ThemeImage> ThemeImageTable() {
           Circle(p, 8, 8, 5.5f, s.fill);
         }));
   }
-  t.push_back(Row("picker_marker.png", {16, 16}, 0xFFFFFFFF, [](const Pen& p) {
-    // A white ring between two dark ones reads on light and dark colours alike.
-    p.canvas.DrawRoundBorder(p.R(1, 1, 15, 15), p.V(4), p.V(7), p.V(7), 0xCC000000);
-    p.canvas.DrawRoundBorder(p.R(2, 2, 14, 14), p.V(2), p.V(6), p.V(6), 0xFFFFFFFF);
-  }));
 
   // --- combos (48 x 24, corner='5,5,24,5') ------------------------------------------------
   for (const auto& s : kButton) {
@@ -299,6 +310,43 @@ std::vector<ThemeImage> ThemeImageTable() {
   t.push_back(Row("swatch_disabled.png", {20, 20}, kSurfaceDisabled, [](const Pen& p) {
     p.canvas.FillRoundRect(p.R(0, 0, 20, 20), p.V(4), p.V(4), 0xD023262C);
   }));
+  return t;
+}
+
+std::vector<ThemeImage> PickerImageTable() {
+  std::vector<ThemeImage> t;
+  // The hue/saturation field: hue 0 to 360 degrees from left to right, saturation 1 at the
+  // top to 0 at the bottom, at lightness 0.5 - the colour the picker takes at each point.
+  constexpr int kFieldWidth = 256;
+  constexpr int kFieldHeight = 192;
+  t.push_back(Row("color_field.png", {kFieldWidth, kFieldHeight}, kField, [](const Pen& p) {
+    for (int y = 0; y < kFieldHeight; ++y) {
+      const float saturation = (static_cast<float>(kFieldHeight - y) - 0.5f) / kFieldHeight;
+      for (int x = 0; x < kFieldWidth; ++x) {
+        const float hue = (static_cast<float>(x) + 0.5f) / kFieldWidth * 360.0f;
+        const UIColor color = assign::HslColor{hue, saturation, 0.5f}.ToRgb(0xFF000000u);
+        p.canvas.FillRect(p.R(static_cast<float>(x), static_cast<float>(y),
+                              static_cast<float>(x + 1), static_cast<float>(y + 1)),
+                          color);
+      }
+    }
+  }));
+  t.push_back(Row("picker_marker.png", {16, 16}, 0xFFFFFFFF, [](const Pen& p) {
+    // A white ring between two dark ones reads on light and dark colours alike.
+    p.canvas.DrawRoundBorder(p.R(1, 1, 15, 15), p.V(4), p.V(7), p.V(7), 0xCC000000);
+    p.canvas.DrawRoundBorder(p.R(2, 2, 14, 14), p.V(2), p.V(6), p.V(6), 0xFFFFFFFF);
+  }));
+  // The lightness slider's thumb (thumbsize 12,16): an arrow pointing at the lightness bar
+  // on its left, outlined so that it reads on the dark panel and beside white alike.
+  const StateColors kArrow[] = {
+      {"normal", kText, 0, 0}, {"hot", 0xFFFFFFFF, 0, 0}, {"pushed", kAccentHot, 0, 0}};
+  for (const auto& s : kArrow) {
+    t.push_back(Row(std::string("lightness_thumb_") + s.state + ".png", {12, 16}, s.fill,
+                    [s](const Pen& p) {
+                      LeftTriangle(p, 0.5f, 1.5f, 11.5f, 14.5f, 0xCC000000);
+                      LeftTriangle(p, 2.0f, 3.5f, 10.5f, 12.5f, s.fill);
+                    }));
+  }
   return t;
 }
 

@@ -1,5 +1,6 @@
-// The table of theme images: file name, size and how each is drawn. One row per image; the
-// generator renders every row into res/Skin/Image/.
+// The tables of theme images: file name, size and how each is drawn. One row per image; the
+// generator renders the theme's rows into res/Skin/Image/ and the colour picker's, which
+// lie beside its own skin, into res/KorvaneSkin/Image/.
 #pragma once
 
 #include <string>
@@ -17,5 +18,7 @@ struct ThemeImage {
 };
 
 std::vector<ThemeImage> ThemeImageTable();
+// The colour picker's field, marker and lightness thumb.
+std::vector<ThemeImage> PickerImageTable();
 
 }  // namespace korvane::tools

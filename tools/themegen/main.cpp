@@ -1,8 +1,12 @@
 // korvane-themegen: renders every image of the dark theme into a folder (normally
-// res/Skin/Image). Run it after changing the palette or a drawing; commit its output.
+// res/Skin/Image) and, when a second folder is given, the colour picker's images into it
+// (normally res/KorvaneSkin/Image). Run it after changing the palette or a drawing; commit
+// its output.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/sdl/SdlFontCache.h"
 #include "toolkit/sdl/SdlImageCache.h"
@@ -12,16 +16,20 @@
 
 int main(int argc, char** argv) {
   using namespace korvane;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: korvane-themegen OUTPUT_FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: korvane-themegen OUTPUT_FOLDER [PICKER_OUTPUT_FOLDER]\n");
     return 2;
   }
-  const std::filesystem::path out = argv[1];
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  if (!std::filesystem::is_directory(out)) {
-    std::fprintf(stderr, "korvane-themegen: cannot create folder %s\n", out.c_str());
-    return 1;
+  std::vector<std::pair<std::filesystem::path, std::vector<tools::ThemeImage>>> jobs;
+  jobs.emplace_back(argv[1], tools::ThemeImageTable());
+  if (argc == 3) jobs.emplace_back(argv[2], tools::PickerImageTable());
+  for (const auto& job : jobs) {
+    std::error_code ec;
+    std::filesystem::create_directories(job.first, ec);
+    if (!std::filesystem::is_directory(job.first)) {
+      std::fprintf(stderr, "korvane-themegen: cannot create folder %s\n", job.first.c_str());
+      return 1;
+    }
   }
   if (!toolkit::sdl::SdlRuntime::Acquire(false)) {
     std::fprintf(stderr, "korvane-themegen: %s\n", toolkit::sdl::SdlRuntime::LastError().c_str());
@@ -31,12 +39,14 @@ int main(int argc, char** argv) {
   {
     toolkit::sdl::SdlFontCache fonts;
     toolkit::sdl::SdlImageCache images;
-    for (const auto& image : tools::ThemeImageTable()) {
-      const std::string path = (out / image.file).string();
-      if (!tools::SupersampledImage::Render(image.size, image.base, image.draw, path, fonts,
-                                            images)) {
-        std::fprintf(stderr, "korvane-themegen: cannot write %s\n", path.c_str());
-        ++failures;
+    for (const auto& [out, table] : jobs) {
+      for (const auto& image : table) {
+        const std::string path = (out / image.file).string();
+        if (!tools::SupersampledImage::Render(image.size, image.base, image.draw, path, fonts,
+                                              images)) {
+          std::fprintf(stderr, "korvane-themegen: cannot write %s\n", path.c_str());
+          ++failures;
+        }
       }
     }
     for (const auto& anim : tools::ThemeAnimationTable()) {
