@@ -5,6 +5,7 @@
 #include "toolkit/AttributeValue.h"
 #include "toolkit/KeyCodes.h"
 #include "toolkit/NotifyTypes.h"
+#include "toolkit/StateLook.h"
 
 namespace korvane::toolkit {
 namespace {
@@ -53,7 +54,7 @@ void CButtonUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UIEventType::kButtonDown:
     case UIEventType::kDblClick:
-      if (rect_.Contains(event.ptMouse) && IsEnabled()) {
+      if (rect_.Contains(event.ptMouse) && IsEnabledInTree()) {
         captured_ = true;
         pushed_ = true;
         Invalidate();
@@ -83,7 +84,7 @@ void CButtonUI::DoEvent(TEventUI& event) {
       }
       break;
     case UIEventType::kMouseEnter:
-      if (IsEnabled()) {
+      if (IsEnabledInTree()) {
         hot_ = true;
         Invalidate();
       }
@@ -144,8 +145,13 @@ void CButtonUI::ApplyAttribute(std::string_view name, std::string_view value) {
   CLabelUI::ApplyAttribute(name, value);
 }
 
+CButtonUI::PaintState CButtonUI::GetPaintState() const {
+  const bool enabled = IsEnabledInTree();
+  return {!enabled, enabled && pushed_, enabled && hot_, enabled && IsFocused()};
+}
+
 void CButtonUI::PaintBkColor(ICanvas& canvas) {
-  if (hot_ && (hot_bk_color_ >> 24) != 0) {
+  if ((hot_bk_color_ >> 24) != 0 && GetPaintState().hot) {
     canvas.FillRect(rect_, hot_bk_color_);
     return;
   }
@@ -153,33 +159,22 @@ void CButtonUI::PaintBkColor(ICanvas& canvas) {
 }
 
 void CButtonUI::PaintStatusImage(ICanvas& canvas) {
-  const std::string* image = &normal_image_;
-  if (!IsEnabled() && !disabled_image_.empty()) {
-    image = &disabled_image_;
-  } else if (pushed_ && !pushed_image_.empty()) {
-    image = &pushed_image_;
-  } else if (hot_ && !hot_image_.empty()) {
-    image = &hot_image_;
-  } else if (IsFocused() && !focused_image_.empty()) {
-    image = &focused_image_;
-  }
-  DrawImage(canvas, *image);
+  const PaintState state = GetPaintState();
+  DrawImage(canvas, PickImage({{state.disabled, &disabled_image_},
+                               {state.pushed, &pushed_image_},
+                               {state.hot, &hot_image_},
+                               {state.focused, &focused_image_}},
+                              normal_image_));
   DrawImage(canvas, fore_image_);
 }
 
 void CButtonUI::PaintText(ICanvas& canvas) {
-  if (!IsEnabled()) {
-    CLabelUI::PaintText(canvas);
-    return;
-  }
-  UIColor color = text_color_;
-  if (pushed_ && pushed_text_color_ != 0) {
-    color = pushed_text_color_;
-  } else if (hot_ && hot_text_color_ != 0) {
-    color = hot_text_color_;
-  } else if (IsFocused() && focused_text_color_ != 0) {
-    color = focused_text_color_;
-  }
+  const PaintState state = GetPaintState();
+  const UIColor color = state.disabled ? GetEffectiveDisabledTextColor()
+                                       : PickColor({{state.pushed, pushed_text_color_},
+                                                    {state.hot, hot_text_color_},
+                                                    {state.focused, focused_text_color_}},
+                                                   text_color_);
   DrawLabelText(canvas, color, GetText());
 }
 

@@ -1,6 +1,7 @@
 // A label that can be pressed. A press that starts and ends on the button raises "click";
 // so does Space or Enter while it has the focus. State images and text colours follow the
-// state: disabled, pushed, hot, focused, normal (first that applies and is set).
+// state: disabled, pushed, hot, focused, normal (first that applies and is set). A button in a
+// disabled container looks disabled and shows no hot, pushed or focused look.
 #pragma once
 
 #include "toolkit/CLabelUI.h"
@@ -42,6 +43,16 @@ class CButtonUI : public CLabelUI {
   bool IsPushed() const { return pushed_; }
 
  protected:
+  // The states painting shows: the enabled state of the button and its containers, and the
+  // pointer and focus states only while enabled.
+  struct PaintState {
+    bool disabled;
+    bool pushed;
+    bool hot;
+    bool focused;
+  };
+  PaintState GetPaintState() const;
+
   void ApplyAttribute(std::string_view name, std::string_view value) override;
   void PaintBkColor(ICanvas& canvas) override;
   void PaintStatusImage(ICanvas& canvas) override;

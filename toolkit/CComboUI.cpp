@@ -9,6 +9,7 @@
 #include "toolkit/IListItemUI.h"
 #include "toolkit/KeyCodes.h"
 #include "toolkit/NotifyTypes.h"
+#include "toolkit/StateLook.h"
 
 namespace korvane::toolkit {
 namespace {
@@ -137,7 +138,7 @@ void CComboUI::DoPaint(ICanvas& canvas, const UIRect& paint) {
 }
 
 void CComboUI::DoEvent(TEventUI& event) {
-  if (!IsEnabled()) {
+  if (!IsEnabledInTree()) {
     CContainerUI::DoEvent(event);
     return;
   }
@@ -172,10 +173,11 @@ void CComboUI::DoEvent(TEventUI& event) {
 }
 
 void CComboUI::PaintStatusImage(ICanvas& canvas) {
-  if (!IsEnabled() && DrawImage(canvas, disabled_image_)) return;
-  if (IsDropped() && DrawImage(canvas, pushed_image_)) return;
-  if (hot_ && DrawImage(canvas, hot_image_)) return;
-  DrawImage(canvas, normal_image_);
+  const bool enabled = IsEnabledInTree();
+  DrawImage(canvas, PickImage({{!enabled, &disabled_image_},
+                               {enabled && IsDropped(), &pushed_image_},
+                               {enabled && hot_, &hot_image_}},
+                              normal_image_));
 }
 
 void CComboUI::PaintText(ICanvas& canvas) {
@@ -183,8 +185,11 @@ void CComboUI::PaintText(ICanvas& canvas) {
   if (text.empty() || manager_ == nullptr) return;
   TextStyle style;
   style.font = manager_->GetFont(info_.font);
-  style.color = info_.text_color != 0 ? info_.text_color : manager_->GetDefaultTextColor();
-  if (!IsEnabled()) style.color = manager_->GetDefaultDisabledColor();
+  const bool enabled = IsEnabledInTree();
+  const UIColor own = enabled ? info_.text_color : info_.disabled_text_color;
+  style.color =
+      own != 0 ? own
+               : (enabled ? manager_->GetDefaultTextColor() : manager_->GetDefaultDisabledColor());
   style.format = kTextLeft | kTextVCenter | kTextSingleLine | kTextEndEllipsis;
   canvas.DrawText(rect_.Deflate({Scale(text_padding_.left), Scale(text_padding_.top),
                                  Scale(text_padding_.right), Scale(text_padding_.bottom)}),
@@ -210,6 +215,7 @@ void CComboUI::ApplyAttribute(std::string_view name, std::string_view value) {
       {"itemselectedbkcolor", SetComboInfoColor<&TListInfoUI::selected_bk_color>},
       {"itemhottextcolor", SetComboInfoColor<&TListInfoUI::hot_text_color>},
       {"itemhotbkcolor", SetComboInfoColor<&TListInfoUI::hot_bk_color>},
+      {"itemdisabledtextcolor", SetComboInfoColor<&TListInfoUI::disabled_text_color>},
       {"itemshowhtml",
        [](CComboUI& c, std::string_view v) { c.GetListInfo()->show_html = ParseBool(v); }},
   };

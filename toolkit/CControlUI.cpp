@@ -332,7 +332,9 @@ void CControlUI::DoPaint(ICanvas& canvas, const UIRect& paint) {
 }
 
 bool CControlUI::Activate() {
-  return IsActive();
+  // A control in a disabled container is as inactive as a disabled one (keys reach it only
+  // through a focus it kept).
+  return IsActive() && IsEnabledInTree();
 }
 
 void CControlUI::Invalidate() {
@@ -394,8 +396,9 @@ void CControlUI::PaintBkImage(ICanvas& canvas) {
 
 void CControlUI::PaintBorder(ICanvas& canvas) {
   if (border_size_ <= 0) return;
-  const UIColor color =
-      (focused_ && (focus_border_color_ >> 24) != 0) ? focus_border_color_ : border_color_;
+  const UIColor color = (focused_ && (focus_border_color_ >> 24) != 0 && IsEnabledInTree())
+                            ? focus_border_color_
+                            : border_color_;
   if ((color >> 24) == 0) return;
   if (border_round_.cx > 0 || border_round_.cy > 0) {
     canvas.DrawRoundBorder(rect_, Scale(border_size_), Scale(border_round_.cx),

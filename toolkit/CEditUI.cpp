@@ -226,7 +226,7 @@ bool CEditUI::HandleNavigationKey(uint32_t key, bool shift, bool ctrl) {
 }
 
 void CEditUI::DoEvent(TEventUI& event) {
-  if (!IsEnabled()) {
+  if (!IsEnabledInTree()) {
     CLabelUI::DoEvent(event);
     return;
   }
@@ -398,9 +398,10 @@ int CEditUI::XFromCharIndex(int index) {
 
 void CEditUI::PaintText(ICanvas& canvas) {
   if (manager_ == nullptr) return;
-  UIColor color = text_color_;
-  if (!IsEnabled())
-    color = disabled_text_color_ != 0 ? disabled_text_color_ : manager_->GetDefaultDisabledColor();
+  // Inside a disabled container the edit looks disabled: grey text, no selection, no caret.
+  const bool enabled = IsEnabledInTree();
+  const bool active = enabled && IsFocused();
+  const UIColor color = enabled ? text_color_ : GetEffectiveDisabledTextColor();
   const std::string shown = ShownText();
   const std::vector<int>& xs = Boundaries();
   UpdateScroll(xs);
@@ -422,7 +423,7 @@ void CEditUI::PaintText(ICanvas& canvas) {
 
   canvas.PushClip(area);
   UIRect selection;
-  if (IsFocused() && model_.HasSelection()) {
+  if (active && model_.HasSelection()) {
     selection = UIRect{origin + xs[static_cast<size_t>(model_.SelectionStart())], line_top,
                        origin + xs[static_cast<size_t>(model_.SelectionEnd())], line_top + line}
                     .Intersect(area);
@@ -440,7 +441,7 @@ void CEditUI::PaintText(ICanvas& canvas) {
   }
   canvas.PopClip();
 
-  if (!IsFocused() || read_only_) return;
+  if (!active || read_only_) return;
   const int x = std::min(origin + xs[static_cast<size_t>(model_.Caret())], area.right - 1);
   canvas.DrawLine({x, area.top + Scale(kCaretInset)}, {x, area.bottom - Scale(kCaretInset)}, 1,
                   style.color);

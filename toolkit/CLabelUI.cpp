@@ -159,13 +159,14 @@ void CLabelUI::DrawLabelText(ICanvas& canvas, UIColor color, const std::string& 
   }
 }
 
+UIColor CLabelUI::GetEffectiveDisabledTextColor() const {
+  if (disabled_text_color_ != 0) return disabled_text_color_;
+  return manager_ != nullptr ? manager_->GetDefaultDisabledColor() : 0;
+}
+
 void CLabelUI::PaintText(ICanvas& canvas) {
-  UIColor color = text_color_;
-  if (!IsEnabled()) {
-    color = disabled_text_color_ != 0
-                ? disabled_text_color_
-                : (manager_ != nullptr ? manager_->GetDefaultDisabledColor() : 0);
-  }
+  // A disabled container greys out everything inside it, not only itself.
+  const UIColor color = IsEnabledInTree() ? text_color_ : GetEffectiveDisabledTextColor();
   DrawLabelText(canvas, color, GetText());
 }
 

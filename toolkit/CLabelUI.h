@@ -36,6 +36,8 @@ class CLabelUI : public CControlUI {
   // Draws the control's text in `color` (0 = default) with its font, format and padding.
   void DrawLabelText(ICanvas& canvas, UIColor color, const std::string& text);
   UIColor ResolveTextColor(UIColor color) const;
+  // The colour of text while the control or one of its containers is disabled.
+  UIColor GetEffectiveDisabledTextColor() const;
   TextStyle MakeTextStyle(UIColor color) const;
 
   uint32_t text_format_ = kTextLeft | kTextVCenter | kTextSingleLine;

@@ -40,14 +40,14 @@ void CListContainerElementUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UIEventType::kButtonDown:
     case UIEventType::kRButtonDown:
-      if (IsEnabled()) {
+      if (IsEnabledInTree()) {
         Notify(kNotifyItemClick);
         Select(true);
         Invalidate();
       }
       return;
     case UIEventType::kDblClick:
-      if (IsEnabled()) Notify(kNotifyItemActivate);
+      if (IsEnabledInTree()) Notify(kNotifyItemActivate);
       return;
     case UIEventType::kButtonUp:
     case UIEventType::kRButtonUp:
@@ -68,16 +68,7 @@ void CListContainerElementUI::DoEvent(TEventUI& event) {
 
 void CListContainerElementUI::PaintBkColor(ICanvas& canvas) {
   const TListInfoUI* info = owner_ != nullptr ? owner_->GetListInfo() : nullptr;
-  UIColor color = bk_color_;
-  if (info != nullptr) {
-    if (selected_ && (info->selected_bk_color >> 24) != 0) {
-      color = info->selected_bk_color;
-    } else if (hot_ && (info->hot_bk_color >> 24) != 0) {
-      color = info->hot_bk_color;
-    } else if ((color >> 24) == 0) {
-      color = info->bk_color;
-    }
-  }
+  const UIColor color = RowBkColor(info, bk_color_, selected_, hot_ && IsEnabledInTree());
   if ((color >> 24) != 0) canvas.FillRect(rect_, color);
 }
 

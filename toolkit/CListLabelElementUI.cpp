@@ -6,6 +6,7 @@
 #include "toolkit/IListOwnerUI.h"
 #include "toolkit/MarkupRenderer.h"
 #include "toolkit/NotifyTypes.h"
+#include "toolkit/StateLook.h"
 
 namespace korvane::toolkit {
 
@@ -40,14 +41,14 @@ void CListLabelElementUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UIEventType::kButtonDown:
     case UIEventType::kRButtonDown:
-      if (IsEnabled()) {
+      if (IsEnabledInTree()) {
         Notify(kNotifyItemClick);
         Select(true);
         Invalidate();
       }
       return;
     case UIEventType::kDblClick:
-      if (IsEnabled()) Notify(kNotifyItemActivate);
+      if (IsEnabledInTree()) Notify(kNotifyItemActivate);
       return;
     case UIEventType::kButtonUp:
     case UIEventType::kRButtonUp:
@@ -68,16 +69,7 @@ void CListLabelElementUI::DoEvent(TEventUI& event) {
 
 void CListLabelElementUI::PaintBkColor(ICanvas& canvas) {
   const TListInfoUI* info = owner_ != nullptr ? owner_->GetListInfo() : nullptr;
-  UIColor color = bk_color_;
-  if (info != nullptr) {
-    if (selected_ && (info->selected_bk_color >> 24) != 0) {
-      color = info->selected_bk_color;
-    } else if (hot_ && (info->hot_bk_color >> 24) != 0) {
-      color = info->hot_bk_color;
-    } else if ((color >> 24) == 0) {
-      color = info->bk_color;
-    }
-  }
+  const UIColor color = RowBkColor(info, bk_color_, selected_, hot_ && IsEnabledInTree());
   if ((color >> 24) != 0) canvas.FillRect(rect_, color);
 }
 
@@ -85,7 +77,7 @@ void CListLabelElementUI::PaintStatusImage(ICanvas& canvas) {
   const TListInfoUI* info = owner_ != nullptr ? owner_->GetListInfo() : nullptr;
   if (info == nullptr) return;
   if (selected_ && DrawImage(canvas, info->selected_image)) return;
-  if (hot_ && DrawImage(canvas, info->hot_image)) return;
+  if (hot_ && IsEnabledInTree() && DrawImage(canvas, info->hot_image)) return;
   DrawImage(canvas, info->bk_image);
 }
 
@@ -97,14 +89,12 @@ void CListLabelElementUI::PaintText(ICanvas& canvas) {
   }
   const std::string text = GetText();
   if (text.empty()) return;
-  UIColor color = text_color_ != 0 ? text_color_ : info->text_color;
-  if (!IsEnabled() && info->disabled_text_color != 0) {
-    color = info->disabled_text_color;
-  } else if (selected_ && info->selected_text_color != 0) {
-    color = info->selected_text_color;
-  } else if (hot_ && info->hot_text_color != 0) {
-    color = info->hot_text_color;
-  }
+  const bool enabled = IsEnabledInTree();
+  const UIColor color = PickColor({{!enabled, info->disabled_text_color},
+                                   {!enabled, GetEffectiveDisabledTextColor()},
+                                   {selected_, info->selected_text_color},
+                                   {hot_, info->hot_text_color}},
+                                  text_color_ != 0 ? text_color_ : info->text_color);
   TextStyle style;
   style.font = manager_->GetFont(font_ >= 0 ? font_ : info->font);
   style.color = ResolveTextColor(color);

@@ -136,7 +136,7 @@ bool CListUI::SelectItem(int index, bool take_focus, bool trigger_event) {
 }
 
 void CListUI::DoEvent(TEventUI& event) {
-  if (event.Type == UIEventType::kKeyDown && IsEnabled()) {
+  if (event.Type == UIEventType::kKeyDown && IsEnabledInTree()) {
     const int step = event.chKey == kVkUp ? -1 : (event.chKey == kVkDown ? 1 : 0);
     if (step != 0) {
       // Skip rows that are hidden (collapsed tree nodes) or disabled.

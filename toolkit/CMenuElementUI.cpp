@@ -4,6 +4,7 @@
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/IListOwnerUI.h"
+#include "toolkit/StateLook.h"
 
 namespace korvane::toolkit {
 namespace {
@@ -31,9 +32,13 @@ void CMenuElementUI::PaintText(ICanvas& canvas) {
   TextStyle style;
   style.font = manager_->GetFont(info != nullptr ? info->font : -1);
   UIColor color = info != nullptr ? info->text_color : 0;
-  if (info != nullptr && selected_ && info->selected_text_color != 0)
-    color = info->selected_text_color;
-  if (info != nullptr && hot_ && info->hot_text_color != 0) color = info->hot_text_color;
+  if (!IsEnabledInTree()) {
+    color = info != nullptr && info->disabled_text_color != 0 ? info->disabled_text_color
+                                                              : manager_->GetDefaultDisabledColor();
+  } else if (info != nullptr) {
+    color =
+        PickColor({{hot_, info->hot_text_color}, {selected_, info->selected_text_color}}, color);
+  }
   style.color = color != 0 ? color : manager_->GetDefaultTextColor();
   style.format = kTextLeft | kTextVCenter | kTextSingleLine;
   canvas.DrawText(rect_.Deflate({Scale(kTextIndent), 0, 0, 0}), text, style);

@@ -5,6 +5,7 @@
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/NotifyTypes.h"
+#include "toolkit/StateLook.h"
 
 namespace korvane::toolkit {
 namespace {
@@ -15,6 +16,8 @@ const AttributeEntry<COptionUI> kOptionAttributes[] = {
     {"selectedimage", [](COptionUI& c, std::string_view v) { c.SetSelectedImage(std::string(v)); }},
     {"selectedhotimage",
      [](COptionUI& c, std::string_view v) { c.SetSelectedHotImage(std::string(v)); }},
+    {"selecteddisabledimage",
+     [](COptionUI& c, std::string_view v) { c.SetSelectedDisabledImage(std::string(v)); }},
     {"selectedtextcolor",
      [](COptionUI& c, std::string_view v) {
        if (auto color = ParseColor(v)) c.SetSelectedTextColor(*color);
@@ -92,6 +95,10 @@ void COptionUI::SetSelectedHotImage(const std::string& image) {
   selected_hot_image_ = image;
   Invalidate();
 }
+void COptionUI::SetSelectedDisabledImage(const std::string& image) {
+  selected_disabled_image_ = image;
+  Invalidate();
+}
 void COptionUI::SetSelectedTextColor(UIColor color) {
   selected_text_color_ = color;
   Invalidate();
@@ -115,23 +122,25 @@ void COptionUI::PaintBkColor(ICanvas& canvas) {
 }
 
 void COptionUI::PaintStatusImage(ICanvas& canvas) {
-  if (selected_ && IsEnabled()) {
-    if (hot_ && !selected_hot_image_.empty()) {
-      DrawImage(canvas, selected_hot_image_);
-      DrawImage(canvas, fore_image_);
-      return;
-    }
-    if (!selected_image_.empty()) {
-      DrawImage(canvas, selected_image_);
-      DrawImage(canvas, fore_image_);
-      return;
-    }
+  if (!selected_) {
+    CButtonUI::PaintStatusImage(canvas);
+    return;
   }
-  CButtonUI::PaintStatusImage(canvas);
+  const PaintState state = GetPaintState();
+  const std::string& image = PickImage({{state.disabled, &selected_disabled_image_},
+                                        {state.disabled, &disabled_image_},
+                                        {state.hot, &selected_hot_image_}},
+                                       selected_image_);
+  if (image.empty()) {
+    CButtonUI::PaintStatusImage(canvas);
+    return;
+  }
+  DrawImage(canvas, image);
+  DrawImage(canvas, fore_image_);
 }
 
 void COptionUI::PaintText(ICanvas& canvas) {
-  if (selected_ && IsEnabled() && selected_text_color_ != 0) {
+  if (selected_ && selected_text_color_ != 0 && !GetPaintState().disabled) {
     DrawLabelText(canvas, selected_text_color_, GetText());
     return;
   }

@@ -1,7 +1,8 @@
 // A button with a selected state. Options sharing a "group" select exclusively: selecting
 // one clears the others. A click selects a grouped option (it stays selected when clicked
 // again) and toggles an ungrouped one; "click" comes first, then "selectchanged" from every
-// option whose state really changed.
+// option whose state really changed. A disabled selected option keeps a selected mark: its
+// "selecteddisabledimage", else its "disabledimage", else its "selectedimage".
 #pragma once
 
 #include "toolkit/CButtonUI.h"
@@ -27,6 +28,8 @@ class COptionUI : public CButtonUI {
   void SetSelectedImage(const std::string& image);
   const std::string& GetSelectedHotImage() const { return selected_hot_image_; }
   void SetSelectedHotImage(const std::string& image);
+  const std::string& GetSelectedDisabledImage() const { return selected_disabled_image_; }
+  void SetSelectedDisabledImage(const std::string& image);
   UIColor GetSelectedTextColor() const { return selected_text_color_; }
   void SetSelectedTextColor(UIColor color);
   UIColor GetSelectedBkColor() const { return selected_bk_color_; }
@@ -44,6 +47,7 @@ class COptionUI : public CButtonUI {
   bool selected_ = false;
   std::string selected_image_;
   std::string selected_hot_image_;
+  std::string selected_disabled_image_;
   UIColor selected_text_color_ = 0;
   UIColor selected_bk_color_ = 0;
 };

@@ -101,7 +101,7 @@ bool CScrollBarUI::PageToward(int y) {
 }
 
 void CScrollBarUI::DoEvent(TEventUI& event) {
-  if (!IsEnabled() || owner_ == nullptr) {
+  if (!IsEnabledInTree() || owner_ == nullptr) {
     CControlUI::DoEvent(event);
     return;
   }
@@ -177,10 +177,11 @@ void CScrollBarUI::PaintStatusImage(ICanvas& canvas) {
   if (thumb.IsEmpty()) return;
   const std::string* image = &thumb_image_;
   UIColor color = thumb_color_;
-  if (dragging_) {
+  const bool enabled = IsEnabledInTree();
+  if (dragging_ && enabled) {
     image = &thumb_pushed_image_;
     color = thumb_pushed_color_;
-  } else if (thumb_hot_) {
+  } else if (thumb_hot_ && enabled) {
     image = &thumb_hot_image_;
     color = thumb_hot_color_;
   }

@@ -8,6 +8,7 @@
 #include "toolkit/AttributeValue.h"
 #include "toolkit/KeyCodes.h"
 #include "toolkit/NotifyTypes.h"
+#include "toolkit/StateLook.h"
 
 namespace korvane::toolkit {
 namespace {
@@ -26,7 +27,11 @@ const AttributeEntry<CSliderUI> kSliderAttributes[] = {
     {"thumbhotimage", [](CSliderUI& c, std::string_view v) { c.SetThumbHotImage(std::string(v)); }},
     {"thumbpushedimage",
      [](CSliderUI& c, std::string_view v) { c.SetThumbPushedImage(std::string(v)); }},
+    {"thumbdisabledimage",
+     [](CSliderUI& c, std::string_view v) { c.SetThumbDisabledImage(std::string(v)); }},
     {"foreimage", [](CSliderUI& c, std::string_view v) { c.SetForeImage(std::string(v)); }},
+    {"foredisabledimage",
+     [](CSliderUI& c, std::string_view v) { c.SetForeDisabledImage(std::string(v)); }},
 };
 
 }  // namespace
@@ -114,7 +119,10 @@ bool CSliderUI::MoveTo(int value, const char* notify_type) {
 }
 
 void CSliderUI::DoEvent(TEventUI& event) {
-  if (!IsEnabled()) {
+  if (!IsEnabledInTree()) {
+    // Disabling ends a gesture, so enabling again does not resume a stale drag.
+    dragging_ = false;
+    thumb_hot_ = false;
     CLabelUI::DoEvent(event);
     return;
   }
@@ -178,23 +186,23 @@ void CSliderUI::ApplyAttribute(std::string_view name, std::string_view value) {
 }
 
 void CSliderUI::PaintStatusImage(ICanvas& canvas) {
+  const bool enabled = IsEnabledInTree();
+  const UIRect thumb = GetThumbRect();
   if (!fore_image_.empty() && max_ > min_) {
-    const UIRect thumb = GetThumbRect();
     UIRect filled = rect_;
     if (horizontal_) {
       filled.right = thumb.left + thumb.Width() / 2;
     } else {
       filled.top = thumb.top + thumb.Height() / 2;
     }
-    DrawImage(canvas, fore_image_, filled);
+    DrawImage(canvas, PickImage({{!enabled, &fore_disabled_image_}}, fore_image_), filled);
   }
-  const std::string* image = &thumb_image_;
-  if (dragging_ && !thumb_pushed_image_.empty()) {
-    image = &thumb_pushed_image_;
-  } else if (thumb_hot_ && !thumb_hot_image_.empty()) {
-    image = &thumb_hot_image_;
-  }
-  DrawImage(canvas, *image, GetThumbRect());
+  DrawImage(canvas,
+            PickImage({{!enabled, &thumb_disabled_image_},
+                       {enabled && dragging_, &thumb_pushed_image_},
+                       {enabled && thumb_hot_, &thumb_hot_image_}},
+                      thumb_image_),
+            thumb);
 }
 
 }  // namespace korvane::toolkit

@@ -3,6 +3,8 @@
 // if the gesture changed the value); a press on the track jumps there (same events); the wheel and
 // arrow keys move by "step" and raise "valuechanged". SetValue from code raises nothing. Horizontal
 // unless "hor" is false or "vertical" is true; a vertical slider has its minimum at the bottom.
+// While the slider or a container of it is disabled it takes no input and paints its
+// "thumbdisabledimage" and "foredisabledimage" (where set) with no hot or pushed thumb.
 #pragma once
 
 #include "toolkit/CLabelUI.h"
@@ -30,7 +32,9 @@ class CSliderUI : public CLabelUI {
   void SetThumbImage(const std::string& image) { thumb_image_ = image; }
   void SetThumbHotImage(const std::string& image) { thumb_hot_image_ = image; }
   void SetThumbPushedImage(const std::string& image) { thumb_pushed_image_ = image; }
+  void SetThumbDisabledImage(const std::string& image) { thumb_disabled_image_ = image; }
   void SetForeImage(const std::string& image) { fore_image_ = image; }
+  void SetForeDisabledImage(const std::string& image) { fore_disabled_image_ = image; }
   // Thumb rectangle in window coordinates for the current value.
   UIRect GetThumbRect() const;
   // The value a thumb centred on `pt` stands for.
@@ -57,7 +61,9 @@ class CSliderUI : public CLabelUI {
   std::string thumb_image_;
   std::string thumb_hot_image_;
   std::string thumb_pushed_image_;
+  std::string thumb_disabled_image_;
   std::string fore_image_;
+  std::string fore_disabled_image_;
 };
 
 }  // namespace korvane::toolkit

@@ -25,4 +25,14 @@ struct TListInfoUI {
   bool show_html = false;
 };
 
+// The background colour of a row whose own colour is `own`: the selected colour, the hot one,
+// its own, then the list's (the first that is set). Callers pass `hot` false while the row
+// is disabled, so a disabled list shows no hover.
+inline UIColor RowBkColor(const TListInfoUI* info, UIColor own, bool selected, bool hot) {
+  if (info == nullptr) return own;
+  if (selected && (info->selected_bk_color >> 24) != 0) return info->selected_bk_color;
+  if (hot && (info->hot_bk_color >> 24) != 0) return info->hot_bk_color;
+  return (own >> 24) != 0 ? own : info->bk_color;
+}
+
 }  // namespace korvane::toolkit

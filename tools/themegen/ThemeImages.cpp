@@ -109,11 +109,15 @@ std::vector<ThemeImage> ThemeImageTable() {
   }));
 
   // --- check boxes and options (16 x 16, drawn unstretched) -------------------------------
-  const StateColors kCheck[] = {{"normal", kField, kBorderHot, 0},
-                                {"hot", kField, kAccentHot, 0},
-                                {"selected", kAccent, kAccent, kText},
-                                {"selected_hot", kAccentHot, kAccentHot, kText},
-                                {"disabled", kSurfaceDisabled, kBorder, 0}};
+  const StateColors kCheck[] = {
+      {"normal", kField, kBorderHot, 0},
+      {"hot", kField, kAccentHot, 0},
+      {"selected", kAccent, kAccent, kText},
+      {"selected_hot", kAccentHot, kAccentHot, kText},
+      {"disabled", kSurfaceDisabled, kBorder, 0},
+      // Still marked, in the disabled grey: a disabled page keeps
+      // showing which settings are on.
+      {"selected_disabled", kTextDisabled, kTextDisabled, kSurfaceDisabled}};
   for (const auto& s : kCheck) {
     t.push_back(
         Row(std::string("check_") + s.state + ".png", {16, 16}, s.border, [s](const Pen& p) {
@@ -135,9 +139,14 @@ std::vector<ThemeImage> ThemeImageTable() {
   t.push_back(Row("slider_fill.png", {24, 20}, kAccent, [](const Pen& p) {
     p.canvas.FillRoundRect(p.R(0, 7, 24, 13), p.V(3), p.V(3), kAccent);
   }));
+  // The disabled fill stays lighter than the track, so a disabled slider still shows its value.
+  t.push_back(Row("slider_fill_disabled.png", {24, 20}, kTextDisabled, [](const Pen& p) {
+    p.canvas.FillRoundRect(p.R(0, 7, 24, 13), p.V(3), p.V(3), kTextDisabled);
+  }));
   const StateColors kThumb[] = {{"normal", kText, kAccent, 0},
                                 {"hot", 0xFFFFFFFF, kAccentHot, 0},
-                                {"pushed", kAccent, kText, 0}};
+                                {"pushed", kAccent, kText, 0},
+                                {"disabled", kTextDisabled, kBorder, 0}};
   for (const auto& s : kThumb) {
     t.push_back(
         Row(std::string("slider_thumb_") + s.state + ".png", {16, 16}, s.fill, [s](const Pen& p) {
@@ -148,7 +157,10 @@ std::vector<ThemeImage> ThemeImageTable() {
   }
 
   // --- combos (48 x 24, corner='5,5,24,5') ------------------------------------------------
-  for (const auto& s : kButton) {
+  // Unlike a plain button, a disabled combo keeps its border: on a panel it would vanish.
+  const StateColors kCombo[] = {
+      kButton[0], kButton[1], kButton[2], {"disabled", kSurfaceDisabled, kBorder, kTextDisabled}};
+  for (const auto& s : kCombo) {
     t.push_back(
         Row(std::string("combo_") + s.state + ".png", {48, 24}, s.border, [s](const Pen& p) {
           Box(p, 0, 0, 48, 24, 4, s.fill, s.border);
