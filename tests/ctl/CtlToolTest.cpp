@@ -158,7 +158,6 @@ TEST_F(CtlToolTest, Refusals_LeaveTheDeviceUnchanged) {
     EXPECT_EQ(run.exit_code, c.exit_code) << c.args[2] << ": " << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
-  EXPECT_EQ(Device("4870")["settings"], before["settings"]);
   EXPECT_EQ(Device("4870"), before);
 }
 
