@@ -2,7 +2,11 @@
 // chosen by family.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
+
+#include "base/FamilyNames.h"
 
 namespace korvane::assign {
 
@@ -35,5 +39,22 @@ inline constexpr std::string_view FamilyCode(DeviceFamily family) {
   }
   return {};
 }
+
+// The family that a command-line name stands for ("27q-driver", "27Q_Driver", "27Q Driver",
+// "27qdriver", ... without regard to case), or nothing.
+inline std::optional<DeviceFamily> ParseDeviceFamily(std::string_view text) {
+  const std::optional<std::size_t> index = base::ParseFamilyName(text);
+  if (!index) return std::nullopt;
+  return static_cast<DeviceFamily>(*index);
+}
+
+// The one name the tools print for a family ("27q-driver").
+inline constexpr std::string_view FamilyName(DeviceFamily family) {
+  return base::kFamilyNames[static_cast<std::size_t>(family)].name;
+}
+
+static_assert(base::kFamilyNames[static_cast<std::size_t>(DeviceFamily::k27QDriver)].code ==
+              "27Q_Driver");
+static_assert(base::kFamilyNames[static_cast<std::size_t>(DeviceFamily::k4890)].code == "4890");
 
 }  // namespace korvane::assign

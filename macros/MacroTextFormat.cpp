@@ -511,14 +511,7 @@ std::string FormatMacroText(DeviceFamily family, std::span<const MacroEntryPtr> 
 }
 
 std::optional<DeviceFamily> FamilyFromCode(std::string_view code) {
-  std::string normalized(code);
-  for (char& c : normalized) {
-    if (c == '-') c = '_';
-  }
-  for (DeviceFamily family : kAllFamilies) {
-    if (EqualsIgnoringCase(assign::FamilyCode(family), normalized)) return family;
-  }
-  return std::nullopt;
+  return assign::ParseDeviceFamily(code);
 }
 
 }  // namespace korvane::macros

@@ -46,8 +46,8 @@ struct MacroFileNotes {
 std::string FormatMacroText(DeviceFamily family, std::span<const MacroEntryPtr> macros,
                             const MacroFileNotes& notes = {});
 
-// Family by its code ("4820", "27Q", "27Q_Driver", "K58", ...), ignoring case; "-"
-// may stand for "_".
+// Family by its code or command-line name ("4820", "27Q_Driver", "27q-driver",
+// "27Q Driver", ...), through the one parser all tools share.
 std::optional<DeviceFamily> FamilyFromCode(std::string_view code);
 
 }  // namespace korvane::macros

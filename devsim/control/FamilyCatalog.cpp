@@ -2,7 +2,8 @@
 #include "devsim/control/FamilyCatalog.h"
 
 #include <array>
-#include <cctype>
+
+#include "base/FamilyNames.h"
 
 #include "devsim/families/KeyboardK58Model.h"
 #include "devsim/families/Mouse27QModel.h"
@@ -11,25 +12,16 @@
 namespace korvane::devsim {
 namespace {
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
+// In the order of base::kFamilyNames, whose names and codes the entries take.
 const std::array<FamilyEntry, 6>& Table() {
+  using base::kFamilyNames;
   static const std::array<FamilyEntry, 6> kFamilies{{
-      {"k58", "K58", &KeyboardK58Model::Instance()},
-      {"27q", "27Q", &Mouse27QModel::For27Q()},
-      {"27q-driver", "27Q_Driver", &Mouse27QModel::For27QDriver()},
-      {"4820", "4820", &Mouse48xxModel::For4820()},
-      {"4870", "4870", &Mouse48xxModel::For4870()},
-      {"4890", "4890", &Mouse48xxModel::For4890()},
+      {kFamilyNames[0].name, kFamilyNames[0].code, &KeyboardK58Model::Instance()},
+      {kFamilyNames[1].name, kFamilyNames[1].code, &Mouse27QModel::For27Q()},
+      {kFamilyNames[2].name, kFamilyNames[2].code, &Mouse27QModel::For27QDriver()},
+      {kFamilyNames[3].name, kFamilyNames[3].code, &Mouse48xxModel::For4820()},
+      {kFamilyNames[4].name, kFamilyNames[4].code, &Mouse48xxModel::For4870()},
+      {kFamilyNames[5].name, kFamilyNames[5].code, &Mouse48xxModel::For4890()},
   }};
   return kFamilies;
 }
@@ -41,10 +33,8 @@ std::span<const FamilyEntry> Families() {
 }
 
 const FamilyEntry* FindFamily(std::string_view cli_name) {
-  for (const auto& entry : Table()) {
-    if (SameNoCase(entry.cli_name, cli_name)) return &entry;
-  }
-  return nullptr;
+  const std::optional<std::size_t> index = base::ParseFamilyName(cli_name);
+  return index ? &Table()[*index] : nullptr;
 }
 
 }  // namespace korvane::devsim

@@ -15,7 +15,8 @@ struct FamilyEntry {
 };
 
 std::span<const FamilyEntry> Families();
-// The entry for a command-line name (case-insensitive), or null.
+// The entry for a command-line name ("27q-driver", "27Q_Driver", "27Q Driver", ... without
+// regard to case; see base/FamilyNames.h), or null.
 const FamilyEntry* FindFamily(std::string_view cli_name);
 
 }  // namespace korvane::devsim

@@ -10,7 +10,8 @@
 //   korvane-devsim corrupt FAMILY
 //   korvane-devsim reset FAMILY
 //
-// FAMILY: k58, 27q, 27q-driver, 4820, 4870, 4890. The simulator folder is
+// FAMILY: k58, 27q, 27q-driver, 4820, 4870, 4890 (any case; "27Q_Driver", "27Q Driver" and
+// "27qdriver" name the same family as "27q-driver"). The simulator folder is
 // $KORVANE_DEVSIM_DIR, else $XDG_RUNTIME_DIR/korvane-devsim.
 #include <algorithm>
 #include <cerrno>

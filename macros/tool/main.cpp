@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FamilyNames.h"
 #include "macros/MacroFileIo.h"
 #include "macros/MacroFileStore.h"
 #include "macros/MacroRecords.h"
@@ -27,7 +28,9 @@ constexpr int kExitUsage = 2;
 int Usage() {
   std::cerr << "usage: korvane-macro show --family F FILE.hex\n"
                "       korvane-macro build --family F IN.txt OUT.hex\n"
-               "families: K58, 27Q, 27Q_Driver, 4820, 4870, 4890\n";
+               "families: "
+            << korvane::base::FamilyNameList()
+            << " (any case; '-', '_' or a space between the parts)\n";
   return kExitUsage;
 }
 

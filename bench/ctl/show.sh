@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Time from start to exit of `korvane-ctl show 4820 --json` on a plugged simulated device,
+# against `korvane-devsim show 4820` (reads the state file, no device calls) as the floor.
+# Goal: korvane-ctl at most 10 ms. Prints the median and the best of N runs of each.
+#
+#   bench/ctl/show.sh [BUILD_DIR] [RUNS]     (default: build, 50)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+runs=${2:-50}
+bin="$build/bin"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export KORVANE_DEVSIM_DIR="$work/devsim" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$KORVANE_DEVSIM_DIR" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+"$bin/korvane-devsim" plug 4820 >/dev/null
+
+measure() {  # name command...
+  local name=$1; shift
+  "$@" >/dev/null  # warm the page cache
+  local times=()
+  for _ in $(seq "$runs"); do
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    times+=($(( (end - start) / 1000 )))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk -v name="$name" '
+    { t[NR] = $1 }
+    END { printf "%s median_ms=%.2f best_ms=%.2f\n", name, t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
+}
+
+measure korvane-devsim "$bin/korvane-devsim" show 4820
+measure korvane-ctl "$bin/korvane-ctl" show 4820 --json

@@ -1,0 +1,331 @@
+// Parsing and running korvane-ctl commands.
+//
+// Index
+//   words: numbers, colours, options
+//   Run: usage, lock, dispatch
+//   list, show, set (one table row per setting), image, macros
+#include "ctl/CommandRunner.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "assign/DeviceFamily.h"
+#include "ctl/FamilyController.h"
+#include "ctl/LanguageTexts.h"
+#include "ctl/Mouse48xxController.h"
+#include "ctl/ProgramLock.h"
+#include "ctl/ViewFormatter.h"
+#include "devicelib/DLLFunctionManager.h"
+
+namespace korvane::ctl {
+namespace {
+
+using Args = std::vector<std::string>;
+
+constexpr char kUsage[] =
+    "usage:\n"
+    "  korvane-ctl list\n"
+    "  korvane-ctl show FAMILY [--json]\n"
+    "  korvane-ctl set FAMILY profile N\n"
+    "  korvane-ctl set FAMILY dpi STAGE STEP [--colour RRGGBB]\n"
+    "  korvane-ctl set FAMILY stages COUNT [--current N]\n"
+    "  korvane-ctl set FAMILY report-rate 125|250|500|1000\n"
+    "  korvane-ctl set FAMILY led MODE [--speed N] [--brightness full|half]\n"
+    "  korvane-ctl set FAMILY button PROFILE N FUNCTION\n"
+    "  korvane-ctl image FAMILY save FILE | import FILE | restore 1|2|3\n"
+    "  korvane-ctl macros FAMILY list | delete NAME\n"
+    "  korvane-ctl functions FAMILY       # the function words of set ... button\n";
+
+// ---- Words ---------------------------------------------------------------------------
+
+std::optional<int> Number(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<Colour> ParseColour(std::string text) {
+  if (!text.empty() && text[0] == '#') text.erase(0, 1);
+  if (text.size() != 6) return std::nullopt;
+  Colour colour{};
+  for (int i = 0; i < 3; ++i) {
+    int value = 0;
+    const char* begin = text.data() + 2 * i;
+    const auto [end, error] = std::from_chars(begin, begin + 2, value, 16);
+    if (error != std::errc() || end != begin + 2) return std::nullopt;
+    colour[i] = value;
+  }
+  return colour;
+}
+
+// Options "--name value" after the positional words; false on an unknown or valueless one.
+bool SplitOptions(const Args& args, std::size_t first, Args* positional,
+                  std::map<std::string, std::string>* options) {
+  for (std::size_t i = first; i < args.size(); ++i) {
+    if (args[i].rfind("--", 0) == 0) {
+      if (i + 1 >= args.size()) return false;
+      (*options)[args[i]] = args[i + 1];
+      ++i;
+    } else {
+      positional->push_back(args[i]);
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<FamilyController> MakeController(assign::DeviceFamily family,
+                                                 const LanguageTexts& texts) {
+  return MakeMouse48xxController(family, *devicelib::DLLFunctionManager::GetInstance(),
+                                 texts.Lookup());
+}
+
+int Report(std::ostream& out, std::ostream& err, const Outcome& outcome) {
+  (outcome.ok ? out : err) << outcome.message << "\n";
+  return outcome.ok ? kExitOk : kExitDevice;
+}
+
+// A family's controller, connected, or the exit status that ends the command.
+struct Session {
+  LanguageTexts texts;
+  std::unique_ptr<FamilyController> controller;
+  int failure = kExitOk;
+};
+
+}  // namespace
+
+CommandRunner::CommandRunner(RunnerOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err) {}
+
+int CommandRunner::Usage(const std::string& message) {
+  if (!message.empty()) err_ << "korvane-ctl: " << message << "\n";
+  err_ << kUsage << "FAMILY: " << base::FamilyNameList()
+       << " (any case; \"27Q_Driver\", \"27Q Driver\" and \"27qdriver\" name 27q-driver)\n";
+  return kExitUsage;
+}
+
+int CommandRunner::Run(const Args& args) {
+  if (args.empty() || args[0] == "--help" || args[0] == "help") return Usage("");
+  const std::string& command = args[0];
+  using Handler = int (CommandRunner::*)(const Args&);
+  static const std::map<std::string, Handler> kCommands = {
+      {"show", &CommandRunner::Show},
+      {"set", &CommandRunner::Set},
+      {"image", &CommandRunner::Image},
+      {"macros", &CommandRunner::Macros},
+  };
+  const auto handler = kCommands.find(command);
+  const bool no_device = command == "functions";
+  if (command != "list" && !no_device && handler == kCommands.end()) {
+    return Usage("unknown command \"" + command + "\"");
+  }
+  if (command != "list") {
+    if (args.size() < 2) return Usage(command + " needs a FAMILY");
+    if (!assign::ParseDeviceFamily(args[1])) {
+      return Usage("unknown family \"" + args[1] + "\"");
+    }
+  }
+  if (no_device) return Functions(args);
+  // Refusing rather than handing the request over: the window program would have to
+  // accept commands from other processes, and its page would have to change under a user.
+  const ProgramLock lock(options_.lock_path);
+  if (lock.ProgramRunning()) {
+    err_ << "korvane-ctl: the Korvane window program is running; change the settings there or "
+            "close it first (nothing was written)\n";
+    return kExitProgramRunning;
+  }
+  if (command == "list") return args.size() == 1 ? List() : Usage("list takes no arguments");
+  return (this->*handler->second)(args);
+}
+
+int CommandRunner::List() {
+  LanguageTexts texts;
+  for (const auto& entry : base::kFamilyNames) {
+    const assign::DeviceFamily family = *assign::ParseDeviceFamily(entry.name);
+    std::unique_ptr<FamilyController> controller = MakeController(family, texts);
+    std::string state = "not driven by korvane-ctl";
+    if (controller) state = controller->Read() ? "connected" : "not connected";
+    out_ << entry.name << " " << state << "\n";
+  }
+  return kExitOk;
+}
+
+// Opens the family's device for a command; prints why when it cannot.
+static Session Open(const std::string& family_word, const std::filesystem::path& language,
+                    std::ostream& err) {
+  Session session;
+  const assign::DeviceFamily family = *assign::ParseDeviceFamily(family_word);
+  session.texts.Load(language);
+  session.controller = MakeController(family, session.texts);
+  if (!session.controller) {
+    err << "korvane-ctl: " << assign::FamilyName(family)
+        << " devices are not driven by korvane-ctl yet\n";
+    session.failure = kExitDevice;
+  } else if (!session.controller->Read()) {
+    err << "korvane-ctl: no " << assign::FamilyName(family) << " device answers\n";
+    session.failure = kExitDevice;
+  }
+  return session;
+}
+
+// The fixed function names of a family, one a line; needs no device.
+int CommandRunner::Functions(const Args& args) {
+  if (args.size() != 2) return Usage("functions takes only a FAMILY");
+  LanguageTexts texts;
+  texts.Load(options_.language_file);
+  const FunctionWords words(*assign::ParseDeviceFamily(args[1]), texts.Lookup(), false, {}, {});
+  for (const auto& name : words.Names()) out_ << name << "\n";
+  return kExitOk;
+}
+
+int CommandRunner::Show(const Args& args) {
+  const bool json = args.size() == 3 && args[2] == "--json";
+  if (args.size() > 3 || (args.size() == 3 && !json)) return Usage("show takes FAMILY [--json]");
+  Session session = Open(args[1], options_.language_file, err_);
+  if (!session.controller) return session.failure;
+  const DeviceView view = session.controller->View();
+  if (json) {
+    out_ << ViewToJson(view).dump(2) << "\n";
+  } else {
+    out_ << ViewToText(view);
+  }
+  return view.connected ? kExitOk : kExitDevice;
+}
+
+int CommandRunner::Set(const Args& args) {
+  if (args.size() < 4) return Usage("set needs FAMILY SETTING VALUE");
+  const std::string& setting = args[2];
+  Args values;
+  std::map<std::string, std::string> options;
+  const bool button = setting == "button";
+  // Function words may start with "--"-free words only; they are taken as they stand.
+  if (!button && !SplitOptions(args, 3, &values, &options))
+    return Usage("an option lacks its value");
+  auto option = [&](const std::string& name) -> std::optional<std::string> {
+    const auto found = options.find(name);
+    if (found == options.end()) return std::nullopt;
+    return found->second;
+  };
+  auto known_options = [&](std::initializer_list<const char*> names) {
+    for (const auto& [name, value] : options) {
+      bool known = false;
+      for (const char* each : names) known = known || name == each;
+      if (!known) return false;
+    }
+    return true;
+  };
+
+  // Every setting checks its words first and runs against the device afterwards.
+  std::function<Outcome(FamilyController&)> action;
+  if (setting == "profile") {
+    const auto n = values.size() == 1 ? Number(values[0]) : std::nullopt;
+    if (!n || !options.empty()) return Usage("set FAMILY profile N");
+    action = [n](FamilyController& c) { return c.SetProfile(*n); };
+  } else if (setting == "dpi") {
+    const auto stage = values.size() == 2 ? Number(values[0]) : std::nullopt;
+    const auto step = values.size() == 2 ? Number(values[1]) : std::nullopt;
+    if (!stage || !step || !known_options({"--colour", "--color"})) {
+      return Usage("set FAMILY dpi STAGE STEP [--colour RRGGBB]");
+    }
+    std::optional<Colour> colour;
+    if (auto text = option("--colour") ? option("--colour") : option("--color")) {
+      colour = ParseColour(*text);
+      if (!colour) return Usage("colour \"" + *text + "\" is not RRGGBB");
+    }
+    action = [=](FamilyController& c) { return c.SetDpi(*stage, *step, colour); };
+  } else if (setting == "stages") {
+    const auto count = values.size() == 1 ? Number(values[0]) : std::nullopt;
+    std::optional<int> current;
+    if (auto text = option("--current")) {
+      current = Number(*text);
+      if (!current) return Usage("--current takes a stage number");
+    }
+    if (!count || !known_options({"--current"}))
+      return Usage("set FAMILY stages COUNT [--current N]");
+    action = [=](FamilyController& c) { return c.SetStages(*count, current); };
+  } else if (setting == "report-rate") {
+    const auto hz = values.size() == 1 ? Number(values[0]) : std::nullopt;
+    if (!hz || !options.empty()) return Usage("set FAMILY report-rate 125|250|500|1000");
+    action = [hz](FamilyController& c) { return c.SetReportRate(*hz); };
+  } else if (setting == "led") {
+    const auto mode = values.size() == 1 ? Number(values[0]) : std::nullopt;
+    if (!mode || !known_options({"--speed", "--brightness"})) {
+      return Usage("set FAMILY led MODE [--speed N] [--brightness full|half]");
+    }
+    LedRequest request;
+    request.mode = *mode;
+    if (auto text = option("--speed")) {
+      request.speed = Number(*text);
+      if (!request.speed) return Usage("--speed takes a number");
+    }
+    if (auto text = option("--brightness")) {
+      if (*text != "full" && *text != "half") return Usage("--brightness takes full or half");
+      request.full_brightness = *text == "full";
+    }
+    action = [request](FamilyController& c) { return c.SetLed(request); };
+  } else if (button) {
+    const auto profile = args.size() >= 6 ? Number(args[3]) : std::nullopt;
+    const auto n = args.size() >= 6 ? Number(args[4]) : std::nullopt;
+    if (!profile || !n) return Usage("set FAMILY button PROFILE N FUNCTION");
+    std::string words;
+    for (std::size_t i = 5; i < args.size(); ++i) words += (i > 5 ? " " : "") + args[i];
+    action = [this, profile, n, words](FamilyController& c) -> Outcome {
+      const ParsedFunction parsed = c.Words().Parse(words);
+      if (!parsed.function) return {false, parsed.error + "; nothing was written"};
+      return c.SetButton(*profile, *n, *parsed.function);
+    };
+  } else {
+    return Usage("unknown setting \"" + setting + "\"");
+  }
+
+  Session session = Open(args[1], options_.language_file, err_);
+  if (!session.controller || session.failure != kExitOk) return session.failure;
+  const Outcome outcome = action(*session.controller);
+  // Refusals of the words (unknown function) are usage errors: nothing reached the device.
+  if (!outcome.ok && outcome.message.find("nothing was written") != std::string::npos) {
+    err_ << "korvane-ctl: " << outcome.message << "\n";
+    return kExitUsage;
+  }
+  return Report(out_, err_, outcome);
+}
+
+int CommandRunner::Image(const Args& args) {
+  if (args.size() != 4) return Usage("image FAMILY save FILE | import FILE | restore 1|2|3");
+  const std::string& what = args[2];
+  std::function<Outcome(FamilyController&)> action;
+  if (what == "save") {
+    action = [&](FamilyController& c) { return c.SaveImage(args[3]); };
+  } else if (what == "import") {
+    action = [&](FamilyController& c) { return c.ImportImage(args[3]); };
+  } else if (what == "restore") {
+    const auto n = Number(args[3]);
+    if (!n || *n < 1 || *n > 3) return Usage("restore takes 1, 2 or 3");
+    action = [n](FamilyController& c) { return c.RestoreImage(*n); };
+  } else {
+    return Usage("image takes save, import or restore");
+  }
+  Session session = Open(args[1], options_.language_file, err_);
+  if (!session.controller || session.failure != kExitOk) return session.failure;
+  return Report(out_, err_, action(*session.controller));
+}
+
+int CommandRunner::Macros(const Args& args) {
+  const bool list = args.size() == 3 && args[2] == "list";
+  const bool remove = args.size() == 4 && args[2] == "delete";
+  if (!list && !remove) return Usage("macros FAMILY list | delete NAME");
+  Session session = Open(args[1], options_.language_file, err_);
+  if (!session.controller || session.failure != kExitOk) return session.failure;
+  if (remove) return Report(out_, err_, session.controller->DeleteMacro(args[3]));
+  const DeviceView view = session.controller->View();
+  if (!view.macros) {
+    err_ << "korvane-ctl: " << assign::FamilyName(view.family) << " has no device macro list\n";
+    return kExitDevice;
+  }
+  for (const auto& name : *view.macros) out_ << name << "\n";
+  return kExitOk;
+}
+
+}  // namespace korvane::ctl

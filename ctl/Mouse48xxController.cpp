@@ -1,0 +1,420 @@
+// The 4820, 4870 and 4890 mice on the command line.
+//
+// Index
+//   family table (ids, profiles, lighting, write codes of the images)
+//   ResetWait: waiting for a device that resets after a write
+//   Mouse48xxController: read, view, one method per setting
+//   MakeMouse48xxController
+#include "ctl/Mouse48xxController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "config/Mouse4820Device.h"
+#include "config/Mouse4870Device.h"
+#include "config/Mouse4890Device.h"
+#include "ctl/ReportRates.h"
+#include "ctl/ResetWait.h"
+#include "macros/DeviceMacroList.h"
+#include "macros/DeviceMacroOperations48xx.h"
+#include "macros/FileMacroList.h"
+
+namespace korvane::ctl {
+namespace {
+
+using assign::DeviceFamily;
+
+// ---- Family table --------------------------------------------------------------------
+
+// The ids of the 48xx mice (the main skin's hidden id labels hold the same numbers).
+constexpr std::int32_t kVendorId48xx = 0x2E4D;
+
+// Write codes shared by the three families (config/Mouse4820Device.h and its twins).
+namespace code {
+constexpr int kKeyMode = 1;
+constexpr int kSensitivity = 2;
+constexpr int kOneButton = 3;
+constexpr int kReportRate = 7;
+constexpr int kLighting = 8;
+constexpr int kSave = 10;
+constexpr int kImport = 11;
+}  // namespace code
+
+// Stage to write meaning "the count and current stage only".
+constexpr int kCountAndCurrentOnly = -1;
+constexpr int kMaxStep = 255;
+constexpr int kMaxLedMode = 6;
+constexpr int kMaxLedSpeed = 255;
+constexpr int kFullBrightness = 1;
+
+struct Family48xx {
+  DeviceFamily family;
+  std::int32_t product_id;
+  int profiles;                      // profiles the page offers (4820 strip model: 2)
+  bool brightness;                   // the LED brightness choice exists
+  std::array<int, 3> restore_codes;  // write codes of default 1, 2, 3
+};
+
+constexpr Family48xx kFamilies48xx[] = {
+    {DeviceFamily::k4820, 0x4820, 3, true, {9, 15, 16}},
+    // 4870: one restore code; the default file is chosen before it is sent.
+    {DeviceFamily::k4870, 0x4870, 3, false, {9, 9, 9}},
+    {DeviceFamily::k4890, 0x4890, 2, false, {9, 14, 15}},
+};
+
+const Family48xx* FindFamily(DeviceFamily family) {
+  for (const auto& entry : kFamilies48xx) {
+    if (entry.family == family) return &entry;
+  }
+  return nullptr;
+}
+
+std::string ColourText(const Colour& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02x%02x%02x", c[0] & 0xFF, c[1] & 0xFF, c[2] & 0xFF);
+  return text;
+}
+
+std::string StatusText(config::WriteStatus status) {
+  switch (status) {
+    case config::WriteStatus::kDone:
+      return "done";
+    case config::WriteStatus::kNotConnected:
+      return "the device is not connected";
+    case config::WriteStatus::kFileMissing:
+      return "the file cannot be read";
+    case config::WriteStatus::kFileTooLong:
+      return "the file is longer than a configuration image";
+    case config::WriteStatus::kDeviceFailed:
+      return "the device refused the transfer";
+    case config::WriteStatus::kFileWriteFailed:
+      return "the file cannot be written";
+    case config::WriteStatus::kUnknownCode:
+      return "unknown write";
+    case config::WriteStatus::kNotReadBack:
+      return "the device did not answer afterwards";
+  }
+  return "failed";
+}
+
+// ---- Controller ----------------------------------------------------------------------
+
+template <class Device, class Store, class Table>
+class Mouse48xxController final : public FamilyController {
+ public:
+  Mouse48xxController(const Family48xx& family, const Table& dll, assign::TextLookup texts)
+      : family_(family),
+        texts_(std::move(texts)),
+        operations_(dll, store_, device_list_, file_list_),
+        device_(dll, store_, Options()) {
+    store_.vendor_id = kVendorId48xx;
+    store_.product_id = family.product_id;
+    store_.key_count = config::kMaxShownKeys;
+  }
+
+  bool Read() override {
+    connected_ = config::IsConnected(device_.ReadDevice());
+    return connected_;
+  }
+
+  DeviceView View() const override {
+    DeviceView view;
+    view.family = family_.family;
+    view.connected = connected_;
+    if (!connected_) return view;
+    view.profile = store_.current_profile + 1;
+    view.profile_count = ProfileCount();
+    view.stage_count = store_.stage_count;
+    view.current_stage = store_.current_stage;
+    for (const auto& stage : store_.dpi_stages) {
+      view.stages.push_back({stage.step, {stage.red, stage.green, stage.blue}});
+    }
+    view.report_rate_hz = ReportRateHz(store_.report_rate);
+    LedView led;
+    led.mode = store_.led_mode;
+    if (HasLedRate()) led.speed = store_.led_speed;
+    if (HasBrightness())
+      led.brightness = store_.led_brightness == kFullBrightness ? "full" : "half";
+    view.led = led;
+    const FunctionWords words = Words();
+    for (int p = 0; p < ProfileCount(); ++p) {
+      std::vector<std::string> buttons;
+      for (const auto& slot : store_.key_lists[p]) {
+        buttons.push_back(words.Describe(assign::KeyFunction::FromSlot(slot)));
+      }
+      view.buttons.push_back(std::move(buttons));
+    }
+    std::vector<std::string> macros;
+    for (const auto& entry : device_list_.entries()) macros.push_back(entry->name);
+    view.macros = std::move(macros);
+    return view;
+  }
+
+  FunctionWords Words() const override {
+    std::vector<DeviceMacroRef> macros;
+    for (const auto& entry : device_list_.entries()) macros.push_back({entry->name, entry->id});
+    return FunctionWords(family_.family, texts_, StripModel(),
+                         {store_.fire_slots.begin(), store_.fire_slots.end()}, std::move(macros));
+  }
+
+  Outcome SetProfile(int profile) override {
+    if (profile < 1 || profile > ProfileCount()) return OutOfRange("profile", 1, ProfileCount());
+    store_.current_profile = profile - 1;
+    Write(code::kKeyMode);
+    return Check(store_.current_profile == profile - 1,
+                 "profile " + std::to_string(store_.current_profile + 1));
+  }
+
+  Outcome SetDpi(int stage, int step, std::optional<Colour> colour) override {
+    const int stages = static_cast<int>(store_.dpi_stages.size());
+    if (stage < 1 || stage > stages) return OutOfRange("stage", 1, stages);
+    if (step < 0 || step > kMaxStep) return OutOfRange("step", 0, kMaxStep);
+    if (colour &&
+        std::any_of(colour->begin(), colour->end(), [](int c) { return c < 0 || c > 255; })) {
+      return {false, "colour must be RRGGBB; nothing was written"};
+    }
+    config::DpiStage& target = store_.dpi_stages[stage - 1];
+    target.step = step;
+    if (colour) target.red = (*colour)[0], target.green = (*colour)[1], target.blue = (*colour)[2];
+    const config::DpiStage wanted = target;
+    config::MouseWriteRequest request;
+    request.code = code::kSensitivity;
+    request.stage_to_write = stage;
+    Write(request);
+    const bool same = static_cast<int>(store_.dpi_stages.size()) >= stage &&
+                      store_.dpi_stages[stage - 1] == wanted;
+    const config::DpiStage& now = same ? wanted : StageOr(stage - 1);
+    return Check(same, "stage " + std::to_string(stage) + ": step " + std::to_string(now.step) +
+                           ", colour " + ColourText({now.red, now.green, now.blue}));
+  }
+
+  Outcome SetStages(int count, std::optional<int> current) override {
+    const int stages = static_cast<int>(config::kDpiStageCount);
+    if (count < 1 || count > stages) return OutOfRange("stage count", 1, stages);
+    const int wanted_current = current.value_or(std::min(store_.current_stage, count));
+    if (wanted_current < 1 || wanted_current > count) return OutOfRange("current stage", 1, count);
+    store_.stage_count = count;
+    store_.current_stage = std::max(wanted_current, 1);
+    config::MouseWriteRequest request;
+    request.code = code::kSensitivity;
+    request.stage_to_write = kCountAndCurrentOnly;
+    Write(request);
+    return Check(store_.stage_count == count && store_.current_stage == wanted_current,
+                 std::to_string(store_.stage_count) + " stages, current stage " +
+                     std::to_string(store_.current_stage));
+  }
+
+  Outcome SetReportRate(int hz) override {
+    const std::optional<int> index = ReportRateIndex(hz);
+    if (!index)
+      return {false, "report rate must be " + ReportRateChoices() + "; nothing was written"};
+    store_.report_rate = *index;
+    const bool back = WriteAndWaitForReset(code::kReportRate);
+    if (!back) return {false, "the device did not come back after the report-rate change"};
+    const std::optional<int> now = ReportRateHz(store_.report_rate);
+    return Check(store_.report_rate == *index,
+                 "report rate " + (now ? std::to_string(*now) : std::string("unknown")) + " Hz");
+  }
+
+  Outcome SetLed(const LedRequest& request) override {
+    if (request.mode < 0 || request.mode > kMaxLedMode)
+      return OutOfRange("LED mode", 0, kMaxLedMode);
+    if (request.speed && !HasLedRate()) return Refuse("set the LED speed on this model");
+    if (request.speed && (*request.speed < 0 || *request.speed > kMaxLedSpeed)) {
+      return OutOfRange("LED speed", 0, kMaxLedSpeed);
+    }
+    if (request.full_brightness && !HasBrightness()) return Refuse("set the LED brightness");
+    store_.led_mode = request.mode;
+    if (request.speed) store_.led_speed = *request.speed;
+    if (request.full_brightness) store_.led_brightness = *request.full_brightness ? 1 : 0;
+    const config::MouseConfig48xx wanted = store_;
+    Write(code::kLighting);
+    bool same = store_.led_mode == wanted.led_mode;
+    if (request.speed) same = same && store_.led_speed == wanted.led_speed;
+    if (request.full_brightness) same = same && store_.led_brightness == wanted.led_brightness;
+    std::string text = "LED mode " + std::to_string(store_.led_mode);
+    if (HasLedRate()) text += ", speed " + std::to_string(store_.led_speed);
+    if (HasBrightness())
+      text += store_.led_brightness == kFullBrightness ? ", full brightness" : ", half brightness";
+    return Check(same, text);
+  }
+
+  Outcome SetButton(int profile, int button, const assign::KeyFunction& function) override {
+    if (profile < 1 || profile > ProfileCount()) return OutOfRange("profile", 1, ProfileCount());
+    const int buttons = static_cast<int>(store_.key_lists[profile - 1].size());
+    if (button < 1 || button > buttons) return OutOfRange("button", 1, buttons);
+    // The page writes a button of the current profile; another profile is made current
+    // for the write and the device's profile is put back afterwards.
+    const int previous = store_.current_profile;
+    store_.current_profile = profile - 1;
+    function.StoreInto(store_.key_lists[profile - 1][button - 1]);
+    config::MouseWriteRequest request;
+    request.code = code::kOneButton;
+    request.key_to_write = button - 1;
+    Write(request);
+    store_.current_profile = previous;
+    const bool same =
+        static_cast<int>(store_.key_lists[profile - 1].size()) >= button &&
+        assign::KeyFunction::FromSlot(store_.key_lists[profile - 1][button - 1]) == function;
+    const std::string now = same ? Words().Describe(function) : std::string("unchanged");
+    return Check(same, "profile " + std::to_string(profile) + " button " + std::to_string(button) +
+                           ": " + now);
+  }
+
+  Outcome SaveImage(const std::filesystem::path& path) override {
+    config::MouseWriteRequest request;
+    request.code = code::kSave;
+    request.image_path = path;
+    const config::WriteOutcome outcome = device_.WriteDevice(request);
+    if (!outcome.Ok()) return {false, "save failed: " + StatusText(outcome.status)};
+    return {true, "saved to " + path.string()};
+  }
+
+  Outcome ImportImage(const std::filesystem::path& path) override {
+    config::MouseWriteRequest request;
+    request.code = code::kImport;
+    request.image_path = path;
+    return ImageWrite(request, "imported " + path.string());
+  }
+
+  Outcome RestoreImage(int n) override {
+    if (n < 1 || n > 3) return OutOfRange("default configuration", 1, 3);
+    config::MouseWriteRequest request;
+    request.code = family_.restore_codes[n - 1];
+    if constexpr (requires(Device & d) { d.SetImagePath(d.DefaultPath(n)); }) {
+      device_.SetImagePath(device_.DefaultPath(n));
+    }
+    return ImageWrite(request, "default configuration " + std::to_string(n) + " restored");
+  }
+
+  Outcome DeleteMacro(const std::string& name) override {
+    const macros::MacroEntryPtr entry = FindMacro(name);
+    if (!entry) return {false, "the device holds no macro \"" + name + "\"; nothing was written"};
+    const bool deleted = operations_.DeleteDeviceMacro(entry);
+    Read();
+    const bool gone = !FindMacro(name);
+    if (deleted && gone) return {true, "macro \"" + name + "\" deleted"};
+    return {false, "the device kept macro \"" + name + "\""};
+  }
+
+ protected:
+  DeviceFamily Family() const override { return family_.family; }
+
+ private:
+  config::SequenceOptions Options() {
+    config::SequenceOptions options;
+    options.hooks.clear_macro_list = [this] { device_list_.Clear(); };
+    options.hooks.read_macro_list = [this] { operations_.ReadDeviceMacroList(); };
+    return options;
+  }
+
+  bool StripModel() const {
+    if constexpr (requires(const Store& s) { s.IsStripModel(); }) {
+      return store_.IsStripModel();
+    } else {
+      return false;
+    }
+  }
+  int ProfileCount() const { return StripModel() ? 2 : family_.profiles; }
+  // The strip model keeps its speed and brightness in its strip effects.
+  bool HasLedRate() const { return !StripModel(); }
+  bool HasBrightness() const { return family_.brightness && !StripModel(); }
+
+  const config::DpiStage& StageOr(int index) const {
+    static const config::DpiStage kNone{};
+    return index < static_cast<int>(store_.dpi_stages.size()) ? store_.dpi_stages[index] : kNone;
+  }
+
+  macros::MacroEntryPtr FindMacro(const std::string& name) const {
+    for (const auto& entry : device_list_.entries()) {
+      if (entry->name == name) return entry;
+    }
+    return nullptr;
+  }
+
+  Outcome OutOfRange(std::string_view what, int low, int high) const {
+    return {false, std::string(what) + " must be " + std::to_string(low) + "-" +
+                       std::to_string(high) + "; nothing was written"};
+  }
+
+  // The device is read back; `same` says whether it holds what was asked.
+  Outcome Check(bool same, const std::string& now) const {
+    if (!connected_) return {false, "the device did not answer after the write"};
+    return {same, (same ? "written: " : "the device kept: ") + now};
+  }
+
+  void Write(int code) {
+    config::MouseWriteRequest request;
+    request.code = code;
+    Write(request);
+  }
+  void Write(const config::MouseWriteRequest& request) {
+    device_.WriteDevice(request);
+    Read();
+  }
+
+  bool WriteAndWaitForReset(int code) {
+    config::MouseWriteRequest request;
+    request.code = code;
+    const config::WriteOutcome outcome = device_.WriteDevice(request);
+    if (!outcome.Ok()) return false;
+    return WaitAndRead(outcome);
+  }
+
+  bool WaitAndRead(const config::WriteOutcome& outcome) {
+    if (outcome.waits_for_reset) {
+      connected_ = ResetWait().Until([this] { return Read(); });
+      return connected_;
+    }
+    return Read();
+  }
+
+  Outcome ImageWrite(const config::MouseWriteRequest& request, const std::string& done) {
+    config::MouseWriteRequest sent = request;
+    sent.page_connected = connected_;
+    const config::WriteOutcome outcome = device_.WriteDevice(sent);
+    if (!outcome.Ok()) return {false, "nothing was written: " + StatusText(outcome.status)};
+    if (!WaitAndRead(outcome)) return {false, "the device did not come back after the transfer"};
+    return {true, done};
+  }
+
+  const Family48xx& family_;
+  assign::TextLookup texts_;
+  Store store_;
+  macros::DeviceMacroList device_list_;
+  macros::FileMacroList file_list_;
+  macros::DeviceMacroOperations48xx operations_;
+  Device device_;
+  bool connected_ = false;
+};
+
+template <class Device, class Store, class Table>
+std::unique_ptr<FamilyController> Make(const Family48xx& family, const Table& dll,
+                                       assign::TextLookup texts) {
+  return std::make_unique<Mouse48xxController<Device, Store, Table>>(family, dll, std::move(texts));
+}
+
+}  // namespace
+
+std::unique_ptr<FamilyController> MakeMouse48xxController(DeviceFamily family,
+                                                          devicelib::DLLFunctionManager& dll,
+                                                          assign::TextLookup texts) {
+  const Family48xx* entry = FindFamily(family);
+  if (entry == nullptr) return nullptr;
+  switch (family) {
+    case DeviceFamily::k4820:
+      return Make<config::Mouse4820Device, config::MouseConfig4820, devicelib::EntryPoints4820>(
+          *entry, dll, std::move(texts));
+    case DeviceFamily::k4870:
+      return Make<config::Mouse4870Device, config::MouseConfig4870, devicelib::EntryPoints4870>(
+          *entry, dll, std::move(texts));
+    case DeviceFamily::k4890:
+      return Make<config::Mouse4890Device, config::MouseConfig4890, devicelib::EntryPoints4890>(
+          *entry, dll, std::move(texts));
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace korvane::ctl

@@ -1,0 +1,78 @@
+// Text and JSON forms of a device view.
+#include "ctl/ViewFormatter.h"
+
+#include <cstdio>
+
+namespace korvane::ctl {
+namespace {
+
+std::string ColourHex(const std::array<int, 3>& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02x%02x%02x", c[0] & 0xFF, c[1] & 0xFF, c[2] & 0xFF);
+  return text;
+}
+
+}  // namespace
+
+nlohmann::json ViewToJson(const DeviceView& view) {
+  nlohmann::json out = {{"family", assign::FamilyName(view.family)}, {"connected", view.connected}};
+  if (!view.connected) return out;
+  out["profile"] = view.profile;
+  out["profiles"] = view.profile_count;
+  if (view.stage_count) out["stage_count"] = *view.stage_count;
+  if (view.current_stage) out["current_stage"] = *view.current_stage;
+  nlohmann::json stages = nlohmann::json::array();
+  for (std::size_t i = 0; i < view.stages.size(); ++i) {
+    stages.push_back({{"stage", i + 1},
+                      {"step", view.stages[i].step},
+                      {"colour", ColourHex(view.stages[i].colour)}});
+  }
+  out["stages"] = stages;
+  if (view.report_rate_hz) out["report_rate"] = *view.report_rate_hz;
+  if (view.led) {
+    nlohmann::json led = {{"mode", view.led->mode}};
+    if (view.led->speed) led["speed"] = *view.led->speed;
+    if (view.led->brightness) led["brightness"] = *view.led->brightness;
+    out["led"] = led;
+  }
+  out["buttons"] = view.buttons;
+  if (view.macros) out["macros"] = *view.macros;
+  return out;
+}
+
+std::string ViewToText(const DeviceView& view) {
+  std::string text = std::string(assign::FamilyName(view.family)) +
+                     (view.connected ? " connected\n" : " not connected\n");
+  if (!view.connected) return text;
+  text += "profile " + std::to_string(view.profile) + " of " + std::to_string(view.profile_count) +
+          "\n";
+  if (view.stage_count && view.current_stage) {
+    text += "stages " + std::to_string(*view.stage_count) + ", current " +
+            std::to_string(*view.current_stage) + "\n";
+  }
+  for (std::size_t i = 0; i < view.stages.size(); ++i) {
+    text += "  dpi " + std::to_string(i + 1) + ": step " + std::to_string(view.stages[i].step) +
+            ", colour " + ColourHex(view.stages[i].colour) + "\n";
+  }
+  if (view.report_rate_hz) text += "report-rate " + std::to_string(*view.report_rate_hz) + "\n";
+  if (view.led) {
+    text += "led mode " + std::to_string(view.led->mode);
+    if (view.led->speed) text += ", speed " + std::to_string(*view.led->speed);
+    if (view.led->brightness) text += ", brightness " + *view.led->brightness;
+    text += "\n";
+  }
+  for (std::size_t p = 0; p < view.buttons.size(); ++p) {
+    text += "profile " + std::to_string(p + 1) + " buttons:\n";
+    for (std::size_t b = 0; b < view.buttons[p].size(); ++b) {
+      text += "  " + std::to_string(b + 1) + ": " + view.buttons[p][b] + "\n";
+    }
+  }
+  if (view.macros) {
+    text += "macros:";
+    for (const auto& name : *view.macros) text += " \"" + name + "\"";
+    text += view.macros->empty() ? " none\n" : "\n";
+  }
+  return text;
+}
+
+}  // namespace korvane::ctl
