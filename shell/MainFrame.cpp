@@ -10,6 +10,7 @@
 //   device arrival and removal
 #include "shell/MainFrame.h"
 
+#include "assign/ColorPicker.h"
 #include "config/MouseConfig4820.h"
 #include "config/MouseConfig4870.h"
 #include "config/MouseConfig4890.h"
@@ -100,6 +101,9 @@ pages::PageServices PageServicesFor(MainFrame& frame) {
     return platform::ShellOpen(address);
   };
   services.language_name = [] { return LanguageManager::CurrentLanguageName(); };
+  services.pick_colour = [&frame](std::uint32_t& colour) {
+    return assign::ColorPicker(&frame).ShowColorPicker(colour);
+  };
   return services;
 }
 

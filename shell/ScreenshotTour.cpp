@@ -4,6 +4,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "assign/ColorPicker.h"
 #include "pages/CMouse48xxPage.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -79,6 +80,28 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
     saved.push_back(std::filesystem::absolute(file, ec).string());
   }
   page->ShowSection(pages::PageSection::kButtons);
+  return SaveColourPicker(code, saved);
+}
+
+bool ScreenshotTour::SaveColourPicker(const std::string& code, std::vector<std::string>& saved) {
+  // The picker is modal: the hook takes its picture once it is shown, then closes it.
+  const std::filesystem::path file = folder_ / ("colour_picker_" + code + ".png");
+  bool written = false;
+  toolkit::CWindowWnd::SetModalHook([&](toolkit::CWindowWnd& window) {
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    if (auto* manager = toolkit::CPaintManagerUI::FromWindow(window.GetHWND())) manager->Paint();
+    written = backend_.SaveWindowPng(window.GetHWND(), file.string());
+    window.Close(toolkit::kIdCancel);
+  });
+  std::uint32_t colour = kPickerSample;
+  assign::ColorPicker(&frame_).ShowColorPicker(colour);
+  toolkit::CWindowWnd::SetModalHook(nullptr);
+  if (!written) {
+    error_ = "could not save " + file.string();
+    return false;
+  }
+  std::error_code ec;
+  saved.push_back(std::filesystem::absolute(file, ec).string());
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The screenshot tour of the running program (--screenshot-pages DIR): waits for the
 // read-all to finish, shows every page of "tab_switch" in turn through "device_combo",
 // saves a PNG of the main window for each (and of every section of a mouse settings page)
-// and closes the window.
+// and of the colour picker it opens) and closes the window.
 #pragma once
 
 #include <filesystem>
@@ -29,6 +29,9 @@ class ScreenshotTour {
   // Shots of the sections of a mouse settings page after its first one; false on an error.
   bool SaveSections(toolkit::CControlUI* item, const std::string& code,
                     std::vector<std::string>& saved);
+  // The colour picker over the window, opened on a sample colour.
+  bool SaveColourPicker(const std::string& code, std::vector<std::string>& saved);
+  static constexpr std::uint32_t kPickerSample = 0xFF3D8BFD;
 
   MainFrame& frame_;
   toolkit::sdl::SdlBackend& backend_;

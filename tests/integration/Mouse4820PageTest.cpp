@@ -15,6 +15,7 @@
 #include "platform/FileRegistry.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CEditUI.h"
+#include "toolkit/CGifAnimUI.h"
 #include "toolkit/COptionUI.h"
 #include "toolkit/CSliderUI.h"
 #include "toolkit/KeyCodes.h"
@@ -341,6 +342,73 @@ TEST_F(Mouse4820Page, ProfileThreeOfTheSimpleModelShowsAndWritesItsOwnButtons) {
   EXPECT_EQ(app_.DeviceState("4820")["profile"], 2);
   EXPECT_EQ(config::MouseConfig4820::Instance().key_lists[2].size(), 10u);  // key count of the skin
   EXPECT_FALSE(app_.Text("profile_key_4820_1").empty());
+}
+
+TEST_F(Mouse4820Page, PointerSettingsAreAppliedAfterEveryChangeAndDefaultsComeBack) {
+  StartWith();
+  ASSERT_TRUE(Click("advanced_Settings_4820"));
+  auto& registry = platform::FileRegistry::CurrentUser();
+  ASSERT_TRUE(DragSlider("mouse_system_double_speed_4820", 7));
+  EXPECT_EQ(registry.ReadString(config::kMouseKey, "DoubleClickSpeed"), "480");
+  ASSERT_TRUE(Click("result_mouse_system_isscreen_4820"));
+  EXPECT_EQ(registry.ReadString(config::kDesktopKey, "WheelScrollLines"), "-1");
+  // One screen per notch: the line count means nothing, so its slider takes no input.
+  EXPECT_FALSE(app_.Enabled("mouse_system_screen_speed_4820"));
+  ASSERT_TRUE(Click("result_mouse_system_iscontrol_4820"));
+  EXPECT_EQ(registry.ReadString(config::kMouseKey, "MouseSpeed"),
+            config::PointerSettings::Instance().precision ? "1" : "0");
+  ASSERT_TRUE(Click("result_default_mouse_system_4820"));
+  EXPECT_EQ(registry.ReadString(config::kMouseKey, "DoubleClickSpeed"), "550");
+  EXPECT_EQ(registry.ReadString(config::kDesktopKey, "WheelScrollLines"), "6");
+  EXPECT_EQ(SliderValue("mouse_system_double_speed_4820"), config::kDefaultPointerLevel);
+  EXPECT_TRUE(app_.Enabled("mouse_system_screen_speed_4820"));
+  EXPECT_FALSE(Selected("result_mouse_system_isscreen_4820"));
+}
+
+TEST_F(Mouse4820Page, HoverLightsAButtonsIconOnceAndPlaysTheMousePicture) {
+  StartWith();
+  auto* icon = toolkit::InterfaceOf<toolkit::CButtonUI>(app_.Control("profile_key_icon_4820_2"),
+                                                        "Button");
+  const std::string normal = icon->GetNormalImage();
+  const std::string hot = icon->GetHotImage();
+  ASSERT_NE(normal, hot);
+  // Two enters light it once; two leaves put it back once.
+  auto& pm = app_.Frame().GetPaintManager();
+  toolkit::CControlUI* button = app_.Control("profile_key_4820_2");
+  pm.SendNotify(button, "mouseenter");
+  pm.SendNotify(button, "mouseenter");
+  EXPECT_EQ(icon->GetNormalImage(), hot);
+  EXPECT_EQ(icon->GetUserData(), "MouseEnter");
+  pm.SendNotify(button, "mouseleave");
+  pm.SendNotify(button, "mouseleave");
+  EXPECT_EQ(icon->GetNormalImage(), normal);
+  EXPECT_EQ(icon->GetUserData(), "MouseLeave");
+
+  auto* gif = toolkit::InterfaceOf<toolkit::CGifAnimUI>(app_.Control("mouse_led_gif_4820"),
+                                                        "GifAnim");
+  ASSERT_NE(gif, nullptr);
+  EXPECT_FALSE(gif->IsPlaying());
+  ASSERT_TRUE(app_.Driver().Hover(app_.Frame(), "mouse_led_gif_button_4820"));
+  app_.Pump();
+  EXPECT_TRUE(gif->IsPlaying());
+  ASSERT_TRUE(app_.Driver().Hover(app_.Frame(), "profile_key_4820_1"));
+  app_.Pump();
+  EXPECT_FALSE(gif->IsPlaying());
+}
+
+TEST_F(Mouse4820Page, WebButtonOpensTheAddressOfItsUserData) {
+  StartWith();
+  std::vector<std::string> opened;
+  pages::PageServices services = Page().Services();
+  services.open_address = [&](const std::string& address) {
+    opened.push_back(address);
+    return true;
+  };
+  Page().SetServices(services);
+  ASSERT_TRUE(Click("advanced_Settings_4820"));
+  ASSERT_TRUE(Click("web_data_4820"));
+  EXPECT_EQ(opened, std::vector<std::string>{app_.Control("web_data_4820")->GetUserData()});
+  EXPECT_FALSE(opened.front().empty());
 }
 
 // ---- configuration files ------------------------------------------------------------------

@@ -318,8 +318,11 @@ TEST(ShellIntegration_Messages, FamilyMessagesBecomeBroadcasts) {
     app.ClearBroadcasts();
     app.Frame().PostMessage(message);
     app.Pump();
-    ASSERT_EQ(app.Broadcasts().size(), 1u) << message;
+    // A page that now counts itself connected may ask for writes of its own afterwards.
+    ASSERT_GE(app.Broadcasts().size(), 1u) << message;
     EXPECT_EQ(app.Broadcasts()[0], type) << message;
+    for (size_t i = 1; i < app.Broadcasts().size(); ++i)
+      EXPECT_EQ(app.Broadcasts()[i].rfind("WRITE_", 0), 0u) << message;
   }
 }
 

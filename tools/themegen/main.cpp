@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
         }
       }
     }
+    // Animations belong to the theme's own folder.
     for (const auto& anim : tools::ThemeAnimationTable()) {
-      const std::string path = (out / anim.file).string();
+      const std::string path = (jobs.front().first / anim.file).string();
       if (!tools::AnimatedImage::Render(anim.size, anim.background, anim.frame_count, anim.delay_cs,
                                         anim.draw, path, fonts, images)) {
         std::fprintf(stderr, "korvane-themegen: cannot write %s\n", path.c_str());
