@@ -6,23 +6,24 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
+#include "platform/RegularFile.h"
 
 namespace korvane::config {
 
 ImageReadResult ReadImageFile(const std::filesystem::path& path, std::size_t capacity,
                               std::vector<std::uint8_t>* buffer) {
   buffer->assign(capacity, 0);
-  // Refuse an oversized file before reading it, so a huge file is never loaded.
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (!error && size > capacity) return {ImageReadStatus::kTooLong, 0};
-
+  // Never more than the buffer is read, and only from a regular file: a FIFO would block
+  // the transfer thread, a device could be read for ever.
   std::string content;
-  if (platform::ReadWholeFile(path, &content) != platform::FileReadStatus::kOk) {
-    return {ImageReadStatus::kMissing, 0};
+  switch (platform::ReadRegularFile(path, capacity, &content)) {
+    case platform::RegularFileStatus::kOk:
+      break;
+    case platform::RegularFileStatus::kTooLarge:
+      return {ImageReadStatus::kTooLong, 0};
+    default:
+      return {ImageReadStatus::kMissing, 0};
   }
-  // The file may have grown since its size was taken.
-  if (content.size() > capacity) return {ImageReadStatus::kTooLong, 0};
   std::copy(content.begin(), content.end(), buffer->begin());
   return {ImageReadStatus::kOk, content.size()};
 }

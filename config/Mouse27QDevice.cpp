@@ -114,8 +114,9 @@ WriteStatus Mouse27QDevice::Import(const std::filesystem::path& path, int flag) 
 
 WriteStatus Mouse27QDevice::RestoreDefault(int n) {
   const auto path = DefaultImagePath(options_.InstanceFolder(), kDefaultImages27Q, n);
-  if (options_.hooks.restore_pointer_defaults) options_.hooks.restore_pointer_defaults();
-  return Import(path, 1);
+  const WriteStatus status = Import(path, 1);
+  RestorePointerDefaultsAfter(status, options_.hooks);
+  return status;
 }
 
 bool Mouse27QDevice::ReadKeyMode() {

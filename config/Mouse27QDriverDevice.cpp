@@ -109,8 +109,11 @@ WriteStatus Mouse27QDriverDevice::Import(const std::filesystem::path& path, int 
   const ImageReadResult read = ReadImageFile(path, kImageSize27QDriver, &image);
   if (read.status == ImageReadStatus::kTooLong) return WriteStatus::kFileTooLong;
   if (read.status != ImageReadStatus::kOk) return WriteStatus::kFileMissing;
-  std::array<std::uint8_t, kModeByteCount> mode{};
-  std::copy_n(image.begin() + kModeBytesImageOffset, kModeByteCount, mode.begin());
+  // An image too short to reach the mode bytes carries none: the bytes in use stay.
+  std::array<std::uint8_t, kModeByteCount> mode = store_.mode_bytes;
+  if (read.file_length >= kModeBytesImageOffset + kModeByteCount) {
+    std::copy_n(image.begin() + kModeBytesImageOffset, kModeByteCount, mode.begin());
+  }
   if (!InitWith(mode)) return WriteStatus::kNotConnected;
   dll_.Device_Set_Device_Data_27Q_Driver(image.data(), static_cast<std::int32_t>(read.file_length),
                                          flag);
@@ -127,8 +130,9 @@ WriteStatus Mouse27QDriverDevice::Import(const std::filesystem::path& path, int 
 
 WriteStatus Mouse27QDriverDevice::RestoreDefault(int n) {
   const auto path = DefaultImagePath(options_.InstanceFolder(), kDefaultImages27QDriver, n);
-  if (options_.hooks.restore_pointer_defaults) options_.hooks.restore_pointer_defaults();
-  return Import(path, 1);
+  const WriteStatus status = Import(path, 1);
+  RestorePointerDefaultsAfter(status, options_.hooks);
+  return status;
 }
 
 bool Mouse27QDriverDevice::LoadModeBytes() {

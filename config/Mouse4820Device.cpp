@@ -161,9 +161,10 @@ WriteStatus Mouse4820Device::Import(const std::filesystem::path& path) {
 
 WriteStatus Mouse4820Device::RestoreDefault(int n) {
   image_path_ = DefaultImagePath(options_.InstanceFolder(), kDefaultImages4820, n);
-  if (options_.hooks.restore_pointer_defaults) options_.hooks.restore_pointer_defaults();
-  return steps::ImportImage([this] { return Init() ? 0 : 1; }, dll_.EEPROM_Write_Configuration_4820,
-                            image_path_, 1);
+  const WriteStatus status = steps::ImportImage(
+      [this] { return Init() ? 0 : 1; }, dll_.EEPROM_Write_Configuration_4820, image_path_, 1);
+  RestorePointerDefaultsAfter(status, options_.hooks);
+  return status;
 }
 
 bool Mouse4820Device::ReadKeyMode() {

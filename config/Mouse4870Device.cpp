@@ -35,8 +35,7 @@ ReadOutcome Mouse4870Device::ReadDevice() {
   if (dll_.ReadDeviceData_4870() == devicelib::kResultUnexpected) {
     // The device answered its init, so the held image is written without the page's
     // connected check.
-    if (options_.hooks.restore_pointer_defaults) options_.hooks.restore_pointer_defaults();
-    ImportUnchecked(image_path_, 1);
+    RestorePointerDefaultsAfter(ImportUnchecked(image_path_, 1), options_.hooks);
     return ReadOutcome::kRestoredDefaults;
   }
 

@@ -164,8 +164,9 @@ WriteStatus Mouse4890Device::Import(const std::filesystem::path& path, bool page
 
 WriteStatus Mouse4890Device::RestoreDefault(int n) {
   image_path_ = DefaultImagePath(options_.InstanceFolder(), kDefaultImages4890, n);
-  if (options_.hooks.restore_pointer_defaults) options_.hooks.restore_pointer_defaults();
-  return ImportUnchecked(image_path_, 1);
+  const WriteStatus status = ImportUnchecked(image_path_, 1);
+  RestorePointerDefaultsAfter(status, options_.hooks);
+  return status;
 }
 
 WriteStatus Mouse4890Device::ImportUnchecked(const std::filesystem::path& path, int flag) {

@@ -45,6 +45,12 @@ enum class WriteStatus {
   kNotReadBack,      // (27Q) the image was sent but no read succeeded afterwards
 };
 
+// True when an image reached the device: every call was made, or (27Q) the image was sent
+// and only the reading back failed.
+inline bool ImageReachedDevice(WriteStatus status) {
+  return status == WriteStatus::kDone || status == WriteStatus::kNotReadBack;
+}
+
 struct WriteOutcome {
   WriteStatus status = WriteStatus::kDone;
   // The device resets after this write: the page stays disabled until it comes back.
@@ -71,6 +77,15 @@ struct SequenceHooks {
   devicelib::DeviceResetCallback reset_callback = nullptr;
   void* callback_context = nullptr;
 };
+
+// After a restore of the device's defaults: the pointer settings return to their defaults
+// too, but only when the default image reached the device. A restore that wrote nothing (no
+// default file, no device) leaves the user's pointer settings as they are.
+inline void RestorePointerDefaultsAfter(WriteStatus restore, const SequenceHooks& hooks) {
+  if (ImageReachedDevice(restore) && hooks.restore_pointer_defaults) {
+    hooks.restore_pointer_defaults();
+  }
+}
 
 // What every family's sequences are given besides the entry points and the store.
 struct SequenceOptions {

@@ -229,16 +229,16 @@ bool DeviceMacroOperations48xx::DeleteDeviceMacro(const MacroEntryPtr& entry) {
   const std::optional<std::size_t> position = device_list_.LastPositionOf(entry->id);
   if (!position) return false;
   const std::int32_t removed_id = entry->id;
-  const bool deleted =
-      (*calls_.set_macro)(static_cast<std::int32_t>(*position), nullptr, nullptr, 0) == 0;
-  if (deleted) {
-    device_list_.entries().erase(device_list_.entries().begin() +
-                                 static_cast<std::ptrdiff_t>(*position));
-    entry->id = kNotInDevice;
+  // A refused delete leaves the macro in the device under its id, so the buttons that
+  // play it stay linked: resetting them would lose assignments that still work.
+  if ((*calls_.set_macro)(static_cast<std::int32_t>(*position), nullptr, nullptr, 0) != 0) {
+    return false;
   }
-  // The macro is leaving the manager either way: no button may keep playing it.
+  device_list_.entries().erase(device_list_.entries().begin() +
+                               static_cast<std::ptrdiff_t>(*position));
+  entry->id = kNotInDevice;
   UnlinkRemovedMacro(old_list, removed_id);
-  return deleted;
+  return true;
 }
 
 bool DeviceMacroOperations48xx::RenameDeviceMacro(std::size_t index) {

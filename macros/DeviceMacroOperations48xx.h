@@ -10,8 +10,8 @@
 //   ReadDeviceMacroList get at 0, 1, 2 ...                        a get fails
 //   UpdateDeviceMacro   length check, delete, append, get each    the check or the delete
 //                       position, button writes                   fails (nothing changed)
-//   DeleteDeviceMacro   delete, get each position, button writes  never: buttons are
-//                                                                 unlinked either way
+//   DeleteDeviceMacro   delete, get each position, button writes  the delete fails
+//                                                                 (nothing changed)
 //   RenameDeviceMacro   rename by id                              -
 //
 // Runs on the user interface thread, like every macro list change. The store's key
@@ -72,7 +72,7 @@ class DeviceMacroOperations48xx {
 
   // Removes the file macro at `index` from the device and unlinks its buttons: those
   // that played it are reset, the others follow their macro's name. True when the
-  // device deleted the macro.
+  // device deleted the macro; when it refused, the lists and buttons stay as they are.
   bool DeleteDeviceMacro(std::size_t index);
   bool DeleteDeviceMacro(const MacroEntryPtr& entry);
 

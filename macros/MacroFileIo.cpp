@@ -1,11 +1,11 @@
 // Whole-file reads, atomic writes and the path containment check.
 #include "macros/MacroFileIo.h"
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 namespace korvane::macros {
 namespace {
@@ -16,14 +16,12 @@ constexpr unsigned kMacroFileMode = 0644;
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                        std::size_t limit) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes(limit);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+  std::string content;
+  if (platform::ReadRegularFile(path, limit, &content, platform::OverLimit::kCut) !=
+      platform::RegularFileStatus::kOk) {
+    return std::nullopt;
+  }
+  return std::vector<std::uint8_t>(content.begin(), content.end());
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
@@ -31,14 +29,6 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   return platform::WriteFileAtomically(
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
       kMacroFileMode);
-}
-
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (c == '/' || c == '\\' || c == '\0') return false;
-  }
-  return true;
 }
 
 bool IsContainedRelativePath(const std::filesystem::path& path) {

@@ -11,12 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PlainFileName.h"
+
 namespace korvane::macros {
 
 // Macro files are read whole up to this size; a longer file is read up to it.
 inline constexpr std::size_t kMacroFileReadLimit = 204800;
 
-// The first `limit` bytes of the file, or nothing when it cannot be opened.
+// The first `limit` bytes of the file, or nothing when it cannot be opened or is no regular
+// file (a FIFO or device is never read).
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                        std::size_t limit = kMacroFileReadLimit);
 
@@ -27,7 +30,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 
 // True for a non-empty name without separators ('/', '\\'), NUL, and other than "."
 // and "..": a name that, joined to a folder, stays in it.
-bool IsPlainFileName(std::string_view name);
+using platform::IsPlainFileName;
 
 // True for a relative path made of plain names only.
 bool IsContainedRelativePath(const std::filesystem::path& path);

@@ -11,6 +11,8 @@
 namespace korvane::macros {
 namespace {
 
+// The program lays macros out from here; below it the device keeps its own (the built-in
+// macro at 0/240).
 constexpr std::int32_t kMemoryStart = 256;
 // Every macro is preceded by its 32-byte name field.
 constexpr std::int32_t kNameField = 32;
@@ -21,6 +23,10 @@ constexpr std::int32_t kAddressLeadDriver = 32;
 constexpr std::int64_t kFitAllowance = 224;
 constexpr std::int64_t kFitLimit27Q = 1024;
 constexpr std::int64_t kFitLimitDriver = 40448;
+
+bool IsLaidOutByProgram(std::int32_t address) {
+  return address >= kMemoryStart;
+}
 
 bool IsMacroKey(const config::KeySlot& slot) {
   return slot.function[0] == assign::type27q::kStoredMacro ||
@@ -54,6 +60,7 @@ std::vector<MacroPlacement27Q::MacroButton> MacroPlacement27Q::MacroButtons(
     for (std::size_t key = 0; key < keys.size(); ++key) {
       if (!IsMacroKey(keys[key])) continue;
       const std::int32_t address = keys[key].function[1] * 256 + keys[key].function[2];
+      if (!IsLaidOutByProgram(address)) continue;
       // A macro the cache has not met yet is read now, so that laying the memory out
       // again keeps it; the dropped macro must not be read back.
       MacroEntryPtr macro = address == skip_address ? cache_.Find(address) : cache_.Fetch(address);
@@ -63,12 +70,19 @@ std::vector<MacroPlacement27Q::MacroButton> MacroPlacement27Q::MacroButtons(
   return buttons;
 }
 
+MacroPlacement27Q::Layout MacroPlacement27Q::CurrentLayout() const {
+  Layout layout;
+  for (const auto& [address, entry] : cache_.entries()) {
+    if (entry && IsLaidOutByProgram(address)) layout.emplace_back(entry, address);
+  }
+  return layout;
+}
+
 MacroPlacement27Q::Layout MacroPlacement27Q::LayOut(std::int32_t* next) const {
   const std::int32_t lead = driver() ? kAddressLeadDriver : kAddressLead27Q;
   Layout layout;
   std::int32_t start = kMemoryStart;
-  for (const auto& [address, entry] : cache_.entries()) {
-    if (!entry) continue;
+  for (const auto& [entry, address] : CurrentLayout()) {
     layout.emplace_back(entry, start + lead);
     start += static_cast<std::int32_t>(entry->data.size()) + kNameField;
   }
@@ -82,8 +96,14 @@ bool MacroPlacement27Q::Fits(std::int32_t next, std::size_t length) const {
 }
 
 void MacroPlacement27Q::Apply(const Layout& layout) {
-  // Addresses known to be empty before may hold a macro now, so everything is forgotten.
+  // Addresses known to be empty before may hold a macro now, so everything is forgotten,
+  // except the device's own macros, which stay where they are.
+  std::vector<std::pair<std::int32_t, MacroEntryPtr>> device_owned;
+  for (const auto& [address, entry] : cache_.entries()) {
+    if (!IsLaidOutByProgram(address)) device_owned.emplace_back(address, entry);
+  }
   cache_.Clear();
+  for (auto& [address, entry] : device_owned) cache_.Insert(address, std::move(entry));
   for (const auto& [entry, address] : layout) cache_.Insert(address, entry);
 }
 
@@ -101,16 +121,47 @@ bool MacroPlacement27Q::WriteKey(std::size_t table, const config::KeySlot& slot)
   return (*calls_.set_key)(static_cast<std::int32_t>(table), slot.index, f[0], f[1], f[2]) == 0;
 }
 
-bool MacroPlacement27Q::WriteMacros() const {
+bool MacroPlacement27Q::WriteMacro(const MacroEntry& entry, std::int32_t address) const {
   const MacroFamilyLayout& layout = LayoutOf(family_);
   const std::size_t data_buffer = driver() ? kWrite27QDriverDataBuffer : layout.data_size;
-  for (const auto& [address, entry] : cache_.entries()) {
-    const std::vector<std::uint8_t> name = EncodeNameField(entry->name, layout.name_size);
-    // The buffer is the family's data field: a longer macro is never written beyond it.
-    const std::size_t kept = std::min(entry->data.size(), layout.data_size);
-    const std::vector<std::uint8_t> data =
-        DataBuffer(std::span<const std::uint8_t>(entry->data).first(kept), data_buffer);
-    if ((*calls_.set_macro)(address, name.data(), data.data()) != 0) return false;
+  const std::vector<std::uint8_t> name = EncodeNameField(entry.name, layout.name_size);
+  // The buffer is the family's data field: a longer macro is never written beyond it.
+  const std::size_t kept = std::min(entry.data.size(), layout.data_size);
+  const std::vector<std::uint8_t> data =
+      DataBuffer(std::span<const std::uint8_t>(entry.data).first(kept), data_buffer);
+  return (*calls_.set_macro)(address, name.data(), data.data()) == 0;
+}
+
+bool MacroPlacement27Q::Rewrite(const Layout& target, const Layout& current) {
+  std::size_t written = 0;
+  for (const auto& [entry, address] : target) {
+    if (!WriteMacro(*entry, address)) break;
+    ++written;
+  }
+  if (written == target.size()) return true;
+  // A refused write changed nothing; the writes before it may have overwritten macros
+  // the cache and the buttons still expect at their old addresses.
+  if (written == 0) return false;
+  for (const auto& [entry, address] : current) {
+    if (WriteMacro(*entry, address)) continue;
+    // The memory is no longer known: the cache reads it again where a button asks.
+    cache_.Clear();
+    return false;
+  }
+  return false;
+}
+
+bool MacroPlacement27Q::ResetButtonsOf(std::int32_t dropped_address,
+                                       const std::vector<MacroButton>& buttons) {
+  for (const MacroButton& button : buttons) {
+    if (button.macro || button.address != dropped_address) continue;
+    config::KeySlot& slot = store_.key_lists[button.table][button.key];
+    const auto played = slot.function;
+    slot.function = {0, 0, 0, 0};
+    if (!WriteKey(button.table, slot)) {
+      slot.function = played;
+      return false;
+    }
   }
   return true;
 }
@@ -130,29 +181,25 @@ PlaceResult MacroPlacement27Q::PlaceMacro27Q(const MacroEntryPtr& entry) {
     if (!Fits(next, entry->data.size())) return {PlaceStatus::kNoRoom, kNotInDevice};
     layout.emplace_back(entry, next + (driver() ? kAddressLeadDriver : kAddressLead27Q));
   }
+  // The device is written first: the cache and the buttons follow only a memory that
+  // holds the new layout.
+  if (!Rewrite(layout, CurrentLayout())) return {PlaceStatus::kWriteFailed, entry->id};
   Apply(layout);
   MoveButtons(buttons);
-  const PlaceStatus status = WriteMacros() ? PlaceStatus::kPlaced : PlaceStatus::kWriteFailed;
-  return {status, entry->id};
+  return {PlaceStatus::kPlaced, entry->id};
 }
 
 bool MacroPlacement27Q::ReplaceMacros27Q(std::int32_t dropped_address) {
   const std::vector<MacroButton> buttons = MacroButtons(dropped_address);
+  // The dropped macro's buttons go first, while its bytes are still in the device: a
+  // refused reset leaves a button that still plays what it played.
+  if (!ResetButtonsOf(dropped_address, buttons)) return false;
   std::int32_t next = kMemoryStart;
-  Apply(LayOut(&next));
+  const Layout layout = LayOut(&next);
+  if (!Rewrite(layout, CurrentLayout())) return false;
+  Apply(layout);
   MoveButtons(buttons);
-  // The buttons of the dropped macro are reset in the store first, so the store is
-  // whole even when a device write below fails.
-  std::vector<const MacroButton*> reset;
-  for (const MacroButton& button : buttons) {
-    if (button.macro || button.address != dropped_address) continue;
-    store_.key_lists[button.table][button.key].function = {0, 0, 0, 0};
-    reset.push_back(&button);
-  }
-  for (const MacroButton* button : reset) {
-    if (!WriteKey(button->table, store_.key_lists[button->table][button->key])) return false;
-  }
-  return WriteMacros();
+  return true;
 }
 
 }  // namespace korvane::macros

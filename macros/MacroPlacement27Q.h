@@ -11,6 +11,18 @@
 // The family's MacroNameCache is the program's copy of that memory. Runs on the user
 // interface thread; the buttons moved here reach the device with the page's next write
 // of its key lists, except the buttons reset by ReplaceMacros27Q, which are written at once.
+//
+// Addresses below 256 are the device's own (0/240 is its built-in macro): a button there
+// is never moved, and nothing there is read for a layout or written.
+//
+// A refused write never leaves the three apart:
+//   refused write                     | device memory            | cache, buttons
+//   ----------------------------------+--------------------------+---------------------------
+//   a reset button (ReplaceMacros27Q) | untouched                | that button keeps its macro
+//   the first macro write             | untouched                | as before
+//   a later macro write               | old layout written back  | as before
+//   ... and writing it back           | unknown                  | buttons as before; the
+//                                     |                          | cache forgets and rereads
 #pragma once
 
 #include <cstdint>
@@ -31,7 +43,7 @@ namespace korvane::macros {
 enum class PlaceStatus {
   kPlaced,       // the entry is in the cache and the memory was written
   kNoRoom,       // the entry does not fit; nothing changed
-  kWriteFailed,  // the layout changed, but the device refused a macro write
+  kWriteFailed,  // the device refused a macro write; the layout stays as it was
 };
 
 struct PlaceResult {
@@ -56,10 +68,10 @@ class MacroPlacement27Q {
   // nothing.
   PlaceResult PlaceMacro27Q(const MacroEntryPtr& entry);
 
-  // After the macro at `dropped_address` was erased from the cache: lays the remaining
-  // macros out again, moves their buttons, resets (and writes at once) the buttons that
-  // played the dropped macro, and writes the memory. True when every write succeeded;
-  // the first failing write ends it.
+  // After the macro at `dropped_address` was erased from the cache: resets (and writes at
+  // once) the buttons that played the dropped macro, lays the remaining macros out again,
+  // writes the memory and moves their buttons. True when every write succeeded; the first
+  // failing write ends it (see the table above for what stays).
   bool ReplaceMacros27Q(std::int32_t dropped_address);
 
  private:
@@ -85,13 +97,21 @@ class MacroPlacement27Q {
   // play, read from the device for addresses the cache does not know yet
   // (`skip_address` excepted).
   std::vector<MacroButton> MacroButtons(std::optional<std::int32_t> skip_address);
+  // The cached entries of the program's memory at their present addresses.
+  Layout CurrentLayout() const;
   // The cached entries laid out from the start; `next` receives the first free start.
   Layout LayOut(std::int32_t* next) const;
   bool Fits(std::int32_t next, std::size_t length) const;
   void Apply(const Layout& layout);
   void MoveButtons(const std::vector<MacroButton>& buttons);
   bool WriteKey(std::size_t table, const config::KeySlot& slot) const;
-  bool WriteMacros() const;
+  // Resets the buttons of the dropped macro and writes them; a refused write restores that
+  // button, whose macro the device still holds.
+  bool ResetButtonsOf(std::int32_t dropped_address, const std::vector<MacroButton>& buttons);
+  bool WriteMacro(const MacroEntry& entry, std::int32_t address) const;
+  // Writes `target` to the device; after a write refused part-way, writes `current` back
+  // (see the table above). True when all of `target` was written.
+  bool Rewrite(const Layout& target, const Layout& current);
 
   DeviceFamily family_;
   Calls calls_;

@@ -16,6 +16,10 @@ constexpr int kKeyModes27QDriver = 2;
 
 class PageDevice27QDriver final : public PageDevice {
  public:
+  // The mode bytes saved by an earlier run are loaded as the page is built, before any
+  // connect hands them to the device and before a write stores them again.
+  PageDevice27QDriver() { DeviceObject().LoadModeBytes(); }
+
   PageSummary Summary() const override {
     const auto& store = config::MouseConfig27QDriver::Instance();
     PageSummary summary;

@@ -16,12 +16,12 @@
 #include <string>
 
 #include "platform/Folders.h"
+#include "platform/SignalStack.h"
 
 namespace korvane::platform {
 namespace {
 
 constexpr int kMaxFrames = 64;
-constexpr size_t kAltStackSize = 64 * 1024;
 
 struct FatalSignal {
   int number;
@@ -37,7 +37,6 @@ constexpr std::array<FatalSignal, 5> kFatalSignals = {{
 }};
 
 char g_dump_path[PATH_MAX] = {};
-alignas(16) char g_alt_stack[kAltStackSize];
 
 const char* SignalName(int sig) {
   for (const auto& s : kFatalSignals) {
@@ -132,11 +131,11 @@ bool InstallCrashDumpHandler() {
   void* warm_up[1];
   backtrace(warm_up, 1);
 
-  // A stack overflow leaves no stack to run the handler on; give it its own.
-  stack_t alt{};
-  alt.ss_sp = g_alt_stack;
-  alt.ss_size = sizeof(g_alt_stack);
-  sigaltstack(&alt, nullptr);
+  // A stack overflow leaves no stack to run the handler on; give it its own. This is the
+  // installing (main) thread's; it is never released, so a crash while the process exits is
+  // still written. Threads started by StartThread bring their own.
+  static const SignalStack* const installing_thread_stack = new SignalStack();
+  (void)installing_thread_stack;
 
   bool ok = true;
   for (const auto& s : kFatalSignals) {

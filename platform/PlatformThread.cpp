@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/SignalStack.h"
+
 namespace korvane::platform {
 
 bool SetCurrentThreadPriority(ThreadPriority priority) {
@@ -26,6 +28,9 @@ std::optional<std::thread> StartThread(std::function<void()> body, ThreadPriorit
   if (!body) return std::nullopt;
   try {
     return std::thread([body = std::move(body), priority] {
+      // The crash handler needs a stack of its own on every thread, or an overflow here
+      // would end the process without a dump.
+      const SignalStack signal_stack;
       if (priority != ThreadPriority::kNormal) SetCurrentThreadPriority(priority);
       body();
     });

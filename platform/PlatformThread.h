@@ -18,8 +18,9 @@ enum class ThreadPriority {
   kHighest = 2
 };
 
-// Starts `body` on a new thread that first requests `priority`. Returns the thread (the caller
-// joins or detaches it), or nothing when no thread could be created.
+// Starts `body` on a new thread that first requests `priority`. The thread has an alternate
+// signal stack for the crash handler while `body` runs. Returns the thread (the caller joins
+// or detaches it), or nothing when no thread could be created.
 std::optional<std::thread> StartThread(std::function<void()> body,
                                        ThreadPriority priority = ThreadPriority::kNormal);
 

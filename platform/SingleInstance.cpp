@@ -1,4 +1,4 @@
-// Single-instance lock with flock on a file in the runtime folder.
+// Single-instance lock with flock on a file in the runtime folder, else the temp folder.
 #include "platform/SingleInstance.h"
 
 #include <fcntl.h>
@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -24,26 +26,53 @@ std::string LowerCase(std::string_view text) {
 
 }  // namespace
 
-std::filesystem::path SingleInstance::LockPath(std::string_view name) {
+std::vector<std::filesystem::path> SingleInstance::LockPaths(std::string_view name) {
   const std::string base = LowerCase(name);
+  std::vector<std::filesystem::path> paths;
   if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run != nullptr && run[0] == '/') {
-    return std::filesystem::path(run) / (base + ".lock");
+    paths.push_back(std::filesystem::path(run) / (base + ".lock"));
   }
   // The shared temp folder needs the user in the name, or users would lock each other out.
-  return TempFolder() / (base + "-" + std::to_string(getuid()) + ".lock");
+  paths.push_back(TempFolder() / (base + "-" + std::to_string(getuid()) + ".lock"));
+  return paths;
+}
+
+std::filesystem::path SingleInstance::LockPath(std::string_view name) {
+  return LockPaths(name).front();
+}
+
+SingleInstanceAttempt SingleInstance::TryAcquire(std::string_view name) {
+  SingleInstanceAttempt attempt;
+  if (name.empty() || name.find('/') != std::string_view::npos) {
+    attempt.error = "invalid lock name";
+    return attempt;
+  }
+  for (const auto& path : LockPaths(name)) {
+    // O_NOFOLLOW: in a shared temp folder a planted symbolic link must not redirect the open.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      attempt.outcome = SingleInstanceAttempt::Outcome::kAcquired;
+      attempt.lock = SingleInstance(fd);
+      attempt.path = path;
+      return attempt;
+    }
+    const int failure = errno;
+    if (fd >= 0) close(fd);
+    if (fd >= 0 && failure == EWOULDBLOCK) {
+      attempt.outcome = SingleInstanceAttempt::Outcome::kHeldElsewhere;
+      attempt.path = path;
+      return attempt;
+    }
+    // This folder cannot hold a lock (missing, read-only, no locks on its file system): the
+    // next one may.
+    if (!attempt.error.empty()) attempt.error += "; ";
+    attempt.error += path.string() + ": " + std::strerror(failure);
+  }
+  return attempt;
 }
 
 std::optional<SingleInstance> SingleInstance::Acquire(std::string_view name) {
-  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
-  const auto path = LockPath(name);
-  // O_NOFOLLOW: in a shared temp folder a planted symbolic link must not redirect the open.
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return std::nullopt;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return std::nullopt;
-  }
-  return SingleInstance(fd);
+  return TryAcquire(name).lock;
 }
 
 SingleInstance::SingleInstance(SingleInstance&& other) noexcept

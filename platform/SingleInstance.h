@@ -1,22 +1,39 @@
 // Single-instance rule: the first process holds a lock on a file in the runtime folder; a second
 // process cannot take it and exits. The kernel releases the lock when the holder dies, however it
 // dies, so a crash never blocks the next start.
+//
+// Where the lock lives, in order of preference (the first folder where the file can be opened
+// holds it; a lock held there by another process ends the search):
+//   $XDG_RUNTIME_DIR/<name>.lock          per-user folder of the session, when it is set
+//   <temp folder>/<name>-<uid>.lock       the shared temp folder, with the user in the name
+//
+//   outcome          | meaning                                        | what the caller does
+//   -----------------+------------------------------------------------+--------------------------
+//   kAcquired        | this process holds the lock                    | runs, keeping the lock
+//   kHeldElsewhere   | another process holds it                       | exits: it is the second
+//   kUnavailable     | no lock file could be opened in any folder     | decides; `error` says why
 #pragma once
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvane::platform {
 
+struct SingleInstanceAttempt;
+
 class SingleInstance {
  public:
-  // Takes the lock named `name` ("Korvane") in $XDG_RUNTIME_DIR (or the temp folder with the
-  // user id in the file name when that is unset). Returns nothing when another process holds it
-  // or the lock file cannot be opened.
+  // Takes the lock named `name` ("Korvane"; names compare without regard to case).
+  static SingleInstanceAttempt TryAcquire(std::string_view name);
+  // The lock only: nothing when another process holds it or no lock file could be made.
   static std::optional<SingleInstance> Acquire(std::string_view name);
 
-  // Where the lock for `name` lives.
+  // Where the lock for `name` is looked for, in order.
+  static std::vector<std::filesystem::path> LockPaths(std::string_view name);
+  // The preferred place of the lock for `name`.
   static std::filesystem::path LockPath(std::string_view name);
 
   SingleInstance(SingleInstance&& other) noexcept;
@@ -28,6 +45,15 @@ class SingleInstance {
  private:
   explicit SingleInstance(int fd) : fd_(fd) {}
   int fd_ = -1;
+};
+
+struct SingleInstanceAttempt {
+  enum class Outcome { kAcquired, kHeldElsewhere, kUnavailable };
+
+  Outcome outcome = Outcome::kUnavailable;
+  std::optional<SingleInstance> lock;  // set when acquired
+  std::filesystem::path path;          // the lock file (acquired or held elsewhere)
+  std::string error;                   // unavailable: each folder tried and why it failed
 };
 
 }  // namespace korvane::platform

@@ -4,11 +4,14 @@
 #include <map>
 #include <mutex>
 
+#include "platform/PlainFileName.h"
+#include "platform/RegularFile.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CContainerUI.h"
 #include "toolkit/CLabelUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CResourceManager.h"
+#include "toolkit/XmlFile.h"
 
 namespace korvane::shell {
 
@@ -56,16 +59,26 @@ std::string LanguageManager::CachedText(std::string_view id) {
 }
 
 bool LanguageManager::ApplyLanguage(const std::string& file_name) {
-  const std::string path =
-      toolkit::CPaintManagerUI::ResolveResourcePath(std::string(kLanguageFolder) + file_name);
-  // An empty name names the folder itself, which cannot be loaded.
-  const bool loaded =
-      !file_name.empty() && toolkit::CResourceManager::GetInstance().LoadLanguage(path);
+  const bool loaded = LoadLanguageFile(file_name);
   window_.SetWindowText(Lookup(kWindowTitleTextId));
   RefreshCachedTexts();
   if (loaded) ShowInCombo(file_name);
   Relayout();
   return loaded;
+}
+
+bool LanguageManager::LoadLanguageFile(const std::string& file_name) {
+  // The name comes from the skin's user data: it names a file inside the language folder,
+  // never one elsewhere (no separators, no "..").
+  if (!platform::IsPlainFileName(file_name)) return false;
+  const std::string path =
+      toolkit::CPaintManagerUI::ResolveResourcePath(std::string(kLanguageFolder) + file_name);
+  std::string text;
+  if (platform::ReadRegularFile(path, toolkit::kMaxXmlFileBytes, &text) !=
+      platform::RegularFileStatus::kOk) {
+    return false;
+  }
+  return toolkit::CResourceManager::GetInstance().LoadLanguageFromString(text);
 }
 
 void LanguageManager::ShowInCombo(const std::string& file_name) {

@@ -2,15 +2,15 @@
 // renaming the window, the cached modifier texts, the current language name, the fonts
 // reserved for the language options and the font switch of an option click.
 //
-//   source                          | load | name from            | fonts | broadcast
-//   --------------------------------+------+----------------------+-------+-----------------------
-//   start (option "language_1")     | yes  | option text, looked up | no  | no
-//   click on option "language_%d"   | yes  | option text, looked up | yes |
-//   "Change_Language_Profile" "itemselect" on "language_combo"| yes  | item text as it stands | no
-//   | no
+//   source                               | load | name from              | fonts | broadcast
+//   -------------------------------------+------+------------------------+-------+----------
+//   start (option "language_1")          | yes  | option text, looked up | no    | no
+//   click on option "language_%d"        | yes  | option text, looked up | yes   | yes, by the
+//   caller "itemselect" on "language_combo"     | yes  | item text as it stands | no    | no
 //
-// A missing or broken file leaves the table as it was; the window text and the cached texts
-// are set again from it. User interface thread only.
+// A missing or broken file, one that is no regular file or too large, and a name that is not
+// a plain file name (a separator or "..") leave the table as it was; the window text and the
+// cached texts are set again from it. User interface thread only.
 #pragma once
 
 #include <array>
@@ -56,6 +56,8 @@ class LanguageManager {
   const std::set<int>& LanguageFonts() const { return language_fonts_; }
 
  private:
+  // Loads "Languages\<file_name>" into the text table; false when refused or unreadable.
+  static bool LoadLanguageFile(const std::string& file_name);
   void RecordLanguageFonts();
   void PropagateFont(const toolkit::CControlUI& option);
   void Relayout();

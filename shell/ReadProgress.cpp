@@ -55,7 +55,14 @@ intptr_t ReadProgress::HandleCustomMessage(uint32_t msg, uintptr_t, intptr_t, bo
   handled = false;
   if (msg != kMsgTransferFinished) return 0;
   handled = true;
+  transfer_finished_ = true;
   Close();
+  return 0;
+}
+
+intptr_t ReadProgress::OnClose(uint32_t, uintptr_t, intptr_t, bool& handled) {
+  // Handled means the default close (which destroys the window) does not run.
+  handled = !transfer_finished_;
   return 0;
 }
 

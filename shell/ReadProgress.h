@@ -2,6 +2,13 @@
 // topmost, not modal. A bar named "progress_fill" inside "progress_track" runs to and fro
 // while the window shows. Message 1002 (MSG_TRANSFER_FINISHED, forwarded by the main window)
 // closes it; the object deletes itself after its last message.
+//
+// The main window holds a pointer to this window until the transfer ends, so nothing else
+// may close it while the transfer runs:
+//   message                                       | before 1002 | after 1002
+//   ----------------------------------------------+-------------+-----------
+//   close request of the window manager (Alt+F4)  | refused     | closes
+//   system close command, close message           | refused     | closes
 #pragma once
 
 #include <cstdint>
@@ -31,6 +38,7 @@ class ReadProgress : public toolkit::WindowImplBase {
   void Notify(toolkit::TNotifyUI& msg) override;
   intptr_t HandleCustomMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam,
                                bool& handled) override;
+  intptr_t OnClose(uint32_t msg, uintptr_t wparam, intptr_t lparam, bool& handled) override;
   // Position of the moving bar (for tests of the animation).
   int AnimationOffset() const { return offset_; }
 
@@ -45,6 +53,8 @@ class ReadProgress : public toolkit::WindowImplBase {
   toolkit::CControlUI* fill_ = nullptr;
   int offset_ = 0;
   int direction_ = 1;
+  // Set by 1002; until then every close is refused.
+  bool transfer_finished_ = false;
 };
 
 }  // namespace korvane::shell

@@ -49,9 +49,17 @@ int main(int argc, char** argv) {
   const Arguments args = ParseArguments(argc, argv);
   if (!args.ok) return 2;
 
-  // 1. A second instance exits at once and shows nothing.
-  auto instance = korvane::platform::SingleInstance::Acquire("Korvane");
-  if (!instance) return 0;
+  // 1. A second instance exits at once and shows nothing. When no folder can hold the lock
+  // at all, no other instance can be told apart: the user asked for the program, so it
+  // starts, saying why it runs without the rule.
+  using korvane::platform::SingleInstanceAttempt;
+  const SingleInstanceAttempt instance = korvane::platform::SingleInstance::TryAcquire("Korvane");
+  if (instance.outcome == SingleInstanceAttempt::Outcome::kHeldElsewhere) return 0;
+  if (instance.outcome == SingleInstanceAttempt::Outcome::kUnavailable) {
+    std::fprintf(stderr,
+                 "korvane: cannot make the single-instance lock (%s); starting without it\n",
+                 instance.error.c_str());
+  }
   // 2. Crash dump.
   korvane::platform::InstallCrashDumpHandler();
   // 3. Resource path: "res\Skin\" below the executable's folder.

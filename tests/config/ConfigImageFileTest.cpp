@@ -1,8 +1,11 @@
 // Tests of reading and writing configuration image files and of the default image paths.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "config/ConfigImageFile.h"
 #include "tests/config/TestFolder.h"
+#include "tests/support/ForkedCall.h"
 
 namespace korvane::config {
 namespace {
@@ -37,6 +40,22 @@ TEST(ConfigImageFile, Read_ExactShortOversizedAndMissing) {
 
   EXPECT_EQ(ReadImageFile(folder / "none.bin", 2048, &buffer).status, ImageReadStatus::kMissing);
   EXPECT_EQ(ReadImageFile(folder.Path(), 2048, &buffer).status, ImageReadStatus::kMissing);
+}
+
+// A FIFO would block the transfer thread for ever and /dev/zero would fill the memory: only
+// regular files are images.
+TEST(ConfigImageFile, Read_RefusesFifosAndDevices) {
+  TestFolder folder;
+  const auto fifo = folder / "pipe.bin";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero")}) {
+    const auto refused = korvane::testing::RunForked([&] {
+      std::vector<uint8_t> buffer;
+      return ReadImageFile(path, 2048, &buffer).status == ImageReadStatus::kMissing &&
+             buffer == std::vector<uint8_t>(2048, 0);
+    });
+    EXPECT_EQ(refused, korvane::testing::ForkedResult::kTrue) << path;
+  }
 }
 
 TEST(ConfigImageFile, Write_ReplacesTheFileWhole) {

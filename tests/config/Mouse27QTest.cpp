@@ -132,6 +132,20 @@ TEST_F(Mouse27QTest, Read_UnexpectedRestoresDefaultOnceEvenIfTheDeviceStaysUnusa
   EXPECT_EQ(sleeps_, expected);
 }
 
+TEST_F(Mouse27QTest, RestoreWithoutDefaultFileKeepsThePointerSettings) {
+  fake_.results["ReadMCUDevice_27Q"] = devicelib::kResultUnexpected;
+  fake_.results["ReadMCUDevice_27Q_Driver"] = devicelib::kResultUnexpected;
+  Mouse27QDevice device(dll_, store_, Options());
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kRestoredDefaults);
+  EXPECT_EQ(device.WriteDevice(4).status, WriteStatus::kFileMissing);
+  Mouse27QDriverDevice driver(driver_dll_, driver_store_, Options());
+  EXPECT_EQ(driver.ReadDevice(), ReadOutcome::kRestoredDefaults);
+  EXPECT_EQ(driver.WriteDevice(5, true).status, WriteStatus::kFileMissing);
+  EXPECT_EQ(pointer_defaults_, 0);
+  EXPECT_TRUE(fake_.CallsOf("Device_Set_Device_Data_27Q").empty());
+  EXPECT_TRUE(fake_.CallsOf("Device_Set_Device_Data_27Q_Driver").empty());
+}
+
 TEST_F(Mouse27QTest, Import_RetriesTheReadUntilTheDeviceAnswers) {
   WriteBytes(instance_ / "user.bin", Pattern(2048, 9));
   // The import's own init succeeds; the device then stays away for five reads.
@@ -249,6 +263,23 @@ TEST_F(Mouse27QTest, DriverImport_TakesModeBytesFromTheImageAndStoresThem) {
   fake_.calls.clear();
   device.ReadDevice();
   EXPECT_EQ(fake_.calls.front().Text(), "InitMCUDevice_27Q_Driver(14878,637,1,2,3,4)");
+}
+
+// An image too short to hold the mode bytes carries none: the device is connected and
+// written with the bytes the user has, and they are kept.
+TEST_F(Mouse27QTest, DriverImport_ShortImageKeepsTheModeBytes) {
+  driver_store_.mode_bytes = {3, 0x12, 7, 9};
+  for (std::size_t length : {std::size_t{10}, std::size_t{163}}) {
+    SCOPED_TRACE(length);
+    WriteBytes(instance_ / "short.bin", Pattern(length, 1));
+    fake_.calls.clear();
+    Mouse27QDriverDevice device(driver_dll_, driver_store_, Options());
+    EXPECT_EQ(device.WriteDevice(3, true, instance_ / "short.bin").status, WriteStatus::kDone);
+    EXPECT_EQ(fake_.calls.front().Text(), "InitMCUDevice_27Q_Driver(14878,637,3,18,7,9)");
+    EXPECT_EQ(driver_store_.mode_bytes, (std::array<uint8_t, 4>{3, 0x12, 7, 9}));
+    EXPECT_EQ(ReadBytes(app_data_.Path() / "Tavrix_MacroBin" / "DriverTempCPIAndLedData.bin"),
+              (std::vector<uint8_t>{3, 0x12, 7, 9}));
+  }
 }
 
 TEST_F(Mouse27QTest, DriverImport_OversizedImageIsRefused) {

@@ -416,6 +416,25 @@ TEST_F(Mouse4820Test, Image_ImportOfMissingShortAndOversizedFiles) {
   EXPECT_EQ(fake_.inputs["EEPROM_Write_Configuration_4820"], expected);
 }
 
+// The pointer settings return to their defaults only together with the device: without a
+// default image to write they stay as the user set them.
+TEST_F(Mouse4820Test, RestoreWithoutDefaultFileKeepsThePointerSettings) {
+  fake_.results["ReadDeviceData_4820"] = devicelib::kResultUnexpected;
+  Mouse4820Device device(dll_, store_, Options());
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kRestoredDefaults);
+  EXPECT_EQ(events_, std::vector<std::string>{"clear macros"});
+  EXPECT_TRUE(fake_.Writes().empty());
+
+  events_.clear();
+  EXPECT_EQ(device.WriteDevice({.code = 15}).status, WriteStatus::kFileMissing);
+  EXPECT_TRUE(events_.empty());
+  // Nor when the device does not answer its init.
+  WriteBytes(folder_ / "MRVX4820BData_Cfg3.bin", Pattern(2048, 3));
+  fake_.faults["InitMCUDevice_4820"] = {0, -1, 5};
+  EXPECT_EQ(device.WriteDevice({.code = 16}).status, WriteStatus::kNotConnected);
+  EXPECT_TRUE(events_.empty());
+}
+
 TEST_F(Mouse4820Test, Image_RestoreDefaultsUseTheirFilesAndFlagOne) {
   for (int n : {1, 2, 3}) {
     WriteBytes(folder_ / ("MRVX4820BData_Cfg" + std::to_string(n) + ".bin"), Pattern(2048, n));

@@ -47,6 +47,18 @@ TEST_F(Mouse4870Test, Read_ThreeKeyListsTenFireMacrosAndOneSpeed) {
   EXPECT_EQ(fake_.Names().back(), "Device_Get_LED_Breath_Mode_4870");
 }
 
+TEST_F(Mouse4870Test, Read_UnexpectedWithoutAnImageToWriteKeepsThePointerSettings) {
+  fake_.results["ReadDeviceData_4870"] = devicelib::kResultUnexpected;
+  for (const std::filesystem::path& held : {std::filesystem::path(), folder_ / "gone.bin"}) {
+    SCOPED_TRACE(held);
+    Mouse4870Device device(dll_, store_, Options());
+    device.SetImagePath(held);
+    EXPECT_EQ(device.ReadDevice(), ReadOutcome::kRestoredDefaults);
+    EXPECT_EQ(pointer_defaults_, 0);
+    EXPECT_TRUE(fake_.Writes().empty());
+  }
+}
+
 TEST_F(Mouse4870Test, Read_UnexpectedImportsTheHeldPathWithFlagOne) {
   const auto held = folder_ / "MRVX4870BData_Cfg3.bin";
   WriteBytes(held, Pattern(2048, 5));

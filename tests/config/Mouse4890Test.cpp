@@ -24,6 +24,7 @@ class Mouse4890Test : public ::testing::Test {
     SequenceOptions options;
     options.sleep = [](std::chrono::milliseconds) {};
     options.instance_folder = folder_.Path();
+    options.hooks.restore_pointer_defaults = [this] { ++pointer_defaults_; };
     return options;
   }
 
@@ -31,6 +32,7 @@ class Mouse4890Test : public ::testing::Test {
   FakeLibrary fake_;
   devicelib::EntryPoints4890 dll_;
   MouseConfig4890 store_;
+  int pointer_defaults_ = 0;
 };
 
 TEST_F(Mouse4890Test, Read_TwoKeyListsSevenFireMacrosComboKeysAndRandomTime) {
@@ -141,6 +143,18 @@ TEST_F(Mouse4890Test, Write_RandomTimeAndRestoreCodes) {
     EXPECT_EQ(fake_.Writes(), std::vector<std::string>{"EEPROM_Write_Configuration_4890(1)"});
     EXPECT_EQ(fake_.inputs["EEPROM_Write_Configuration_4890"], Pattern(2048, n));
   }
+}
+
+TEST_F(Mouse4890Test, RestoreResetsThePointerSettingsOnlyWhenTheImageWasWritten) {
+  fake_.results["ReadDeviceData_4890"] = devicelib::kResultUnexpected;
+  Mouse4890Device device(dll_, store_, Options());
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kRestoredDefaults);
+  EXPECT_EQ(device.WriteDevice({.code = 14}).status, WriteStatus::kFileMissing);
+  EXPECT_EQ(pointer_defaults_, 0);
+
+  WriteBytes(folder_ / "MRVX48x9207CData_Cfg1.bin", Pattern(2048, 1));
+  EXPECT_TRUE(device.WriteDevice({.code = 9}).Ok());
+  EXPECT_EQ(pointer_defaults_, 1);
 }
 
 TEST_F(Mouse4890Test, Image_SaveUsesTheDeviceDataCall) {

@@ -283,16 +283,24 @@ TEST_F(DeviceMacros4820Test, DeleteDeviceMacro_ResetsItsButtonsAndRelinksTheOthe
   ExpectConsistentWithDevice();
 }
 
-TEST_F(DeviceMacros4820Test, DeleteDeviceMacro_FailedDeleteStillUnlinksItsButtons) {
+TEST_F(DeviceMacros4820Test, DeleteDeviceMacro_RefusedDeleteKeepsTheMacroAndItsButtons) {
   ThreeMacros();
   SetButton(1, 2, MacroKey(IdOf("Gamma")));
+  SetButton(0, 4, MacroKey(IdOf("Beta")));
+  const auto keys_before = store_.key_lists;
   const json before = Show("4820");
+  MacroEntryPtr gamma = file_list_.entries[2];
+  const std::int32_t gamma_id = gamma->id;
   Fault("4820", "Device_Set_Macro_Data_4820", 0);
 
   EXPECT_FALSE(ops_->DeleteDeviceMacro(2));
   ASSERT_TRUE(control_->ClearFaults("4820").ok);
+  // The device still holds the macro, so its buttons go on playing it.
   EXPECT_EQ(Show("4820")["macros"], before["macros"]);
-  EXPECT_EQ(Button(1, 2), (std::array<std::uint8_t, 4>{0, 1, 1, 0}));
+  EXPECT_EQ(gamma->id, gamma_id);
+  EXPECT_EQ(IdOf("Gamma"), gamma_id);
+  EXPECT_EQ(store_.key_lists, keys_before);
+  EXPECT_EQ(Button(1, 2), MacroKey(gamma_id));
   ExpectConsistentWithDevice();
 
   // Not in the device: nothing happens.

@@ -1,6 +1,7 @@
 // File store, folder store with seeding, group files, export and import, and the
 // refusal of names that would leave their folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "macros/MacroFileStore.h"
 #include "macros/MacroRecords.h"
 #include "tests/macros/TempFolder.h"
+#include "tests/support/ForkedCall.h"
 
 namespace korvane::macros {
 namespace {
@@ -233,6 +235,22 @@ TEST_F(FileStoreFixture, ImportMacro_RefusesFilesWithoutAWholeRecord) {
   EXPECT_FALSE(ImportMacro(file, target, 224, 16, ImportEncoding::k48xxFile));
   EXPECT_FALSE(ImportMacro(temp_ / "missing.hex", target, 224, 16, ImportEncoding::k48xxFile));
   EXPECT_TRUE(target.empty());
+}
+
+// A FIFO given as a macro file would block the user interface for ever: macro files are
+// regular files, anything else cannot be opened and leaves the list as it was.
+TEST_F(FileStoreFixture, LoadFileStore_RefusesFifosAndDevices) {
+  const fs::path fifo = temp_ / "pipe.hex";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {fifo, fs::path("/dev/zero")}) {
+    const auto refused = korvane::testing::RunForked([&] {
+      FileMacroList list;
+      list.entries.push_back(MakeMacroEntry("Kept", kData));
+      return !LoadFileStore(DeviceFamily::k4820, folders_, path, true, list) &&
+             Names(list.entries) == std::vector<std::string>{"Kept"};
+    });
+    EXPECT_EQ(refused, korvane::testing::ForkedResult::kTrue) << path;
+  }
 }
 
 TEST(FileIo_PlainNames, AcceptOnlyNamesInsideTheFolder) {

@@ -93,6 +93,23 @@ class Placement27QTest : public testing::DeviceSimulatorTest {
     }
   }
 
+  // Every macro button plays what the cache says is at its address: the cache knows the
+  // address, and the device holds a macro of that name there.
+  void ExpectButtonsCacheAndDeviceAgree() {
+    for (const auto& keys : store_.key_lists) {
+      for (const config::KeySlot& slot : keys) {
+        if (slot.function[0] != 6 && slot.function[0] != 14) continue;
+        const std::int32_t address = slot.function[1] * 256 + slot.function[2];
+        MacroEntryPtr cached = cache_.Find(address);
+        ASSERT_NE(cached, nullptr) << "address " << address;
+        MacroEntryPtr held = DeviceMacro(address);
+        ASSERT_NE(held, nullptr) << "address " << address;
+        EXPECT_EQ(held->name, cached->name) << "address " << address;
+        EXPECT_EQ(held->data, cached->data) << "address " << address;
+      }
+    }
+  }
+
   config::MouseConfig27Q store_;
   MacroNameCache cache_;
   std::unique_ptr<MacroPlacement27Q> placement_;
@@ -202,10 +219,12 @@ TEST_F(Placement27QTest, PlaceMacro27Q_OverflowChangesNothing) {
 TEST_F(Placement27QTest, PlaceMacro27Q_RefusedWriteIsReportedAndButtonsStayWithTheCache) {
   MacroEntryPtr reload = MakeMacroEntry("Reload", Macro(Taps(2)));
   ASSERT_TRUE(placement_->PlaceMacro27Q(reload));
+  // Jump follows Reload, so dropping Reload below has to move it.
+  ASSERT_TRUE(placement_->PlaceMacro27Q(MakeMacroEntry("Jump", Macro(Taps(1)))));
   store_.key_lists[0][0].function = MacroKey(6, reload->id);
   Fault("27q", "Device_Set_Macro_Buffer_27Q", 0, /*times=*/-1);
 
-  const PlaceResult result = placement_->PlaceMacro27Q(MakeMacroEntry("Jump", Macro(Taps(1))));
+  const PlaceResult result = placement_->PlaceMacro27Q(MakeMacroEntry("Fire", Macro(Taps(3))));
   EXPECT_FALSE(result);
   EXPECT_EQ(result.status, PlaceStatus::kWriteFailed);
   ExpectButtonsMatchCache();
@@ -214,6 +233,97 @@ TEST_F(Placement27QTest, PlaceMacro27Q_RefusedWriteIsReportedAndButtonsStayWithT
   EXPECT_FALSE(placement_->ReplaceMacros27Q(289)) << "the memory write still fails";
   EXPECT_EQ(store_.key_lists[0][0].function, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(DeviceButton(0, 0), (std::array<std::uint8_t, 3>{0, 0, 0}));
+}
+
+// A memory write refused half-way: the macros already rewritten are put back where the
+// cache and the buttons expect them, so nothing plays stale bytes.
+TEST_F(Placement27QTest, ReplaceMacros27Q_RefusedWriteHalfWayPutsTheMemoryBack) {
+  MacroEntryPtr reload = MakeMacroEntry("Reload", Macro(Taps(2)));
+  MacroEntryPtr jump = MakeMacroEntry("Jump", Macro(Taps(1)));
+  MacroEntryPtr fire = MakeMacroEntry("Fire", Macro(Taps(3)));
+  for (const MacroEntryPtr& entry : {reload, jump, fire}) {
+    ASSERT_TRUE(placement_->PlaceMacro27Q(entry));
+  }
+  store_.key_lists[0][0].function = MacroKey(6, reload->id);
+  store_.key_lists[0][1].function = MacroKey(6, jump->id);
+  store_.key_lists[1][1].function = MacroKey(14, fire->id);
+  const std::int32_t jump_at = jump->id;
+  const std::int32_t fire_at = fire->id;
+
+  // Jump moves down over Reload and is written; Fire's write is refused once.
+  Fault("27q", "Device_Set_Macro_Buffer_27Q", /*after=*/1, /*times=*/1);
+  cache_.Erase(reload->id);
+  EXPECT_FALSE(placement_->ReplaceMacros27Q(reload->id));
+
+  EXPECT_EQ(store_.key_lists[0][0].function, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(DeviceButton(0, 0), (std::array<std::uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(store_.key_lists[0][1].function, MacroKey(6, jump_at));
+  EXPECT_EQ(store_.key_lists[1][1].function, MacroKey(14, fire_at));
+  EXPECT_EQ(jump->id, jump_at);
+  EXPECT_EQ(fire->id, fire_at);
+  ExpectButtonsCacheAndDeviceAgree();
+
+  // Once the device takes writes again the memory is laid out as usual.
+  ASSERT_TRUE(placement_->ReplaceMacros27Q(0x7FFF));
+  EXPECT_EQ(jump->id, 289);
+  EXPECT_EQ(store_.key_lists[0][1].function, MacroKey(6, 289));
+  ExpectButtonsCacheAndDeviceAgree();
+}
+
+TEST_F(Placement27QTest, PlaceMacro27Q_RefusedWriteHalfWayChangesNothing) {
+  MacroEntryPtr reload = MakeMacroEntry("Reload", Macro(Taps(2)));
+  MacroEntryPtr jump = MakeMacroEntry("Jump", Macro(Taps(1)));
+  ASSERT_TRUE(placement_->PlaceMacro27Q(reload));
+  ASSERT_TRUE(placement_->PlaceMacro27Q(jump));
+  store_.key_lists[0][2].function = MacroKey(6, jump->id);
+  // As after a new start with Reload no longer played: the cache knows only Jump, which
+  // the layout moves down over Reload.
+  cache_.Clear();
+  const auto keys_before = store_.key_lists;
+  const std::int32_t jump_at = jump->id;
+
+  Fault("27q", "Device_Set_Macro_Buffer_27Q", /*after=*/1, /*times=*/1);
+  MacroEntryPtr fire = MakeMacroEntry("Fire", Macro(Taps(3)));
+  const PlaceResult result = placement_->PlaceMacro27Q(fire);
+  EXPECT_EQ(result.status, PlaceStatus::kWriteFailed);
+  EXPECT_EQ(fire->id, kNotInDevice);
+  EXPECT_EQ(store_.key_lists, keys_before);
+  ASSERT_NE(cache_.Find(jump_at), nullptr);
+  EXPECT_EQ(cache_.Find(jump_at)->name, "Jump");
+  EXPECT_EQ(cache_.entries().size(), 1u);
+  ExpectButtonsCacheAndDeviceAgree();
+}
+
+// The built-in macro (0/240) belongs to the device: its buttons and whatever the device
+// reports there are never moved, read for a layout or written.
+TEST_F(Placement27QTest, PlaceMacro27Q_BuiltInMacroAddressNeverMoves) {
+  auto device_reader = MakeMacroReader27Q(*dll_);
+  cache_.SetReader([device_reader](int address) -> std::optional<MacroEntry> {
+    if (address == 240) return MacroEntry{"Builtin", Macro(Taps(1)), kNotInDevice};
+    return device_reader(address);
+  });
+  store_.key_lists[0][4].function = MacroKey(6, 240);
+  store_.key_lists[1][4].function = MacroKey(14, 240);
+
+  MacroEntryPtr reload = MakeMacroEntry("Reload", Macro(Taps(2)));
+  ASSERT_TRUE(placement_->PlaceMacro27Q(reload));
+  EXPECT_EQ(reload->id, 256 + 33);
+  EXPECT_EQ(store_.key_lists[0][4].function, MacroKey(6, 240));
+  EXPECT_EQ(store_.key_lists[1][4].function, MacroKey(14, 240));
+
+  // A name lookup may have cached it; the layout still leaves it alone.
+  cache_.Insert(240, MakeMacroEntry("Builtin", Macro(Taps(1))));
+  MacroEntryPtr jump = MakeMacroEntry("Jump", Macro(Taps(1)));
+  ASSERT_TRUE(placement_->PlaceMacro27Q(jump));
+  EXPECT_EQ(reload->id, 289);
+  EXPECT_EQ(jump->id, 256 + 14 + 32 + 33);
+  ASSERT_NE(cache_.Find(240), nullptr);
+  EXPECT_EQ(cache_.Find(240)->id, 240);
+  EXPECT_EQ(store_.key_lists[0][4].function, MacroKey(6, 240));
+  cache_.Erase(reload->id);
+  ASSERT_TRUE(placement_->ReplaceMacros27Q(289));
+  EXPECT_EQ(store_.key_lists[1][4].function, MacroKey(14, 240));
+  EXPECT_NE(cache_.Find(240), nullptr);
 }
 
 using Placement27QDriverTest = testing::DeviceSimulatorTest;

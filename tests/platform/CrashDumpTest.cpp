@@ -41,6 +41,26 @@ TEST(CrashDump_Handler, FaultingChildWritesDumpAndDiesOfItsSignal) {
   EXPECT_GE(std::count(frames.begin(), frames.end(), '\n'), 3) << content;
 }
 
+// A stack overflow leaves no stack for the handler; every thread the program starts has its
+// own signal stack, so an overflow on a transfer thread still leaves a dump.
+TEST(CrashDump_Handler, StackOverflowOnAStartedThreadWritesDump) {
+  TempDir tmp;
+  ScopedEnv env("TMPDIR", tmp.Path().string());
+  const auto dump = tmp.Path() / "Tavrix_4820.dmp";
+
+  ChildProcess child({KORVANE_TEST_HELPER, "overflow-thread"});
+  ASSERT_GT(child.Pid(), 0);
+  const int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+  std::ifstream in(dump);
+  ASSERT_TRUE(in.good()) << "no dump written";
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("signal 11 (SIGSEGV)"), std::string::npos) << text.str();
+}
+
 TEST(CrashDump_Handler, PathFollowsTempFolder) {
   TempDir tmp;
   ScopedEnv env("TMPDIR", tmp.Path().string());

@@ -56,5 +56,30 @@ TEST(SingleInstance_Lock, FallsBackToTempFolderPerUser) {
   EXPECT_FALSE(SingleInstance::Acquire("../escape"));
 }
 
+// A lock that cannot be made is not another instance: the caller learns which it was.
+TEST(SingleInstance_Lock, UnusableRuntimeFolderFallsBackAndNoFolderAtAllIsReported) {
+  TempDir tmp;
+  const auto missing = tmp.Path() / "no-such-folder";
+  {
+    ScopedEnv run("XDG_RUNTIME_DIR", missing.string());
+    ScopedEnv env("TMPDIR", tmp.Path().string());
+    SingleInstanceAttempt first = SingleInstance::TryAcquire("Korvane");
+    EXPECT_EQ(first.outcome, SingleInstanceAttempt::Outcome::kAcquired);
+    EXPECT_TRUE(first.lock);
+    EXPECT_EQ(first.path, tmp.Path() / ("korvane-" + std::to_string(getuid()) + ".lock"));
+    const SingleInstanceAttempt second = SingleInstance::TryAcquire("Korvane");
+    EXPECT_EQ(second.outcome, SingleInstanceAttempt::Outcome::kHeldElsewhere);
+    EXPECT_FALSE(second.lock);
+  }
+  {
+    ScopedEnv run("XDG_RUNTIME_DIR", missing.string());
+    ScopedEnv env("TMPDIR", (missing / "tmp").string());
+    const SingleInstanceAttempt none = SingleInstance::TryAcquire("Korvane");
+    EXPECT_EQ(none.outcome, SingleInstanceAttempt::Outcome::kUnavailable);
+    EXPECT_FALSE(none.lock);
+    EXPECT_NE(none.error.find(missing.string()), std::string::npos) << none.error;
+  }
+}
+
 }  // namespace
 }  // namespace korvane::platform

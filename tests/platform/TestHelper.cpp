@@ -2,6 +2,8 @@
 //   platform_test_helper hold-lock NAME        takes the single-instance lock, prints "locked" or
 //                                              "refused", then (when locked) sleeps until killed
 //   platform_test_helper crash                 installs the crash-dump handler and faults
+//   platform_test_helper overflow-thread       installs the handler, then a thread started by
+//                                              StartThread overflows its stack
 //   platform_test_helper registry-writer FILE PREFIX COUNT
 //                                              writes COUNT values PREFIX0.. into FILE's registry
 #include <signal.h>
@@ -15,6 +17,7 @@
 
 #include "platform/CrashDump.h"
 #include "platform/FileRegistry.h"
+#include "platform/PlatformThread.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -36,6 +39,27 @@ int Crash() {
   return 0;
 }
 
+// A bound no stack reaches; read through volatile, so the compiler cannot prove the
+// recursion below endless or turn it into a loop.
+volatile int g_recursion_limit = 1 << 30;
+
+// Recurses until the stack runs out; the frame's array and the use of the result keep every
+// frame on the stack.
+[[gnu::noinline]] int Recurse(int depth) {
+  if (depth >= g_recursion_limit) return depth;
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return Recurse(depth + 1) + frame[0];
+}
+
+int OverflowThread() {
+  if (!korvane::platform::InstallCrashDumpHandler()) return 4;
+  auto thread = korvane::platform::StartThread([] { std::printf("%d\n", Recurse(0)); });
+  if (!thread) return 6;
+  thread->join();
+  return 0;
+}
+
 int WriteRegistry(const char* file, const char* prefix, int count) {
   korvane::platform::FileRegistry registry(file);
   for (int i = 0; i < count; ++i) {
@@ -50,10 +74,12 @@ int WriteRegistry(const char* file, const char* prefix, int count) {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "hold-lock") == 0) return HoldLock(argv[2]);
   if (argc >= 2 && std::strcmp(argv[1], "crash") == 0) return Crash();
+  if (argc >= 2 && std::strcmp(argv[1], "overflow-thread") == 0) return OverflowThread();
   if (argc >= 5 && std::strcmp(argv[1], "registry-writer") == 0) {
     return WriteRegistry(argv[2], argv[3], std::atoi(argv[4]));
   }
   std::fprintf(stderr,
-               "usage: platform_test_helper hold-lock NAME | crash | registry-writer ...\n");
+               "usage: platform_test_helper hold-lock NAME | crash | overflow-thread | "
+               "registry-writer ...\n");
   return 2;
 }

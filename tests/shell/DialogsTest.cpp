@@ -74,6 +74,31 @@ TEST_F(DialogsTest, ProgressWindowIsTopmostSizedAnimatesAndClosesOn1002) {
   EXPECT_FALSE(CWindowWnd::IsWindow(handle));  // closed and deleted itself
 }
 
+// The main window holds the progress window until the transfer's 1002: the user may not
+// close it from the window manager, by the system close command or by a close message.
+TEST_F(DialogsTest, ProgressWindowRefusesEveryCloseUntil1002) {
+  ReadProgress* progress = ReadProgress::Open(toolkit::kNullWindow);
+  ASSERT_NE(progress, nullptr);
+  const auto handle = progress->GetHWND();
+  driver_.PumpUntilIdle();
+
+  toolkit::InputEvent close;
+  close.type = toolkit::InputEventType::kCloseRequest;
+  close.window = handle;
+  driver_.Backend().InjectEvent(close);
+  driver_.PumpUntilIdle();
+  ASSERT_TRUE(CWindowWnd::IsWindow(handle)) << "window manager close";
+  progress->SendMessage(toolkit::kWmSysCommand, toolkit::kScClose);
+  ASSERT_TRUE(CWindowWnd::IsWindow(handle)) << "system close";
+  progress->Close();
+  driver_.PumpUntilIdle();
+  ASSERT_TRUE(CWindowWnd::IsWindow(handle)) << "close message";
+
+  progress->PostMessage(kMsgTransferFinished);
+  driver_.PumpUntilIdle();
+  EXPECT_FALSE(CWindowWnd::IsWindow(handle));
+}
+
 TEST_F(DialogsTest, SaveDialogAppendsBinAndUsesTheDefaultTitle) {
   std::string title;
   driver_.OnNextModal([&](TestDriver& driver, CWindowWnd& dialog) {
