@@ -15,6 +15,7 @@
 #include "bench/pages/PageBenchApp.h"
 #include "config/MouseConfig4820.h"
 #include "shell/FamilyRegistry.h"
+#include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "tools/sdldemo/ProcessProbe.h"
 
@@ -135,6 +136,15 @@ void BM_ResidentAllPages(benchmark::State& state) {
     manager.Paint();
   }
   state.counters["rss_MB"] = static_cast<double>(tools::ResidentKb()) / 1024.0;
+  // The mouse picture decodes its other frames once it plays (the pointer over it).
+  toolkit::CControlUI* control = App().Manager().FindControl("mouse_led_gif_4820");
+  auto* picture = control != nullptr
+                      ? static_cast<toolkit::CGifAnimUI*>(control->GetInterface("GifAnim"))
+                      : nullptr;
+  if (picture != nullptr) {
+    state.counters["picture_frames"] = picture->GetFrameCount();
+    state.counters["rss_MB_picture_played"] = static_cast<double>(tools::ResidentKb()) / 1024.0;
+  }
 }
 BENCHMARK(BM_ResidentAllPages)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -68,10 +68,12 @@ DecodedImage Decode(const std::string& file) {
     const SdlImageLibrary& library = SdlImageLibrary::Get();
     if (IMG_Animation* anim = library.LoadAnimation(file.c_str())) {
       for (int i = 0; i < anim->count; ++i) {
-        // The animation owns its frames; keep converted copies.
-        SDL_Surface* copy = SDL_ConvertSurfaceFormat(anim->frames[i], SDL_PIXELFORMAT_ARGB8888, 0);
-        if (copy == nullptr) continue;
-        image.frames.push_back(copy);
+        // Frames are taken over from the animation (it frees only what is left in it), so
+        // that a large animation is not held twice while it is converted.
+        SDL_Surface* frame = ToArgb(anim->frames[i]);
+        anim->frames[i] = nullptr;
+        if (frame == nullptr) continue;
+        image.frames.push_back(frame);
         image.delays_ms.push_back(anim->delays != nullptr ? anim->delays[i] : 0);
       }
       image.size = {anim->w, anim->h};
