@@ -351,6 +351,23 @@ const std::vector<int>& CEditUI::Boundaries() const {
   return boundaries_;
 }
 
+int CEditUI::ShownTextWidth() const {
+  if (manager_ == nullptr) return 0;
+  const std::string shown = ShownText();
+  const FontInfo font = manager_->GetFont(font_);
+  // Boundaries measured for this text end with its width.
+  if (!measured_text_.empty() && shown == measured_text_ && font == measured_font_)
+    return boundaries_.back();
+  if (!width_measured_ || shown != width_text_ || !(font == width_font_)) {
+    width_text_ = shown;
+    width_font_ = font;
+    width_ =
+        shown.empty() ? 0 : CPaintManagerUI::GetBackend().Metrics().MeasureText(shown, font).cx;
+    width_measured_ = true;
+  }
+  return width_;
+}
+
 int CEditUI::TextOriginX(int text_width) const {
   const UIRect area = TextArea();
   // Text that does not fit is left-aligned and scrolled; text that fits follows "align".
@@ -360,15 +377,14 @@ int CEditUI::TextOriginX(int text_width) const {
   return area.left;
 }
 
-void CEditUI::UpdateScroll(const std::vector<int>& xs) {
-  const int width = xs.back();
+void CEditUI::UpdateScroll(int width, const std::vector<int>* xs) {
   const int view = TextArea().Width();
   if (width <= view || view <= 0) {
     scroll_x_ = 0;
     return;
   }
-  if (IsFocused()) {
-    const int caret_x = xs[static_cast<size_t>(model_.Caret())];
+  if (IsFocused() && xs != nullptr) {
+    const int caret_x = (*xs)[static_cast<size_t>(model_.Caret())];
     if (caret_x - scroll_x_ > view - 1) scroll_x_ = caret_x - view + 1;
     if (caret_x < scroll_x_) scroll_x_ = caret_x;
   }
@@ -377,7 +393,7 @@ void CEditUI::UpdateScroll(const std::vector<int>& xs) {
 
 int CEditUI::CharIndexFromPoint(UIPoint pt) {
   const std::vector<int>& xs = Boundaries();
-  UpdateScroll(xs);
+  UpdateScroll(xs.back(), &xs);
   const int origin = TextOriginX(xs.back());
   int best = 0;
   for (size_t i = 1; i < xs.size(); ++i) {
@@ -389,7 +405,7 @@ int CEditUI::CharIndexFromPoint(UIPoint pt) {
 
 int CEditUI::XFromCharIndex(int index) {
   const std::vector<int>& xs = Boundaries();
-  UpdateScroll(xs);
+  UpdateScroll(xs.back(), &xs);
   index = std::clamp(index, 0, static_cast<int>(xs.size()) - 1);
   return TextOriginX(xs.back()) + xs[static_cast<size_t>(index)];
 }
@@ -403,16 +419,17 @@ void CEditUI::PaintText(ICanvas& canvas) {
   const bool active = enabled && IsFocused();
   const UIColor color = enabled ? text_color_ : GetEffectiveDisabledTextColor();
   const std::string shown = ShownText();
-  const std::vector<int>& xs = Boundaries();
-  UpdateScroll(xs);
-  const int origin = TextOriginX(xs.back());
+  // Only the caret and a selection need the character boundaries.
+  const std::vector<int>* xs = active ? &Boundaries() : nullptr;
+  const int width = xs != nullptr ? xs->back() : ShownTextWidth();
+  UpdateScroll(width, xs);
+  const int origin = TextOriginX(width);
   const UIRect area = TextArea();
   TextStyle style = MakeTextStyle(color);
   // What the user typed is never markup, and the edit draws its own clipping and scrolling.
   style.format = (style.format & ~(kHorizontalAlign | kTextEndEllipsis | kTextWordBreak)) |
                  kTextSingleLine | kTextLeft;
-  const UIRect text_rect{origin, area.top, std::max(area.right, origin + xs.back() + 1),
-                         area.bottom};
+  const UIRect text_rect{origin, area.top, std::max(area.right, origin + width + 1), area.bottom};
 
   // The line the text occupies, for the selection and the caret.
   const int line =
@@ -423,9 +440,9 @@ void CEditUI::PaintText(ICanvas& canvas) {
 
   canvas.PushClip(area);
   UIRect selection;
-  if (active && model_.HasSelection()) {
-    selection = UIRect{origin + xs[static_cast<size_t>(model_.SelectionStart())], line_top,
-                       origin + xs[static_cast<size_t>(model_.SelectionEnd())], line_top + line}
+  if (xs != nullptr && model_.HasSelection()) {
+    selection = UIRect{origin + (*xs)[static_cast<size_t>(model_.SelectionStart())], line_top,
+                       origin + (*xs)[static_cast<size_t>(model_.SelectionEnd())], line_top + line}
                     .Intersect(area);
     if (!selection.IsEmpty() && (selected_bk_color_ >> 24) != 0)
       canvas.FillRect(selection, selected_bk_color_);
@@ -441,8 +458,8 @@ void CEditUI::PaintText(ICanvas& canvas) {
   }
   canvas.PopClip();
 
-  if (!active || read_only_) return;
-  const int x = std::min(origin + xs[static_cast<size_t>(model_.Caret())], area.right - 1);
+  if (xs == nullptr || read_only_) return;
+  const int x = std::min(origin + (*xs)[static_cast<size_t>(model_.Caret())], area.right - 1);
   canvas.DrawLine({x, area.top + Scale(kCaretInset)}, {x, area.bottom - Scale(kCaretInset)}, 1,
                   style.color);
 }

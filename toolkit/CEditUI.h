@@ -74,10 +74,14 @@ class CEditUI : public CLabelUI {
   UIRect TextArea() const;
   // x of every character boundary of the shown text, 0 at the text's own start.
   const std::vector<int>& Boundaries() const;
+  // Width of the shown text: all an edit without the focus needs to be drawn. One
+  // measurement, where the boundaries take one per character.
+  int ShownTextWidth() const;
   // Where the shown text starts (window x) for its width, after alignment and scrolling.
   int TextOriginX(int text_width) const;
-  // Keeps the caret inside the visible area (while focused) and the scroll within range.
-  void UpdateScroll(const std::vector<int>& boundaries);
+  // Keeps the caret inside the visible area (while focused; `boundaries` is then required)
+  // and the scroll within range.
+  void UpdateScroll(int text_width, const std::vector<int>* boundaries);
 
   // Replaces the selection with `text` when the rules allow it; true when done.
   bool ReplaceByUser(std::string_view text);
@@ -100,6 +104,11 @@ class CEditUI : public CLabelUI {
   mutable std::vector<int> boundaries_;
   mutable std::string measured_text_;
   mutable FontInfo measured_font_;
+  // Width of the last text measured as a whole, in its font.
+  mutable bool width_measured_ = false;
+  mutable int width_ = 0;
+  mutable std::string width_text_;
+  mutable FontInfo width_font_;
 };
 
 }  // namespace korvane::toolkit

@@ -113,6 +113,11 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
+  // The start on the monotonic clock, so that time stamps a program writes can be related to it.
+  std::printf(
+      "start_ns %lld\n",
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()));
   std::printf("mapped_ms %.1f\n", mapped_ms);
   if (!gone.empty()) std::printf("ready_ms %.1f\n", gone_ms);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -38,6 +38,50 @@ TEST_F(SdlImageCacheTest, Gif_DecodesEveryFrameWithDelays) {
   EXPECT_EQ(metrics_.ImageFrameDelay(file, 5), 0);
 }
 
+TEST_F(SdlImageCacheTest, Gif_FirstFrameAloneUntilTheOthersAreAskedFor) {
+  const std::string file = dir_.File("anim.gif");
+  ASSERT_TRUE(testing::WriteTwoFrameGif(file));
+
+  const DecodedImage& first = cache_.GetFirstFrame(file);
+  ASSERT_EQ(first.frames.size(), 1u);
+  EXPECT_FALSE(first.all_frames);
+  EXPECT_EQ(first.size, (UISize{1, 1}));
+  EXPECT_EQ(static_cast<const uint32_t*>(first.frames[0]->pixels)[0], 0xFFFF0000u);
+  EXPECT_EQ(metrics_.ImageSize(file), (UISize{1, 1}));
+  // The frame count, a delay or a later frame decode the whole animation.
+  EXPECT_EQ(metrics_.ImageFrameCount(file), 2);
+  const DecodedImage& all = cache_.Get(file);
+  ASSERT_EQ(all.frames.size(), 2u);
+  EXPECT_TRUE(all.all_frames);
+  EXPECT_EQ(static_cast<const uint32_t*>(all.frames[1]->pixels)[0], 0xFF0000FFu);
+  EXPECT_EQ(metrics_.ImageFrameDelay(file, 1), 200);
+}
+
+TEST_F(SdlImageCacheTest, Gif_FirstFrameAloneIsTheAnimationsFirstFrame) {
+  // The mouse page's picture: 24 frames of 180 x 280 with a transparent background.
+  const std::string file = std::string(KORVANE_SOURCE_DIR) + "/res/Skin/Image/mouse_4820_glow.gif";
+  SdlImageCache whole;
+  const DecodedImage& all = whole.Get(file);
+  const DecodedImage& first = cache_.GetFirstFrame(file);
+  ASSERT_GT(all.frames.size(), 1u);
+  ASSERT_EQ(first.frames.size(), 1u);
+  ASSERT_EQ(first.size, all.size);
+  const SDL_Surface* a = all.frames[0];
+  const SDL_Surface* b = first.frames[0];
+  ASSERT_EQ(a->format->format, b->format->format);
+  for (int y = 0; y < a->h; ++y) {
+    const auto* row_a = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(a->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * a->pitch);
+    const auto* row_b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(b->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * b->pitch);
+    for (int x = 0; x < a->w; ++x) {
+      // Fully transparent pixels may keep any colour.
+      if ((row_a[x] >> 24) == 0 && (row_b[x] >> 24) == 0) continue;
+      ASSERT_EQ(row_a[x], row_b[x]) << "at " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(SdlImageCacheTest, Still_SizeAndMissingFiles) {
   const std::string file = dir_.File("still.png");
   ASSERT_TRUE(testing::WritePng(file, {7, 3}, {}));

@@ -258,7 +258,8 @@ void SdlCanvas::DrawRoundBorder(const UIRect& rect, int size, int radius_x, int 
 SDL_Texture* SdlCanvas::ImageTexture(const std::string& file, int frame, UIColor mask) {
   TextureKey key{file, frame, mask};
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-  const DecodedImage& image = images_.Get(file);
+  // An animation that has not played yet needs only its first frame decoded.
+  const DecodedImage& image = frame == 0 ? images_.GetFirstFrame(file) : images_.Get(file);
   SDL_Texture* texture = nullptr;
   if (frame >= 0 && frame < static_cast<int>(image.frames.size())) {
     SDL_Surface* surface = image.frames[static_cast<size_t>(frame)];
@@ -307,7 +308,8 @@ bool SdlCanvas::DrawImage(const ImageDrawParams& params) {
 }
 
 bool SdlCanvas::DrawImageFrame(const ImageDrawParams& params, int frame) {
-  const DecodedImage& image = images_.Get(params.file);
+  const DecodedImage& image =
+      frame == 0 ? images_.GetFirstFrame(params.file) : images_.Get(params.file);
   if (image.frames.empty()) return false;
   if (clip_empty_ || params.dest.IsEmpty() || params.fade == 0) return true;
   SDL_Texture* texture = ImageTexture(params.file, frame, params.mask);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "toolkit/sdl/PngCodec.h"
 #include "toolkit/sdl/SdlImageLibrary.h"
@@ -28,16 +31,49 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
   return converted;
 }
 
+// The logical screen size from a GIF's header; nothing when the file does not start like one.
+std::optional<UISize> GifScreenSize(const std::string& file) {
+  constexpr size_t kHeaderSize = 10;  // "GIF87a"/"GIF89a", width and height (little-endian)
+  unsigned char header[kHeaderSize];
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return std::nullopt;
+  const size_t got = std::fread(header, 1, kHeaderSize, f);
+  std::fclose(f);
+  if (got != kHeaderSize || std::memcmp(header, "GIF", 3) != 0) return std::nullopt;
+  return UISize{header[6] | (header[7] << 8), header[8] | (header[9] << 8)};
+}
+
+// The first frame of a GIF alone, when it covers the whole logical screen (then it is
+// exactly the animation's first frame); else nothing, and the caller decodes every frame.
+std::optional<DecodedImage> DecodeFirstGifFrame(const std::string& file) {
+  const std::optional<UISize> screen = GifScreenSize(file);
+  if (!screen) return std::nullopt;
+  SDL_Surface* still = ToArgb(SdlImageLibrary::Get().Load(file.c_str()));
+  if (still == nullptr) return std::nullopt;
+  if (still->w != screen->cx || still->h != screen->cy) {
+    SDL_FreeSurface(still);
+    return std::nullopt;
+  }
+  DecodedImage image;
+  image.frames.push_back(still);
+  image.delays_ms.push_back(0);
+  image.size = *screen;
+  image.all_frames = false;
+  return image;
+}
+
 DecodedImage Decode(const std::string& file) {
   DecodedImage image;
   if (HasGifExtension(file)) {
     const SdlImageLibrary& library = SdlImageLibrary::Get();
     if (IMG_Animation* anim = library.LoadAnimation(file.c_str())) {
       for (int i = 0; i < anim->count; ++i) {
-        // The animation owns its frames; keep converted copies.
-        SDL_Surface* copy = SDL_ConvertSurfaceFormat(anim->frames[i], SDL_PIXELFORMAT_ARGB8888, 0);
-        if (copy == nullptr) continue;
-        image.frames.push_back(copy);
+        // Frames are taken over from the animation (it frees only what is left in it), so
+        // that a large animation is not held twice while it is converted.
+        SDL_Surface* frame = ToArgb(anim->frames[i]);
+        anim->frames[i] = nullptr;
+        if (frame == nullptr) continue;
+        image.frames.push_back(frame);
         image.delays_ms.push_back(anim->delays != nullptr ? anim->delays[i] : 0);
       }
       image.size = {anim->w, anim->h};
@@ -67,7 +103,28 @@ SdlImageCache::~SdlImageCache() {
 }
 
 const DecodedImage& SdlImageCache::Get(const std::string& file) {
+  auto it = images_.find(file);
+  if (it == images_.end()) return images_.emplace(file, Decode(file)).first->second;
+  if (!it->second.all_frames) {
+    DecodedImage all = Decode(file);
+    // A file that changed or vanished since keeps the frame already shown.
+    if (!all.frames.empty() && all.size == it->second.size) {
+      FreeFrames(it->second);
+      it->second = std::move(all);
+    } else {
+      FreeFrames(all);
+      it->second.all_frames = true;
+    }
+  }
+  return it->second;
+}
+
+const DecodedImage& SdlImageCache::GetFirstFrame(const std::string& file) {
   if (auto it = images_.find(file); it != images_.end()) return it->second;
+  if (HasGifExtension(file)) {
+    if (std::optional<DecodedImage> first = DecodeFirstGifFrame(file))
+      return images_.emplace(file, std::move(*first)).first->second;
+  }
   return images_.emplace(file, Decode(file)).first->second;
 }
 

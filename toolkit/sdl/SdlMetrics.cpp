@@ -14,7 +14,7 @@ int SdlMetrics::LineHeight(const FontInfo& font) {
 }
 
 UISize SdlMetrics::ImageSize(const std::string& file) {
-  return images_.Get(file).size;
+  return images_.GetFirstFrame(file).size;
 }
 
 int SdlMetrics::ImageFrameCount(const std::string& file) {
