@@ -109,7 +109,8 @@ WriteOutcome Mouse4890Device::WriteDevice(const MouseWriteRequest& request) {
                             request.code - 4, request.fire_boxes, &store_);
       break;
     case 7:
-      WriteReportRate();
+      // A refused rate makes no reset, so there must be nothing to wait for.
+      if (!WriteReportRate()) outcome.status = WriteStatus::kDeviceFailed;
       break;
     case 8:
       WriteLighting();

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "config/MouseConfig4820.h"
 #include "config/PointerSettings.h"
+#include "config/SharedConfigValues.h"
 #include "pages/CMouse48xxPage.h"
 #include "platform/FileRegistry.h"
 #include "tests/integration/AppHarness.h"
@@ -490,6 +492,44 @@ TEST_F(Mouse4820Page, RefusedReportRateIsNotWaitedForAndThePageShowsWhatTheMouse
   EXPECT_EQ(app_.DeviceState("4820")["report_rate"], 3);
   EXPECT_TRUE(Selected("result_report_rate4_4820"));
   EXPECT_EQ(config::MouseConfig4820::Instance().report_rate, 3);
+}
+
+TEST_F(Mouse4820Page, RefusedResettingWritesLeaveNothingToWaitFor) {
+  StartWith();
+  ASSERT_TRUE(app_.Devices().Fault("4820", "EEPROM_Write_Configuration_4820", {}).ok);
+  ASSERT_TRUE(app_.Devices().Fault("4820", "Devcie_Set_Report_Rate_4820", {}).ok);
+  ASSERT_TRUE(Click("result_report_icon_rate1_4820"));
+  ASSERT_TRUE(Click("advanced_Settings_4820"));
+  ASSERT_TRUE(Click("reset_data_4820_1"));
+  EXPECT_EQ(config::SharedConfigValues::Instance().waiting_for_reset.load(), 0);
+  // A later arrival is therefore not ignored: the unplugged and replugged mouse is read.
+  ASSERT_TRUE(app_.Unplug("4820"));
+  app_.SendDeviceRemoval();
+  ASSERT_TRUE(app_.WaitForTransfers());
+  ASSERT_EQ(Page().Connected(), 0);
+  ASSERT_TRUE(app_.Devices().ClearFaults("4820").ok);
+  ASSERT_TRUE(app_.Plug("4820"));
+  app_.SendDeviceArrival();
+  ASSERT_TRUE(app_.WaitForTransfers());
+  EXPECT_EQ(Page().Connected(), 1);
+}
+
+TEST_F(Mouse4820Page, AResetThatNeverEndsIsWaitedForOnlyAWhile) {
+  StartWith();
+  ASSERT_TRUE(app_.Click("result_report_icon_rate2_4820"));
+  ASSERT_TRUE(app_.WaitForTransfers());
+  ASSERT_TRUE(Page().WaitingForReset());
+  // Gone during its reset: the library reports it absent, which is no reason to go on.
+  ASSERT_TRUE(app_.Unplug("4820"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  app_.Pump();
+  EXPECT_TRUE(Page().WaitingForReset());
+  app_.Driver().AdvanceTime(pages::CMouse48xxPage::kResetWaitMs);
+  ASSERT_TRUE(app_.WaitForTransfers());
+  EXPECT_FALSE(Page().WaitingForReset());
+  EXPECT_EQ(config::SharedConfigValues::Instance().waiting_for_reset.load(), 0);
+  EXPECT_EQ(Page().Connected(), 0);
+  EXPECT_TRUE(app_.Visible("state_disconnected_4820"));
 }
 
 TEST_F(Mouse4820Page, UnplugBeforeAWriteLeavesThePageDisconnected) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "config/SharedConfigValues.h"
+#include "platform/DeviceChangeMessages.h"
 #include "platform/SingleInstance.h"
 #include "shell/LanguageManager.h"
 #include "shell/ReadProgress.h"
@@ -269,6 +270,37 @@ TEST(ShellIntegration_Transfers, WriteRequestDuringReadAllIsPerformedAfterIt) {
   const nlohmann::json state = app.DeviceState("4820");
   ASSERT_EQ(state["faults"].size(), 1u);
   EXPECT_EQ(state["faults"][0].value("calls", -1), 1);
+  frame.DestroyWindow();
+  toolkit::CPaintManagerUI::PumpUntilIdle();
+}
+
+TEST(ShellIntegration_Discovery, ArrivalHeldBackDuringATransferIsDroppedWhileADeviceResets) {
+  AppHarness app;
+  ASSERT_TRUE(app.Plug("4870"));
+  // The 4870 does not answer the read-all, so an arrival would read it again.
+  ASSERT_TRUE(app.Devices().Fault("4870", "InitMCUDevice_4870", {}).ok);
+  shell::MainFrame::Options options;
+  options.watch_devices = false;
+  shell::MainFrame frame(options);
+  ASSERT_TRUE(frame.CreateMainWindow());
+  for (int i = 0; i < 100 && frame.Progress() == nullptr; ++i)
+    toolkit::CPaintManagerUI::PumpOnce(0);
+  ASSERT_NE(frame.Progress(), nullptr);
+  // An arrival comes while the read-all runs and is held back; by the time it would be
+  // replayed a write has made a device reset (whose page reads it when it is back).
+  frame.SendMessage(platform::kWmDeviceChange, platform::kDbtDeviceArrival,
+                    platform::kDbtDevTypDeviceInterface);
+  for (int i = 0; i < 5000 && frame.TransferThreadAlive(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  config::SharedConfigValues::Instance().waiting_for_reset.store(1);
+  ASSERT_TRUE(app.Devices().ClearFaults("4870").ok);
+  for (int i = 0; i < 5000 && (frame.TransferRunning() || frame.TransferThreadAlive()); ++i) {
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  toolkit::CPaintManagerUI::PumpUntilIdle();
+  EXPECT_EQ(frame.Page(DeviceFamily::k4870)->Connected(), 0);
+  config::SharedConfigValues::Instance().waiting_for_reset.store(0);
   frame.DestroyWindow();
   toolkit::CPaintManagerUI::PumpUntilIdle();
 }
