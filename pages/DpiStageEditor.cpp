@@ -54,6 +54,8 @@ void DpiStageEditor::Attach(toolkit::CControlUI* root, std::string_view code, Dp
     row.swatch = FindControlAs<toolkit::CButtonUI>(root, ControlName(kSwatch, code, n), "Button");
   }
   step_table_ = BuildStepTable(rows_[0].edit != nullptr ? rows_[0].edit->GetText() : "");
+  // The skin text was the table itself, not a value to show before the first read.
+  if (!step_table_.empty()) rows_[0].edit->SetText("");
 }
 
 void DpiStageEditor::AddRoutes(NotifyRouter& router, std::string_view code) {
