@@ -34,7 +34,7 @@ PageBenchApp::PageBenchApp() : root_(MakeRoot()) {
     error_ = "no temporary folder";
     return;
   }
-  SetEnvironment();
+  environment_ = std::make_unique<testing::PrivateEnvironment>(root_);
   if (!PlugAllDevices()) return;
   if (!backend_.Init()) {
     error_ = "SDL off-screen backend: " + backend_.Error();
@@ -65,39 +65,9 @@ PageBenchApp::~PageBenchApp() {
   toolkit::CPaintManagerUI::ResetLoopState();
   std::error_code ec;
   if (!root_.empty()) fs::remove_all(root_, ec);
-  for (const auto& [name, value] : saved_environment_) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
+  environment_.reset();
 }
 
-void PageBenchApp::SetEnvironment() {
-  for (const char* sub : {"devsim", "config", "data", "cache", "run", "tmp"})
-    fs::create_directories(root_ / sub);
-  const std::vector<std::pair<std::string, std::optional<std::string>>> environment = {
-      {"KORVANE_DEVSIM_DIR", (root_ / "devsim").string()},
-      {"XDG_CONFIG_HOME", (root_ / "config").string()},
-      {"XDG_DATA_HOME", (root_ / "data").string()},
-      {"XDG_CACHE_HOME", (root_ / "cache").string()},
-      {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-      {"TMPDIR", (root_ / "tmp").string()},
-      // The pointer settings come from the private registry, never from an X server.
-      {"DISPLAY", std::nullopt},
-  };
-  for (const auto& [name, value] : environment) {
-    const char* before = getenv(name.c_str());
-    saved_environment_.emplace_back(
-        name, before != nullptr ? std::optional<std::string>(before) : std::nullopt);
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-}
 
 bool PageBenchApp::PlugAllDevices() {
   devices_ = std::make_unique<devsim::DeviceControl>(root_ / "devsim");

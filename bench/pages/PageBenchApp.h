@@ -11,6 +11,7 @@
 //   app.Manager().Paint();
 #pragma once
 
+#include "tests/support/PrivateEnvironment.h"
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,12 +45,11 @@ class PageBenchApp {
   bool ShowFamilyPage(shell::DeviceFamily family);
 
  private:
-  void SetEnvironment();
   bool PlugAllDevices();
   bool StartFrame();
 
   std::filesystem::path root_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_environment_;
+  std::unique_ptr<testing::PrivateEnvironment> environment_;
   std::unique_ptr<devsim::DeviceControl> devices_;
   toolkit::sdl::SdlBackend backend_{toolkit::sdl::SdlBackend::Mode::kOffscreen};
   toolkit::IWindowBackend* previous_backend_ = nullptr;

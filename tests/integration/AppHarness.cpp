@@ -40,28 +40,7 @@ AppHarness::AppHarness() : AppHarness(Options{}) {}
 
 AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(MakeRoot()) {
   simulator_folder_ = root_ / "devsim";
-  fs::create_directories(simulator_folder_);
-  for (const char* sub : {"config", "data", "run", "tmp"}) fs::create_directories(root_ / sub);
-  const std::vector<std::pair<std::string, std::optional<std::string>>> environment = {
-      {"KORVANE_DEVSIM_DIR", simulator_folder_.string()},
-      {"XDG_CONFIG_HOME", (root_ / "config").string()},
-      {"XDG_DATA_HOME", (root_ / "data").string()},
-      {"XDG_CACHE_HOME", (root_ / "cache").string()},
-      {"XDG_RUNTIME_DIR", (root_ / "run").string()},
-      {"TMPDIR", (root_ / "tmp").string()},
-      // The pointer settings are read from the temporary registry, never from an X server.
-      {"DISPLAY", std::nullopt},
-  };
-  for (const auto& [name, value] : environment) {
-    const char* before = getenv(name.c_str());
-    saved_environment_.emplace_back(
-        name, before != nullptr ? std::optional<std::string>(before) : std::nullopt);
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
+  environment_ = std::make_unique<PrivateEnvironment>(root_);
   devices_ = std::make_unique<devsim::DeviceControl>(simulator_folder_);
 
   driver_ = std::make_unique<toolkit::TestDriver>();
@@ -89,13 +68,7 @@ AppHarness::~AppHarness() {
   driver_.reset();
   std::error_code ec;
   fs::remove_all(root_, ec);
-  for (const auto& [name, value] : saved_environment_) {
-    if (value) {
-      setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
+  environment_.reset();
 }
 
 bool AppHarness::Plug(const std::string& family) {

@@ -26,6 +26,7 @@
 
 #include "devsim/control/DeviceControl.h"
 #include "shell/MainFrame.h"
+#include "tests/support/PrivateEnvironment.h"
 #include "toolkit/INotifyUI.h"
 #include "toolkit/testing/TestDriver.h"
 
@@ -100,8 +101,8 @@ class AppHarness {
   };
 
   Options options_;
-  // Environment variables as they were before the harness set them.
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_environment_;
+  // The run's own folders, named in the environment while the harness lives.
+  std::unique_ptr<PrivateEnvironment> environment_;
   std::filesystem::path root_;
   std::filesystem::path simulator_folder_;
   std::unique_ptr<devsim::DeviceControl> devices_;

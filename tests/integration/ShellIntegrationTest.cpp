@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "config/SharedConfigValues.h"
@@ -86,6 +87,28 @@ void RemoveSkinLabel(const fs::path& file, const std::string& name) {
 
 int ReportRateOf(const nlohmann::json& state) {
   return state.value("report_rate", -1);
+}
+
+// A main window of the test's own whose read-all has just started (the progress window is
+// open, its finishing message not yet handled): for what happens during a transfer.
+void StartReadAll(shell::MainFrame& frame) {
+  ASSERT_TRUE(frame.CreateMainWindow());
+  for (int i = 0; i < 100 && frame.Progress() == nullptr; ++i)
+    toolkit::CPaintManagerUI::PumpOnce(0);
+  ASSERT_NE(frame.Progress(), nullptr);
+}
+
+// Runs the loop until `busy` ends (at most about five seconds).
+void PumpWhile(const std::function<bool()>& busy) {
+  for (int i = 0; i < 5000 && busy(); ++i) {
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  toolkit::CPaintManagerUI::PumpUntilIdle();
+}
+
+bool Transferring(const shell::MainFrame& frame) {
+  return frame.TransferRunning() || frame.TransferThreadAlive();
 }
 
 TEST(ShellIntegration_StartUp, NoDeviceOpensAndClosesProgressAndDisablesEveryPage) {
@@ -241,12 +264,7 @@ TEST(ShellIntegration_Transfers, WriteRequestDuringReadAllIsPerformedAfterIt) {
   shell::MainFrame::Options options;
   options.watch_devices = false;
   shell::MainFrame frame(options);
-  ASSERT_TRUE(frame.CreateMainWindow());
-  // Run loop rounds until "windowinit" has started the read-all; its finishing message is
-  // not handled before the next round.
-  for (int i = 0; i < 100 && frame.Progress() == nullptr; ++i)
-    toolkit::CPaintManagerUI::PumpOnce(0);
-  ASSERT_NE(frame.Progress(), nullptr);
+  StartReadAll(frame);
   // A report-rate write asked for while the devices are read: the device must get it. A
   // fault rule that never fires counts the calls.
   devsim::FaultOptions count_only;
@@ -255,16 +273,8 @@ TEST(ShellIntegration_Transfers, WriteRequestDuringReadAllIsPerformedAfterIt) {
   frame.GetPaintManager().SendNotify(nullptr, "WRITE_4820DATA", 0, 7);
   frame.GetPaintManager().SendNotify(nullptr, "WRITE_4820DATA", 0, 7);  // asked twice, run once
   EXPECT_EQ(frame.ProgressWindowsOpened(), 1);
-  for (int i = 0; i < 5000 && (frame.TransferRunning() || frame.TransferThreadAlive() ||
-                               frame.ProgressWindowsOpened() < 2);
-       ++i) {
-    toolkit::CPaintManagerUI::PumpUntilIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  for (int i = 0; i < 5000 && (frame.TransferRunning() || frame.TransferThreadAlive()); ++i) {
-    toolkit::CPaintManagerUI::PumpUntilIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  PumpWhile([&] { return Transferring(frame) || frame.ProgressWindowsOpened() < 2; });
+  PumpWhile([&] { return Transferring(frame); });
   EXPECT_FALSE(frame.TransferRunning());
   EXPECT_EQ(frame.ProgressWindowsOpened(), 2);
   const nlohmann::json state = app.DeviceState("4820");
@@ -282,10 +292,7 @@ TEST(ShellIntegration_Discovery, ArrivalHeldBackDuringATransferIsDroppedWhileADe
   shell::MainFrame::Options options;
   options.watch_devices = false;
   shell::MainFrame frame(options);
-  ASSERT_TRUE(frame.CreateMainWindow());
-  for (int i = 0; i < 100 && frame.Progress() == nullptr; ++i)
-    toolkit::CPaintManagerUI::PumpOnce(0);
-  ASSERT_NE(frame.Progress(), nullptr);
+  StartReadAll(frame);
   // An arrival comes while the read-all runs and is held back; by the time it would be
   // replayed a write has made a device reset (whose page reads it when it is back).
   frame.SendMessage(platform::kWmDeviceChange, platform::kDbtDeviceArrival,
@@ -294,11 +301,7 @@ TEST(ShellIntegration_Discovery, ArrivalHeldBackDuringATransferIsDroppedWhileADe
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   config::SharedConfigValues::Instance().waiting_for_reset.store(1);
   ASSERT_TRUE(app.Devices().ClearFaults("4870").ok);
-  for (int i = 0; i < 5000 && (frame.TransferRunning() || frame.TransferThreadAlive()); ++i) {
-    toolkit::CPaintManagerUI::PumpUntilIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  toolkit::CPaintManagerUI::PumpUntilIdle();
+  PumpWhile([&] { return Transferring(frame); });
   EXPECT_EQ(frame.Page(DeviceFamily::k4870)->Connected(), 0);
   config::SharedConfigValues::Instance().waiting_for_reset.store(0);
   frame.DestroyWindow();
