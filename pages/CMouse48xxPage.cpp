@@ -227,6 +227,16 @@ void CMouse48xxPage::ShowSection(PageSection section) {
   if (sections_ != nullptr) sections_->SelectItem(static_cast<int>(section));
 }
 
+void CMouse48xxPage::OpenSection(PageSection section) {
+  // The tab a user clicks for each section.
+  static constexpr std::string_view kTabOfSection[kPageSectionCount] = {
+      "profile%d_%s",      "macro_manager_%s", "advanced_Settings_%s",
+      "led_Settings_%s",   "led_Settings_%s",  "fire_macro_Settings_%s"};
+  const std::string name = ControlName(kTabOfSection[static_cast<int>(section)], Identity().code,
+                                       store_.current_profile + 1);
+  SelectTab(FindPageControl(name), section);
+}
+
 assign::DescribeContext CMouse48xxPage::MakeDescribeContext() {
   assign::DescribeContext context;
   context.texts = [](std::string_view id) {

@@ -76,6 +76,8 @@ class CMouse48xxPage : public CDevicePage {
   // For tests and the screenshot tour.
   int CurrentSection() const;
   void ShowSection(PageSection section);
+  // Shows the section as its tab does: the tab is shown selected too.
+  void OpenSection(PageSection section);
   bool WaitingForReset() const { return waiting_for_reset_; }
   const DpiStageEditor& DpiEditor() const { return dpi_; }
 

@@ -68,7 +68,7 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
   std::error_code ec;
   // Every section after the first, which the page shot above already shows.
   for (int section = 1; section < pages::kPageSectionCount; ++section) {
-    page->ShowSection(static_cast<pages::PageSection>(section));
+    page->OpenSection(static_cast<pages::PageSection>(section));
     toolkit::CPaintManagerUI::PumpUntilIdle();
     frame_.GetPaintManager().Paint();
     const std::filesystem::path file =
@@ -79,7 +79,7 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
     }
     saved.push_back(std::filesystem::absolute(file, ec).string());
   }
-  page->ShowSection(pages::PageSection::kButtons);
+  page->OpenSection(pages::PageSection::kButtons);
   return SaveColourPicker(code, saved);
 }
 
