@@ -81,30 +81,35 @@ WriteOutcome Mouse4820Device::WriteDevice(const MouseWriteRequest& request) {
     outcome.status = WriteStatus::kUnknownCode;
     return outcome;
   }
+  // A setting the device refused is reported, so the page can show what the device holds.
+  const auto refused_unless = [&outcome](bool accepted) {
+    if (!accepted) outcome.status = WriteStatus::kDeviceFailed;
+  };
   switch (row->write) {
     case MouseWrite::kKeyMode:
-      WriteKeyMode();
+      refused_unless(WriteKeyMode());
       break;
     case MouseWrite::kSensitivity:
-      WriteSensitivity(request.stage_to_write);
+      refused_unless(WriteSensitivity(request.stage_to_write));
       break;
     case MouseWrite::kOneKey:
-      WriteOneKey(request.profile >= 0 ? request.profile : store_.current_profile,
-                  request.key_to_write);
+      refused_unless(WriteOneKey(request.profile >= 0 ? request.profile : store_.current_profile,
+                                 request.key_to_write));
       break;
     case MouseWrite::kFireSlot1:
     case MouseWrite::kFireSlot2:
     case MouseWrite::kFireSlot3:
-      steps::UpdateFireSlot(dll_.Devcie_Set_Macro_Key_4820, dll_.Device_Set_Fire_Key_Data_4820,
-                            static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
-                            request.fire_boxes, &store_);
+      refused_unless(steps::UpdateFireSlot(
+          dll_.Devcie_Set_Macro_Key_4820, dll_.Device_Set_Fire_Key_Data_4820,
+          static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
+          request.fire_boxes, &store_));
       break;
     case MouseWrite::kReportRate:
       // A refused rate makes no reset, so there must be nothing to wait for.
-      if (!WriteReportRate()) outcome.status = WriteStatus::kDeviceFailed;
+      refused_unless(WriteReportRate());
       break;
     case MouseWrite::kLighting:
-      WriteLighting();
+      refused_unless(WriteLighting());
       break;
     case MouseWrite::kRestore1:
       outcome.status = RestoreDefault(1);
@@ -122,14 +127,15 @@ WriteOutcome Mouse4820Device::WriteDevice(const MouseWriteRequest& request) {
       outcome.status = Import(request.image_path.empty() ? image_path_ : request.image_path);
       break;
     case MouseWrite::kStripEffect:
-      WriteStripEffect(request.strip_effect);
+      refused_unless(WriteStripEffect(request.strip_effect));
       break;
     case MouseWrite::kVoiceControl:
-      dll_.Device_Set_Uart_Led_Voice_Control_4820(store_.voice_control[0], store_.voice_control[1],
-                                                  store_.voice_control[2]);
+      refused_unless(dll_.Device_Set_Uart_Led_Voice_Control_4820(
+                         store_.voice_control[0], store_.voice_control[1],
+                         store_.voice_control[2]) == 0);
       break;
     case MouseWrite::kLedPower:
-      dll_.Devcie_Set_LED_Power_4820(store_.led_power_flag != 0 ? 1 : 0);
+      refused_unless(dll_.Devcie_Set_LED_Power_4820(store_.led_power_flag != 0 ? 1 : 0) == 0);
       break;
   }
   // Only a write that reached the device makes it reset; after a refused write or a missing
@@ -194,8 +200,8 @@ void Mouse4820Device::ReadSensitivity() {
                          dll_.Device_Get_CPI_Value_4820, dll_.Device_Get_CPI_Color_4820, &store_);
 }
 
-void Mouse4820Device::WriteSensitivity(int stage_to_write) {
-  steps::WriteSensitivity(dll_.Device_Set_Current_CPI_Gear_4820, dll_.Device_Set_Number_CPI_4820,
+bool Mouse4820Device::WriteSensitivity(int stage_to_write) {
+  return steps::WriteSensitivity(dll_.Device_Set_Current_CPI_Gear_4820, dll_.Device_Set_Number_CPI_4820,
                           dll_.Device_Set_CPI_Value_4820, dll_.Device_Set_CPI_Color_4820, store_,
                           stage_to_write);
 }
@@ -221,12 +227,13 @@ bool Mouse4820Device::ReadLighting() {
   return true;
 }
 
-void Mouse4820Device::WriteLighting() {
+bool Mouse4820Device::WriteLighting() {
+  bool ok = true;
   // The strip model's brightness and speed live in its strip effects.
   if (!store_.IsStripModel()) {
-    dll_.Device_Set_LED_Breath_Rate_4820(store_.led_brightness, store_.led_speed);
+    ok = dll_.Device_Set_LED_Breath_Rate_4820(store_.led_brightness, store_.led_speed) == 0;
   }
-  dll_.Device_Set_LED_Breath_Mode_4820(store_.led_mode);
+  return dll_.Device_Set_LED_Breath_Mode_4820(store_.led_mode) == 0 && ok;
 }
 
 void Mouse4820Device::ReadFireKeys() {

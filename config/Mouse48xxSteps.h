@@ -68,19 +68,21 @@ void ReadSensitivity(const GetCurrent& get_current, const GetNumber& get_number,
 
 // Write code 2: current stage, stage count, then (unless -1) the value and colour of the
 // 1-based stage to write.
+// True when every call was accepted; the calls are made whatever an earlier one answered.
 template <typename SetCurrent, typename SetNumber, typename SetValue, typename SetColor>
-void WriteSensitivity(const SetCurrent& set_current, const SetNumber& set_number,
+bool WriteSensitivity(const SetCurrent& set_current, const SetNumber& set_number,
                       const SetValue& set_value, const SetColor& set_color,
                       const MouseConfig48xx& store, int stage_to_write) {
-  set_current(store.current_stage);
-  set_number(store.stage_count);
-  if (stage_to_write == -1) return;
+  bool ok = set_current(store.current_stage) == 0;
+  ok = set_number(store.stage_count) == 0 && ok;
+  if (stage_to_write == -1) return ok;
   const int index = stage_to_write - 1;
   // A stage the store does not hold (a short read) has nothing to send.
-  if (index < 0 || index >= static_cast<int>(store.dpi_stages.size())) return;
+  if (index < 0 || index >= static_cast<int>(store.dpi_stages.size())) return ok;
   const DpiStage& stage = store.dpi_stages[index];
-  set_value(index, stage.step);
-  set_color(index, stage.red, stage.green, stage.blue);
+  ok = set_value(index, stage.step) == 0 && ok;
+  ok = set_color(index, stage.red, stage.green, stage.blue) == 0 && ok;
+  return ok;
 }
 
 // Reads fire macro record `index` into `record`. `data_size` is the family's data field
@@ -132,10 +134,12 @@ inline constexpr std::uint8_t kFireCountMask = 0x0F;
 inline constexpr std::uint8_t kFireMarkerBit = 0x10;
 inline constexpr std::uint8_t kFireContinuousBit = 0x80;
 
+// True when every call was accepted.
 template <typename SetKey, typename SetFire>
-void UpdateFireSlot(const SetKey& set_key, const SetFire& set_fire, int slot, const FireSlot& boxes,
+bool UpdateFireSlot(const SetKey& set_key, const SetFire& set_fire, int slot, const FireSlot& boxes,
                     MouseConfig48xx* store) {
-  if (slot < 0 || slot >= static_cast<int>(kFireSlotCount)) return;
+  if (slot < 0 || slot >= static_cast<int>(kFireSlotCount)) return false;
+  bool ok = true;
   FireSlot& fire = store->fire_slots[slot];
   const std::size_t key_total = store->key_lists[0].size();
   for (std::size_t i = 0; i < key_total; ++i) {
@@ -152,12 +156,12 @@ void UpdateFireSlot(const SetKey& set_key, const SetFire& set_fire, int slot, co
                                        (boxes.continuous ? kFireContinuousBit : 0));
       f[2] = static_cast<std::uint8_t>((boxes.interval / 256) & 0xFF);
       f[3] = static_cast<std::uint8_t>(boxes.interval % 256);
-      set_key(profile + 1, static_cast<std::int32_t>(i) + 1, f[0], f[1], f[2], f[3]);
+      ok = set_key(profile + 1, static_cast<std::int32_t>(i) + 1, f[0], f[1], f[2], f[3]) == 0 && ok;
     }
   }
   fire.count_minus_one = boxes.count_minus_one;
   fire.interval = boxes.interval;
-  set_fire(slot, fire.count_minus_one, fire.interval);
+  return set_fire(slot, fire.count_minus_one, fire.interval) == 0 && ok;
 }
 
 // Save: init, the family's image call into a zeroed buffer, a 100 ms wait, then the file.
