@@ -133,6 +133,8 @@ class SimulatedDevice {
   // Device_SetCallBack_*: the change callback and its report of profile and stage.
   void SetChangeCallback(devicelib::DeviceChangeCallback callback, void* context,
                          ChangeReport report) {
+    // Waits for a callback that is running: once this returns, the old one is never called.
+    std::lock_guard calling(callback_call_mutex_);
     std::lock_guard lock(mutex_);
     change_callback_ = callback;
     change_context_ = context;
@@ -145,6 +147,7 @@ class SimulatedDevice {
 
   // Device_SetResetCallBack_*: called with status 0 when the device is back after a reset.
   void SetResetCallback(devicelib::DeviceResetCallback callback, void* context) {
+    std::lock_guard calling(callback_call_mutex_);
     std::lock_guard lock(mutex_);
     reset_callback_ = callback;
     reset_context_ = context;
@@ -237,6 +240,7 @@ class SimulatedDevice {
 
   // On the library thread: a device button press reaches the change callback.
   void OnStateFileChanged() {
+    std::lock_guard calling(callback_call_mutex_);
     devicelib::DeviceChangeCallback callback = nullptr;
     void* context = nullptr;
     int32_t key_mode = 0;
@@ -260,6 +264,7 @@ class SimulatedDevice {
   }
 
   void ComeBack(const std::filesystem::path& folder) {
+    std::lock_guard calling(callback_call_mutex_);
     devicelib::DeviceResetCallback callback = nullptr;
     void* context = nullptr;
     int32_t status = kOk;
@@ -290,6 +295,8 @@ class SimulatedDevice {
   const std::string family_code_;
   const Codec codec_;
   std::mutex mutex_;
+  // Held while a callback runs (taken before mutex_), so replacing a callback waits for it.
+  std::mutex callback_call_mutex_;
   std::filesystem::path folder_;
   std::unique_ptr<StateFile> state_;
   std::optional<Cached> cache_;

@@ -58,6 +58,8 @@ AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(Ma
 AppHarness::~AppHarness() {
   if (frame_) {
     WaitForTransfers();
+    // No library thread may call into the pages or post to the loop while they go away.
+    ReleaseLibraryCallbacks();
     if (frame_->IsWindow()) frame_->DestroyWindow();
     Pump();
     frame_.reset();
