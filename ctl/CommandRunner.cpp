@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "assign/DeviceFamily.h"
 #include "ctl/FamilyController.h"
@@ -81,19 +82,32 @@ bool SplitOptions(const Args& args, std::size_t first, Args* positional,
 }
 
 std::unique_ptr<FamilyController> MakeController(assign::DeviceFamily family,
-                                                 const LanguageTexts& texts) {
+                                                 const LanguageTexts& texts,
+                                                 devicelib::DLLFunctionManager& dll) {
   using Maker = std::unique_ptr<FamilyController> (*)(
       assign::DeviceFamily, devicelib::DLLFunctionManager&, assign::TextLookup);
   constexpr Maker kMakers[] = {MakeMouse48xxController, MakeMouse27QController,
                                MakeKeyboardK58Controller};
   for (const Maker make : kMakers) {
-    if (auto controller =
-            make(family, *devicelib::DLLFunctionManager::GetInstance(), texts.Lookup())) {
-      return controller;
-    }
+    if (auto controller = make(family, dll, texts.Lookup())) return controller;
   }
   return nullptr;
 }
+
+// The device library of `family` alone: a command drives one family, and every library
+// loaded costs its start-up (loading and relocation) on each run.
+std::unique_ptr<devicelib::DLLFunctionManager> LoadLibraryOf(assign::DeviceFamily family) {
+  // The load order lists the libraries in the order of the families.
+  const devicelib::DeviceLibrary library =
+      devicelib::kLibraryLoadOrder[static_cast<std::size_t>(family)].library;
+  return std::make_unique<devicelib::DLLFunctionManager>(platform::SystemLibraryLoader(),
+                                                         std::span(&library, 1));
+}
+static_assert(
+    devicelib::kLibraryLoadOrder[static_cast<std::size_t>(assign::DeviceFamily::k27QDriver)]
+        .library == devicelib::DeviceLibrary::k27QDriver);
+static_assert(devicelib::kLibraryLoadOrder[static_cast<std::size_t>(assign::DeviceFamily::k4890)]
+                  .library == devicelib::DeviceLibrary::k4890);
 
 // Refusals of the words (a value out of range, a setting the family lacks, an unknown
 // function or name) are usage errors: nothing reached the device.
@@ -115,6 +129,7 @@ std::optional<bool> OnOff(const std::string& text) {
 // A family's controller, connected, or the exit status that ends the command.
 struct Session {
   LanguageTexts texts;
+  std::unique_ptr<devicelib::DLLFunctionManager> dll;  // outlives the controller
   std::unique_ptr<FamilyController> controller;
   int failure = kExitOk;
 };
@@ -169,7 +184,8 @@ int CommandRunner::List() {
   LanguageTexts texts;
   for (const auto& entry : base::kFamilyNames) {
     const assign::DeviceFamily family = *assign::ParseDeviceFamily(entry.name);
-    std::unique_ptr<FamilyController> controller = MakeController(family, texts);
+    std::unique_ptr<FamilyController> controller =
+        MakeController(family, texts, *devicelib::DLLFunctionManager::GetInstance());
     std::string state = "not driven by korvane-ctl";
     if (controller) state = controller->Read() ? "connected" : "not connected";
     out_ << entry.name << " " << state << "\n";
@@ -183,7 +199,8 @@ static Session Open(const std::string& family_word, const std::filesystem::path&
   Session session;
   const assign::DeviceFamily family = *assign::ParseDeviceFamily(family_word);
   session.texts.Load(language);
-  session.controller = MakeController(family, session.texts);
+  session.dll = LoadLibraryOf(family);
+  session.controller = MakeController(family, session.texts, *session.dll);
   if (!session.controller) {
     err << "korvane-ctl: " << assign::FamilyName(family)
         << " devices are not driven by korvane-ctl yet\n";
