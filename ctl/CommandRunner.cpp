@@ -206,7 +206,11 @@ static Session Open(const std::string& family_word, const std::filesystem::path&
         << " devices are not driven by korvane-ctl yet\n";
     session.failure = kExitDevice;
   } else if (!session.controller->Read()) {
-    err << "korvane-ctl: no " << assign::FamilyName(family) << " device answers\n";
+    if (!session.controller->ReadNote().empty()) {
+      err << "korvane-ctl: " << session.controller->ReadNote() << "\n";
+    } else {
+      err << "korvane-ctl: no " << assign::FamilyName(family) << " device answers\n";
+    }
     session.failure = kExitDevice;
   }
   return session;

@@ -51,6 +51,17 @@ constexpr int kMaxStep = 255;
 constexpr int kMaxColour = 255;
 }  // namespace
 
+bool FamilyController::Connected(config::ReadOutcome outcome) {
+  read_note_.clear();
+  if (outcome == config::ReadOutcome::kRestoredDefaults) {
+    // The device sequence has already sent default configuration 1, as the page does.
+    read_note_ = "the " + std::string(assign::FamilyName(Family())) +
+                 " device held no usable configuration; its default configuration 1 was "
+                 "sent to it (run the command again)";
+  }
+  return config::IsConnected(outcome);
+}
+
 Outcome FamilyController::OutOfRange(std::string_view what, int low, int high) {
   return Outcome::Refusal(std::string(what) + " must be " + std::to_string(low) + "-" +
                           std::to_string(high));

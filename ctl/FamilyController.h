@@ -60,6 +60,9 @@ class FamilyController {
 
   // Opens and reads the device; false when it does not answer.
   virtual bool Read() = 0;
+  // Why the last read failed when the device did answer (it held no usable configuration
+  // and was given its default); empty otherwise.
+  const std::string& ReadNote() const { return read_note_; }
   virtual DeviceView View() const = 0;
   // The function words of this device (its macros and fire slots included).
   virtual FunctionWords Words() const = 0;
@@ -80,6 +83,8 @@ class FamilyController {
   // "27q cannot set the report rate"
   Outcome Refuse(std::string_view what) const;
   virtual assign::DeviceFamily Family() const = 0;
+  // True for a read that left the device connected; notes a restored default.
+  bool Connected(config::ReadOutcome outcome);
 
   // Checks shared by the families: the result of a refused value, and the words of a stage
   // and its colour before anything is sent.
@@ -96,6 +101,9 @@ class FamilyController {
                               const config::DpiStage& wanted);
   static std::string StatusText(config::WriteStatus status);
   static std::string ColourText(const Colour& colour);
+
+ private:
+  std::string read_note_;
 };
 
 }  // namespace korvane::ctl

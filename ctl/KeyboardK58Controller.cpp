@@ -29,7 +29,7 @@ class KeyboardK58Controller final : public FamilyController {
   }
 
   bool Read() override {
-    connected_ = config::IsConnected(device_.ReadDevice());
+    connected_ = Connected(device_.ReadDevice());
     macros_.clear();
     if (!connected_) return false;
     const macros::KeyboardMacroList::Reader read = macros::MakeKeyboardMacroReader(dll_);

@@ -78,7 +78,7 @@ class Mouse27QController final : public FamilyController {
   }
 
   bool Read() override {
-    connected_ = config::IsConnected(device_.ReadDevice());
+    connected_ = Connected(device_.ReadDevice());
     return connected_;
   }
 

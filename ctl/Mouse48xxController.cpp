@@ -76,10 +76,15 @@ class Mouse48xxController final : public FamilyController {
     store_.vendor_id = kVendorId48xx;
     store_.product_id = family.product_id;
     store_.key_count = config::kMaxShownKeys;
+    // A read that finds no usable configuration sends the held default (4870); the
+    // command line holds default 1 until a restore chooses another.
+    if constexpr (requires(Device & d) { d.SetImagePath(d.DefaultPath(1)); }) {
+      device_.SetImagePath(device_.DefaultPath(1));
+    }
   }
 
   bool Read() override {
-    connected_ = config::IsConnected(device_.ReadDevice());
+    connected_ = Connected(device_.ReadDevice());
     return connected_;
   }
 

@@ -504,6 +504,23 @@ TEST_F(CtlToolTest, MacroUpload_RefusesUnknownNamesDuplicatesAndWhatHasNoRoom) {
   EXPECT_EQ(Device("4820"), full);
 }
 
+TEST_F(CtlToolTest, UnusableConfiguration_TheDefaultIsWrittenAndSaid) {
+  for (const char* family : {"27q", "4870"}) {
+    ASSERT_TRUE(control_->Plug(family).ok);
+    ASSERT_TRUE(control_->Corrupt(family).ok);
+    const CtlRun run = Run({"show", family, "--json"});
+    EXPECT_EQ(run.exit_code, 1) << family;
+    EXPECT_NE(run.err.find("default configuration 1 was sent"), std::string::npos) << run.err;
+    // The device may still be busy with the restore; it answers within a few reads.
+    CtlRun again;
+    for (int attempt = 0; attempt < 50 && again.exit_code != 0; ++attempt) {
+      again = Run({"show", family, "--json"});
+      if (again.exit_code != 0) usleep(100000);
+    }
+    EXPECT_EQ(again.exit_code, 0) << family << ": " << again.err;
+  }
+}
+
 TEST_F(CtlToolTest, RunningWindowProgram_TheCommandLineRefusesAndWritesNothing) {
   ASSERT_TRUE(control_->Plug("4820").ok);
   const json before = Device("4820");
