@@ -16,6 +16,11 @@ void KeyboardConfigK58::SetKeyCount(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) key_names.push_back(KeyboardKeyName(i));
 }
 
+void KeyboardConfigK58::SetFnCount(std::size_t count) {
+  fn_names.clear();
+  for (std::size_t i = 1; i <= count; ++i) fn_names.push_back("FN_" + std::to_string(i));
+}
+
 KeyboardConfigK58& KeyboardConfigK58::Instance() {
   static KeyboardConfigK58 store;
   return store;

@@ -47,6 +47,8 @@ struct KeyboardLedRecord {
 // One combination entry: two bytes as the profile record holds them.
 using KeyboardCombination = std::array<std::uint8_t, 2>;
 inline constexpr std::size_t kKeyboardCombinationEntries = 16;
+// The keyboard's Fn layer: entries "FN_1" to "FN_12".
+inline constexpr std::size_t kKeyboardFnEntries = 12;
 
 struct KeyboardConfigK58 {
   std::int32_t vendor_id = kVendorIdK58;
@@ -62,6 +64,8 @@ struct KeyboardConfigK58 {
 
   // Names "KB_00" .. for `count` keys (the children of the page's key container).
   void SetKeyCount(std::size_t count);
+  // Names "FN_1" .. "FN_<count>" of the Fn layer, in table order.
+  void SetFnCount(std::size_t count = kKeyboardFnEntries);
 
   static KeyboardConfigK58& Instance();
 };

@@ -11,10 +11,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "assign/DeviceFamily.h"
 #include "ctl/FamilyController.h"
+#include "ctl/KeyboardK58Controller.h"
 #include "ctl/LanguageTexts.h"
+#include "ctl/Mouse27QController.h"
 #include "ctl/Mouse48xxController.h"
 #include "ctl/ProgramLock.h"
 #include "ctl/ViewFormatter.h"
@@ -33,10 +36,11 @@ constexpr char kUsage[] =
     "  korvane-ctl set FAMILY dpi STAGE STEP [--colour RRGGBB]\n"
     "  korvane-ctl set FAMILY stages COUNT [--current N]\n"
     "  korvane-ctl set FAMILY report-rate 125|250|500|1000\n"
-    "  korvane-ctl set FAMILY led MODE [--speed N] [--brightness full|half]\n"
+    "  korvane-ctl set FAMILY led MODE [--speed N] [--brightness full|half|0-255]\n"
+    "                                  [--status on|off] [--sync on|off] [--profile N]\n"
     "  korvane-ctl set FAMILY button PROFILE N FUNCTION\n"
     "  korvane-ctl image FAMILY save FILE | import FILE | restore 1|2|3\n"
-    "  korvane-ctl macros FAMILY list | delete NAME\n"
+    "  korvane-ctl macros FAMILY list | delete NAME | upload FILE.hex NAME\n"
     "  korvane-ctl functions FAMILY       # the function words of set ... button\n";
 
 // ---- Words ---------------------------------------------------------------------------
@@ -78,19 +82,54 @@ bool SplitOptions(const Args& args, std::size_t first, Args* positional,
 }
 
 std::unique_ptr<FamilyController> MakeController(assign::DeviceFamily family,
-                                                 const LanguageTexts& texts) {
-  return MakeMouse48xxController(family, *devicelib::DLLFunctionManager::GetInstance(),
-                                 texts.Lookup());
+                                                 const LanguageTexts& texts,
+                                                 devicelib::DLLFunctionManager& dll) {
+  using Maker = std::unique_ptr<FamilyController> (*)(
+      assign::DeviceFamily, devicelib::DLLFunctionManager&, assign::TextLookup);
+  constexpr Maker kMakers[] = {MakeMouse48xxController, MakeMouse27QController,
+                               MakeKeyboardK58Controller};
+  for (const Maker make : kMakers) {
+    if (auto controller = make(family, dll, texts.Lookup())) return controller;
+  }
+  return nullptr;
 }
 
+// The device library of `family` alone: a command drives one family, and every library
+// loaded costs its start-up (loading and relocation) on each run.
+std::unique_ptr<devicelib::DLLFunctionManager> LoadLibraryOf(assign::DeviceFamily family) {
+  // The load order lists the libraries in the order of the families.
+  const devicelib::DeviceLibrary library =
+      devicelib::kLibraryLoadOrder[static_cast<std::size_t>(family)].library;
+  return std::make_unique<devicelib::DLLFunctionManager>(platform::SystemLibraryLoader(),
+                                                         std::span(&library, 1));
+}
+static_assert(
+    devicelib::kLibraryLoadOrder[static_cast<std::size_t>(assign::DeviceFamily::k27QDriver)]
+        .library == devicelib::DeviceLibrary::k27QDriver);
+static_assert(devicelib::kLibraryLoadOrder[static_cast<std::size_t>(assign::DeviceFamily::k4890)]
+                  .library == devicelib::DeviceLibrary::k4890);
+
+// Refusals of the words (a value out of range, a setting the family lacks, an unknown
+// function or name) are usage errors: nothing reached the device.
 int Report(std::ostream& out, std::ostream& err, const Outcome& outcome) {
+  if (outcome.refused) {
+    err << "korvane-ctl: " << outcome.message << "\n";
+    return kExitUsage;
+  }
   (outcome.ok ? out : err) << outcome.message << "\n";
   return outcome.ok ? kExitOk : kExitDevice;
+}
+
+std::optional<bool> OnOff(const std::string& text) {
+  if (text == "on") return true;
+  if (text == "off") return false;
+  return std::nullopt;
 }
 
 // A family's controller, connected, or the exit status that ends the command.
 struct Session {
   LanguageTexts texts;
+  std::unique_ptr<devicelib::DLLFunctionManager> dll;  // outlives the controller
   std::unique_ptr<FamilyController> controller;
   int failure = kExitOk;
 };
@@ -145,7 +184,8 @@ int CommandRunner::List() {
   LanguageTexts texts;
   for (const auto& entry : base::kFamilyNames) {
     const assign::DeviceFamily family = *assign::ParseDeviceFamily(entry.name);
-    std::unique_ptr<FamilyController> controller = MakeController(family, texts);
+    std::unique_ptr<FamilyController> controller =
+        MakeController(family, texts, *devicelib::DLLFunctionManager::GetInstance());
     std::string state = "not driven by korvane-ctl";
     if (controller) state = controller->Read() ? "connected" : "not connected";
     out_ << entry.name << " " << state << "\n";
@@ -159,13 +199,18 @@ static Session Open(const std::string& family_word, const std::filesystem::path&
   Session session;
   const assign::DeviceFamily family = *assign::ParseDeviceFamily(family_word);
   session.texts.Load(language);
-  session.controller = MakeController(family, session.texts);
+  session.dll = LoadLibraryOf(family);
+  session.controller = MakeController(family, session.texts, *session.dll);
   if (!session.controller) {
     err << "korvane-ctl: " << assign::FamilyName(family)
         << " devices are not driven by korvane-ctl yet\n";
     session.failure = kExitDevice;
   } else if (!session.controller->Read()) {
-    err << "korvane-ctl: no " << assign::FamilyName(family) << " device answers\n";
+    if (!session.controller->ReadNote().empty()) {
+      err << "korvane-ctl: " << session.controller->ReadNote() << "\n";
+    } else {
+      err << "korvane-ctl: no " << assign::FamilyName(family) << " device answers\n";
+    }
     session.failure = kExitDevice;
   }
   return session;
@@ -252,8 +297,10 @@ int CommandRunner::Set(const Args& args) {
     action = [hz](FamilyController& c) { return c.SetReportRate(*hz); };
   } else if (setting == "led") {
     const auto mode = values.size() == 1 ? Number(values[0]) : std::nullopt;
-    if (!mode || !known_options({"--speed", "--brightness"})) {
-      return Usage("set FAMILY led MODE [--speed N] [--brightness full|half]");
+    if (!mode || !known_options({"--speed", "--brightness", "--status", "--sync", "--profile"})) {
+      return Usage(
+          "set FAMILY led MODE [--speed N] [--brightness full|half|0-255] [--status on|off] "
+          "[--sync on|off] [--profile N]");
     }
     LedRequest request;
     request.mode = *mode;
@@ -262,8 +309,24 @@ int CommandRunner::Set(const Args& args) {
       if (!request.speed) return Usage("--speed takes a number");
     }
     if (auto text = option("--brightness")) {
-      if (*text != "full" && *text != "half") return Usage("--brightness takes full or half");
-      request.full_brightness = *text == "full";
+      if (*text == "full" || *text == "half") {
+        request.full_brightness = *text == "full";
+      } else {
+        request.brightness_level = Number(*text);
+        if (!request.brightness_level) return Usage("--brightness takes full, half or 0-255");
+      }
+    }
+    if (auto text = option("--status")) {
+      request.on = OnOff(*text);
+      if (!request.on) return Usage("--status takes on or off");
+    }
+    if (auto text = option("--sync")) {
+      request.sync = OnOff(*text);
+      if (!request.sync) return Usage("--sync takes on or off");
+    }
+    if (auto text = option("--profile")) {
+      request.profile = Number(*text);
+      if (!request.profile) return Usage("--profile takes a profile number");
     }
     action = [request](FamilyController& c) { return c.SetLed(request); };
   } else if (button) {
@@ -274,7 +337,7 @@ int CommandRunner::Set(const Args& args) {
     for (std::size_t i = 5; i < args.size(); ++i) words += (i > 5 ? " " : "") + args[i];
     action = [this, profile, n, words](FamilyController& c) -> Outcome {
       const ParsedFunction parsed = c.Words().Parse(words);
-      if (!parsed.function) return {false, parsed.error + "; nothing was written"};
+      if (!parsed.function) return Outcome::Refusal(parsed.error);
       return c.SetButton(*profile, *n, *parsed.function);
     };
   } else {
@@ -283,13 +346,7 @@ int CommandRunner::Set(const Args& args) {
 
   Session session = Open(args[1], options_.language_file, err_);
   if (!session.controller || session.failure != kExitOk) return session.failure;
-  const Outcome outcome = action(*session.controller);
-  // Refusals of the words (unknown function) are usage errors: nothing reached the device.
-  if (!outcome.ok && outcome.message.find("nothing was written") != std::string::npos) {
-    err_ << "korvane-ctl: " << outcome.message << "\n";
-    return kExitUsage;
-  }
-  return Report(out_, err_, outcome);
+  return Report(out_, err_, action(*session.controller));
 }
 
 int CommandRunner::Image(const Args& args) {
@@ -315,10 +372,16 @@ int CommandRunner::Image(const Args& args) {
 int CommandRunner::Macros(const Args& args) {
   const bool list = args.size() == 3 && args[2] == "list";
   const bool remove = args.size() == 4 && args[2] == "delete";
-  if (!list && !remove) return Usage("macros FAMILY list | delete NAME");
+  const bool upload = args.size() == 5 && args[2] == "upload";
+  if (!list && !remove && !upload) {
+    return Usage("macros FAMILY list | delete NAME | upload FILE.hex NAME");
+  }
   Session session = Open(args[1], options_.language_file, err_);
   if (!session.controller || session.failure != kExitOk) return session.failure;
   if (remove) return Report(out_, err_, session.controller->DeleteMacro(args[3]));
+  if (upload) {
+    return Report(out_, err_, session.controller->UploadMacro(args[3], args[4]));
+  }
   const DeviceView view = session.controller->View();
   if (!view.macros) {
     err_ << "korvane-ctl: " << assign::FamilyName(view.family) << " has no device macro list\n";

@@ -18,9 +18,13 @@ struct StageView {
 };
 
 struct LedView {
+  std::optional<int> profile;  // K58: the profile this lighting belongs to, 1-based
   int mode = 0;
   std::optional<int> speed;
-  std::optional<std::string> brightness;  // "full" or "half"
+  std::optional<std::string> brightness;  // mice: "full" or "half"
+  std::optional<int> brightness_level;    // K58: the slider value
+  std::optional<bool> on;                 // 27Q families: the LED status
+  std::optional<bool> sync;               // K58
 };
 
 struct DeviceView {
@@ -33,6 +37,7 @@ struct DeviceView {
   std::vector<StageView> stages;
   std::optional<int> report_rate_hz;
   std::optional<LedView> led;
+  std::vector<LedView> profile_leds;               // K58: the lighting of each profile
   std::vector<std::vector<std::string>> buttons;   // per profile: the words of each button
   std::optional<std::vector<std::string>> macros;  // names of the macros in the device
 };

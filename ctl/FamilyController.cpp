@@ -1,11 +1,14 @@
 // The refusals of settings a family does not have.
 #include "ctl/FamilyController.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace korvane::ctl {
 
 Outcome FamilyController::Refuse(std::string_view what) const {
-  return {false, std::string(assign::FamilyName(Family())) + " cannot " + std::string(what) +
-                     "; nothing was written"};
+  return Outcome::Refusal(std::string(assign::FamilyName(Family())) + " cannot " +
+                          std::string(what));
 }
 
 Outcome FamilyController::SetProfile(int) {
@@ -40,6 +43,92 @@ Outcome FamilyController::UploadMacro(const std::filesystem::path&, const std::s
 }
 Outcome FamilyController::DeleteMacro(const std::string&) {
   return Refuse("delete macros");
+}
+
+namespace {
+// A DPI stage's step is the position of its slider.
+constexpr int kMaxStep = 255;
+constexpr int kMaxColour = 255;
+}  // namespace
+
+bool FamilyController::Connected(config::ReadOutcome outcome) {
+  read_note_.clear();
+  if (outcome == config::ReadOutcome::kRestoredDefaults) {
+    // The device sequence has already sent default configuration 1, as the page does.
+    read_note_ = "the " + std::string(assign::FamilyName(Family())) +
+                 " device held no usable configuration; its default configuration 1 was "
+                 "sent to it (run the command again)";
+  }
+  return config::IsConnected(outcome);
+}
+
+Outcome FamilyController::OutOfRange(std::string_view what, int low, int high) {
+  return Outcome::Refusal(std::string(what) + " must be " + std::to_string(low) + "-" +
+                          std::to_string(high));
+}
+
+std::optional<Outcome> FamilyController::CheckDpi(int stage, int stages, int step,
+                                                  const std::optional<Colour>& colour) {
+  if (stage < 1 || stage > stages) return OutOfRange("stage", 1, stages);
+  if (step < 0 || step > kMaxStep) return OutOfRange("step", 0, kMaxStep);
+  if (colour &&
+      std::any_of(colour->begin(), colour->end(), [](int c) { return c < 0 || c > kMaxColour; })) {
+    return Outcome::Refusal("colour must be RRGGBB");
+  }
+  return std::nullopt;
+}
+
+Outcome FamilyController::Checked(bool connected, bool same, const std::string& now) {
+  if (!connected) return {false, "the device did not answer after the write"};
+  return {same, (same ? "written: " : "the device kept: ") + now};
+}
+
+config::DpiStage FamilyController::WithStage(config::DpiStage stage, int step,
+                                             const std::optional<Colour>& colour) {
+  stage.step = step;
+  if (colour) {
+    stage.red = (*colour)[0];
+    stage.green = (*colour)[1];
+    stage.blue = (*colour)[2];
+  }
+  return stage;
+}
+
+Outcome FamilyController::StageChecked(bool connected, const std::vector<config::DpiStage>& now,
+                                       int stage, const config::DpiStage& wanted) {
+  const bool held = stage >= 1 && static_cast<int>(now.size()) >= stage;
+  const config::DpiStage shown = held ? now[stage - 1] : config::DpiStage{};
+  return Checked(connected, held && shown == wanted,
+                 "stage " + std::to_string(stage) + ": step " + std::to_string(shown.step) +
+                     ", colour " + ColourText({shown.red, shown.green, shown.blue}));
+}
+
+std::string FamilyController::ColourText(const Colour& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02x%02x%02x", c[0] & 0xFF, c[1] & 0xFF, c[2] & 0xFF);
+  return text;
+}
+
+std::string FamilyController::StatusText(config::WriteStatus status) {
+  switch (status) {
+    case config::WriteStatus::kDone:
+      return "done";
+    case config::WriteStatus::kNotConnected:
+      return "the device is not connected";
+    case config::WriteStatus::kFileMissing:
+      return "the file cannot be read";
+    case config::WriteStatus::kFileTooLong:
+      return "the file is longer than a configuration image";
+    case config::WriteStatus::kDeviceFailed:
+      return "the device refused the transfer";
+    case config::WriteStatus::kFileWriteFailed:
+      return "the file cannot be written";
+    case config::WriteStatus::kUnknownCode:
+      return "unknown write";
+    case config::WriteStatus::kNotReadBack:
+      return "the device did not answer afterwards";
+  }
+  return "failed";
 }
 
 }  // namespace korvane::ctl

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assign/KeyFunction.h"
+#include "config/ConfigRecords.h"
+#include "config/SequenceTypes.h"
 #include "ctl/DeviceView.h"
 #include "ctl/FunctionWords.h"
 
@@ -21,15 +24,35 @@ namespace korvane::ctl {
 struct Outcome {
   bool ok = false;
   std::string message;  // what the device accepted, or why nothing was written
+  // The words were refused before anything reached the device (a usage error).
+  bool refused = false;
+
+  static Outcome Refusal(std::string why) {
+    return {false, std::move(why) + "; nothing was written", true};
+  }
 };
 
 using Colour = std::array<int, 3>;
 
+// One lighting change; each family takes the parts it has and refuses the others.
 struct LedRequest {
   int mode = 0;
   std::optional<int> speed;
-  std::optional<bool> full_brightness;
+  std::optional<bool> full_brightness;  // mice: "full" or "half"
+  std::optional<int> brightness_level;  // K58: the brightness slider 0-255
+  std::optional<bool> on;               // 27Q families: the LED status option
+  std::optional<bool> sync;             // K58: the sync option
+  std::optional<int> profile;           // K58: the profile whose lighting changes (1-based)
 };
+
+// The row of `family` in a controller's family table (rows with a `family` field), or null.
+template <class Row, std::size_t N>
+const Row* FindFamilyRow(const Row (&rows)[N], assign::DeviceFamily family) {
+  for (const Row& row : rows) {
+    if (row.family == family) return &row;
+  }
+  return nullptr;
+}
 
 class FamilyController {
  public:
@@ -37,6 +60,9 @@ class FamilyController {
 
   // Opens and reads the device; false when it does not answer.
   virtual bool Read() = 0;
+  // Why the last read failed when the device did answer (it held no usable configuration
+  // and was given its default); empty otherwise.
+  const std::string& ReadNote() const { return read_note_; }
   virtual DeviceView View() const = 0;
   // The function words of this device (its macros and fire slots included).
   virtual FunctionWords Words() const = 0;
@@ -57,6 +83,27 @@ class FamilyController {
   // "27q cannot set the report rate"
   Outcome Refuse(std::string_view what) const;
   virtual assign::DeviceFamily Family() const = 0;
+  // True for a read that left the device connected; notes a restored default.
+  bool Connected(config::ReadOutcome outcome);
+
+  // Checks shared by the families: the result of a refused value, and the words of a stage
+  // and its colour before anything is sent.
+  static Outcome OutOfRange(std::string_view what, int low, int high);
+  static std::optional<Outcome> CheckDpi(int stage, int stages, int step,
+                                         const std::optional<Colour>& colour);
+  // After the device was read back: `same` says whether it holds what was asked.
+  static Outcome Checked(bool connected, bool same, const std::string& now);
+  // Gives `stage` the step and the colour (when one was asked for) and returns it.
+  static config::DpiStage WithStage(config::DpiStage stage, int step,
+                                    const std::optional<Colour>& colour);
+  // After the device was read back: does stage `stage` (1-based) of `now` hold `wanted`?
+  static Outcome StageChecked(bool connected, const std::vector<config::DpiStage>& now, int stage,
+                              const config::DpiStage& wanted);
+  static std::string StatusText(config::WriteStatus status);
+  static std::string ColourText(const Colour& colour);
+
+ private:
+  std::string read_note_;
 };
 
 }  // namespace korvane::ctl

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <unordered_set>
 #include <utility>
 
 #include "assign/KeyCodes.h"
 #include "assign/KeyFunctionDescriber.h"
+#include "assign/KeyboardKeyDescriber.h"
 #include "assign/MacroNameSource.h"
 
 namespace korvane::ctl {
@@ -30,6 +32,9 @@ constexpr unsigned kConsumerUsages = 0x400;
 constexpr std::uint8_t kRapidFireBit = 0x10;
 constexpr std::uint8_t kRapidContinuousBit = 0x80;
 constexpr int kMaxKeysPerFunction48xx = 2;
+// The bytes after "raw": a mouse function has four, a K58 key code one.
+constexpr int kRawBytesMouse = 4;
+constexpr int kRawBytesK58 = 1;
 
 // Types whose names hold more than one byte: handled by their own candidates or parsers.
 bool BuiltElsewhere(DeviceFamily family, std::uint8_t type) {
@@ -78,17 +83,17 @@ class MacroNames final : public assign::MacroNameSource {
   const std::vector<DeviceMacroRef>& macros_;
 };
 
-std::optional<KeyFunction> ParseRaw(std::string_view text) {
-  std::uint8_t bytes[4] = {};
+std::optional<KeyFunction> ParseRaw(std::string_view text, int count) {
+  std::uint8_t bytes[kRawBytesMouse] = {};
   const char* at = text.data();
   const char* end = text.data() + text.size();
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < count; ++i) {
     unsigned value = 0;
     const auto [next, error] = std::from_chars(at, end, value);
     if (error != std::errc() || value > 255) return std::nullopt;
     bytes[i] = static_cast<std::uint8_t>(value);
     at = next;
-    if (i < 3) {
+    if (i + 1 < count) {
       if (at == end || *at != ',') return std::nullopt;
       ++at;
     }
@@ -101,16 +106,30 @@ std::optional<KeyFunction> ParseRaw(std::string_view text) {
 
 FunctionWords::FunctionWords(DeviceFamily family, assign::TextLookup texts, bool strip_model,
                              std::vector<config::FireSlot> fire_slots,
-                             std::vector<DeviceMacroRef> macros)
+                             std::vector<DeviceMacroRef> macros, std::vector<std::uint8_t> key_map)
     : family_(family),
       texts_(std::move(texts)),
       strip_model_(strip_model),
       fire_slots_(std::move(fire_slots)),
-      macros_(std::move(macros)) {
-  CollectCandidates();
+      macros_(std::move(macros)),
+      key_map_(std::move(key_map)) {}
+
+bool FunctionWords::IsMacro(const KeyFunction& function) const {
+  if (family_ == DeviceFamily::kK58) {
+    return function.type >= assign::kKeyboardMacroFirst &&
+           function.type < assign::kKeyboardMacroFirst + assign::kKeyboardMacroCount;
+  }
+  return assign::Is48xx(family_) && function.type == assign::type48xx::kStoredMacro &&
+         function != assign::BuiltInLeftClickMacro(family_, strip_model_);
 }
 
 std::string FunctionWords::DescribeText(const KeyFunction& function) const {
+  if (family_ == DeviceFamily::kK58) {
+    MacroNames macros(macros_);
+    return assign::DescribeKeyboardKeyCode(function.type, key_map_, assign::KeyboardLayout::kQwerty,
+                                           &macros)
+        .text;
+  }
   // Describing teaches fire slots; a copy keeps the device's own slots untouched.
   std::vector<config::FireSlot> slots = fire_slots_;
   MacroNames macros(macros_);
@@ -123,9 +142,7 @@ std::string FunctionWords::DescribeText(const KeyFunction& function) const {
 }
 
 std::string FunctionWords::Describe(const KeyFunction& function) const {
-  const bool stored_macro = assign::Is48xx(family_) &&
-                            function.type == assign::type48xx::kStoredMacro &&
-                            function != assign::BuiltInLeftClickMacro(family_, strip_model_);
+  const bool stored_macro = IsMacro(function);
   const std::string text = DescribeText(function);
   if (stored_macro && !text.empty()) return std::string(kMacroWord) + " " + text;
   // A name that parses back to another function would not survive a round trip.
@@ -133,33 +150,52 @@ std::string FunctionWords::Describe(const KeyFunction& function) const {
     const ParsedFunction back = Parse(text);
     if (back.function && *back.function == function) return text;
   }
-  return std::string(kRawWord) + " " + std::to_string(function.type) + "," +
-         std::to_string(function.param1) + "," + std::to_string(function.param2) + "," +
+  std::string raw = std::string(kRawWord) + " " + std::to_string(function.type);
+  if (family_ == DeviceFamily::kK58) return raw;
+  return raw + "," + std::to_string(function.param1) + "," + std::to_string(function.param2) + "," +
          std::to_string(function.param3);
 }
 
-void FunctionWords::Collect(const KeyFunction& candidate) {
-  const std::string text = DescribeText(candidate);
-  if (text.empty()) return;
-  const std::string folded = Fold(text);
-  for (const auto& named : named_) {
-    if (Fold(named.name) == folded) return;  // the first function of a name wins
+const std::vector<FunctionWords::Named>& FunctionWords::Table() const {
+  if (!named_) {
+    named_.emplace();
+    CollectCandidates(*named_);
   }
-  named_.push_back({text, candidate});
+  return *named_;
 }
 
-void FunctionWords::CollectCandidates() {
-  if (!assign::Is48xx(family_) && !assign::Is27Q(family_)) return;
+void FunctionWords::Collect(const KeyFunction& candidate, std::vector<Named>& table) const {
+  std::string text = DescribeText(candidate);
+  if (!text.empty()) table.push_back({std::move(text), candidate});
+}
+
+void FunctionWords::CollectCandidates(std::vector<Named>& table) const {
+  if (family_ == DeviceFamily::kK58) {
+    for (int code = 0; code < kByteValues; ++code) {
+      const KeyFunction candidate{static_cast<std::uint8_t>(code), 0, 0, 0};
+      if (!IsMacro(candidate)) Collect(candidate, table);  // macros go by "macro NAME"
+    }
+  } else if (assign::Is48xx(family_) || assign::Is27Q(family_)) {
+    CollectMouseCandidates(table);
+  }
+  // The first function of a name wins.
+  std::unordered_set<std::string> seen;
+  std::erase_if(table,
+                [&seen](const Named& named) { return !seen.insert(Fold(named.name)).second; });
+}
+
+void FunctionWords::CollectMouseCandidates(std::vector<Named>& table) const {
   for (int type = 0; type < kTypeCount; ++type) {
     if (BuiltElsewhere(family_, static_cast<std::uint8_t>(type))) continue;
     for (int param1 = 0; param1 < kByteValues; ++param1) {
-      Collect({static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(param1), 0, 0});
+      Collect({static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(param1), 0, 0}, table);
     }
   }
   for (unsigned usage = 0; usage < kConsumerUsages; ++usage) {
     if (assign::ConsumerUsageTextId(usage).empty()) continue;
     Collect({assign::type48xx::kConsumer, static_cast<std::uint8_t>(usage >> 8),
-             static_cast<std::uint8_t>(usage & 0xFF), 0});
+             static_cast<std::uint8_t>(usage & 0xFF), 0},
+            table);
   }
   if (assign::Is48xx(family_)) {
     // A rapid-fire button carries its slot's count and interval, as the fire update writes it.
@@ -169,27 +205,30 @@ void FunctionWords::CollectCandidates() {
       Collect({assign::type48xx::kRapidFire,
                static_cast<std::uint8_t>(count | kRapidFireBit | continuous),
                static_cast<std::uint8_t>((slot.interval >> 8) & 0xFF),
-               static_cast<std::uint8_t>(slot.interval & 0xFF)});
+               static_cast<std::uint8_t>(slot.interval & 0xFF)},
+              table);
     }
-    Collect(assign::BuiltInLeftClickMacro(family_, strip_model_));
+    Collect(assign::BuiltInLeftClickMacro(family_, strip_model_), table);
   }
 }
 
 std::vector<std::string> FunctionWords::Names() const {
   std::vector<std::string> names;
-  for (const auto& named : named_) names.push_back(named.name);
+  for (const auto& named : Table()) names.push_back(named.name);
   return names;
 }
 
 std::optional<KeyFunction> FunctionWords::FindName(std::string_view words) const {
   const std::string folded = Fold(words);
-  for (const auto& named : named_) {
+  for (const auto& named : Table()) {
     if (Fold(named.name) == folded) return named.function;
   }
   return std::nullopt;
 }
 
 std::optional<KeyFunction> FunctionWords::ParseKeys(std::string_view words) const {
+  // A keyboard key plays one code of the key map; its names are in the table.
+  if (family_ == DeviceFamily::kK58) return FindName(words);
   constexpr std::pair<assign::ModifierMask, std::string_view> kModifiers[] = {
       {assign::modifier::kCtrl, "ctrl"},
       {assign::modifier::kShift, "shift"},
@@ -226,10 +265,14 @@ std::optional<KeyFunction> FunctionWords::ParseKeys(std::string_view words) cons
 }
 
 std::optional<KeyFunction> FunctionWords::ParseMacro(std::string_view name) const {
-  if (!assign::Is48xx(family_)) return std::nullopt;
+  if (!HasMacroWords()) return std::nullopt;
   const std::string folded = Fold(name);
   for (const auto& macro : macros_) {
     if (Fold(macro.name) != folded) continue;
+    if (family_ == DeviceFamily::kK58) {
+      return KeyFunction{static_cast<std::uint8_t>(assign::kKeyboardMacroFirst + macro.id), 0, 0,
+                         0};
+    }
     return KeyFunction{assign::type48xx::kStoredMacro, static_cast<std::uint8_t>(macro.id >> 8),
                        static_cast<std::uint8_t>(macro.id & 0xFF), 0};
   }
@@ -238,17 +281,19 @@ std::optional<KeyFunction> FunctionWords::ParseMacro(std::string_view name) cons
 
 std::string FunctionWords::Refusal(std::string_view words) const {
   std::string text = "unknown function \"" + std::string(words) + "\"; accepted: ";
-  for (const auto& named : named_) text += "\"" + named.name + "\", ";
-  text += "key KEYS (e.g. key Ctrl+Shift+A), mouse left|right|middle|back|forward";
-  if (assign::Is48xx(family_)) {
-    text += ", macro NAME (";
+  for (const auto& named : Table()) text += "\"" + named.name + "\", ";
+  if (family_ != DeviceFamily::kK58) {
+    text += "key KEYS (e.g. key Ctrl+Shift+A), mouse left|right|middle|back|forward, ";
+  }
+  if (HasMacroWords()) {
+    text += "macro NAME (";
     if (macros_.empty()) text += "the device holds no macros";
     for (std::size_t i = 0; i < macros_.size(); ++i) {
       text += (i ? ", " : "") + macros_[i].name;
     }
-    text += ")";
+    text += "), ";
   }
-  text += ", raw T,P1,P2,P3";
+  text += family_ == DeviceFamily::kK58 ? "raw CODE" : "raw T,P1,P2,P3";
   return text;
 }
 
@@ -261,8 +306,12 @@ ParsedFunction FunctionWords::Parse(std::string_view words) const {
     return {std::nullopt, Refusal(words)};
   }
   if (const auto rest = After(words, kRawWord)) {
-    if (auto function = ParseRaw(*rest)) return {function, {}};
-    return {std::nullopt, "raw takes four bytes 0-255: raw T,P1,P2,P3"};
+    const bool k58 = family_ == DeviceFamily::kK58;
+    if (auto function = ParseRaw(*rest, k58 ? kRawBytesK58 : kRawBytesMouse)) {
+      return {function, {}};
+    }
+    return {std::nullopt, k58 ? "raw takes one code 0-255: raw CODE"
+                              : "raw takes four bytes 0-255: raw T,P1,P2,P3"};
   }
   if (const auto rest = After(words, kKeyWord)) {
     if (auto function = ParseKeys(*rest)) return {function, {}};

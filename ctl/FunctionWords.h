@@ -13,8 +13,17 @@
 //   "mouse left"             "Left button" (the word "button" may be left out)
 //   "macro NAME"             48xx: stored macro of that name in the device
 //   "raw 2,1,4,0"            the four bytes as they stand (for functions without a name)
+//
+// The K58 keyboard has one code byte per key instead of four function bytes (held in the
+// type byte of a KeyFunction): its words are the key map names of assign/ ("A", "Mute",
+// a combination of its table such as "Ctrl+C"), "macro NAME" for the keyboard's six
+// macros, and "raw CODE".
+//
+// The table from names back to functions describes every candidate function (about
+// 9,000 for a mouse); it is built on first use, by Parse and Names only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,8 +50,11 @@ struct ParsedFunction {
 
 class FunctionWords {
  public:
+  // `key_map` (K58): a profile record of the keyboard, whose combination table names the
+  // combination codes; empty leaves them without names.
   FunctionWords(assign::DeviceFamily family, assign::TextLookup texts, bool strip_model,
-                std::vector<config::FireSlot> fire_slots, std::vector<DeviceMacroRef> macros);
+                std::vector<config::FireSlot> fire_slots, std::vector<DeviceMacroRef> macros,
+                std::vector<std::uint8_t> key_map = {});
 
   // The words of `function`, as `Parse` takes them back.
   std::string Describe(const assign::KeyFunction& function) const;
@@ -60,8 +72,15 @@ class FunctionWords {
   };
 
   std::string DescribeText(const assign::KeyFunction& function) const;
-  void Collect(const assign::KeyFunction& candidate);
-  void CollectCandidates();
+  bool IsMacro(const assign::KeyFunction& function) const;
+  const std::vector<Named>& Table() const;
+  void Collect(const assign::KeyFunction& candidate, std::vector<Named>& table) const;
+  void CollectCandidates(std::vector<Named>& table) const;
+  void CollectMouseCandidates(std::vector<Named>& table) const;
+  // 48xx and K58 buttons may play a macro the device holds, named "macro NAME".
+  bool HasMacroWords() const {
+    return assign::Is48xx(family_) || family_ == assign::DeviceFamily::kK58;
+  }
   std::optional<assign::KeyFunction> FindName(std::string_view words) const;
   std::optional<assign::KeyFunction> ParseKeys(std::string_view words) const;
   std::optional<assign::KeyFunction> ParseMacro(std::string_view name) const;
@@ -72,7 +91,8 @@ class FunctionWords {
   bool strip_model_;
   std::vector<config::FireSlot> fire_slots_;
   std::vector<DeviceMacroRef> macros_;
-  std::vector<Named> named_;
+  std::vector<std::uint8_t> key_map_;
+  mutable std::optional<std::vector<Named>> named_;  // built by Table()
 };
 
 }  // namespace korvane::ctl

@@ -19,6 +19,7 @@
 #include "macros/DeviceMacroList.h"
 #include "macros/DeviceMacroOperations48xx.h"
 #include "macros/FileMacroList.h"
+#include "macros/MacroFileStore.h"
 
 namespace korvane::ctl {
 namespace {
@@ -43,7 +44,6 @@ constexpr int kImport = 11;
 
 // Stage to write meaning "the count and current stage only".
 constexpr int kCountAndCurrentOnly = -1;
-constexpr int kMaxStep = 255;
 constexpr int kMaxLedMode = 6;
 constexpr int kMaxLedSpeed = 255;
 constexpr int kFullBrightness = 1;
@@ -63,41 +63,6 @@ constexpr Family48xx kFamilies48xx[] = {
     {DeviceFamily::k4890, 0x4890, 2, false, {9, 14, 15}},
 };
 
-const Family48xx* FindFamily(DeviceFamily family) {
-  for (const auto& entry : kFamilies48xx) {
-    if (entry.family == family) return &entry;
-  }
-  return nullptr;
-}
-
-std::string ColourText(const Colour& c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02x%02x%02x", c[0] & 0xFF, c[1] & 0xFF, c[2] & 0xFF);
-  return text;
-}
-
-std::string StatusText(config::WriteStatus status) {
-  switch (status) {
-    case config::WriteStatus::kDone:
-      return "done";
-    case config::WriteStatus::kNotConnected:
-      return "the device is not connected";
-    case config::WriteStatus::kFileMissing:
-      return "the file cannot be read";
-    case config::WriteStatus::kFileTooLong:
-      return "the file is longer than a configuration image";
-    case config::WriteStatus::kDeviceFailed:
-      return "the device refused the transfer";
-    case config::WriteStatus::kFileWriteFailed:
-      return "the file cannot be written";
-    case config::WriteStatus::kUnknownCode:
-      return "unknown write";
-    case config::WriteStatus::kNotReadBack:
-      return "the device did not answer afterwards";
-  }
-  return "failed";
-}
-
 // ---- Controller ----------------------------------------------------------------------
 
 template <class Device, class Store, class Table>
@@ -111,10 +76,15 @@ class Mouse48xxController final : public FamilyController {
     store_.vendor_id = kVendorId48xx;
     store_.product_id = family.product_id;
     store_.key_count = config::kMaxShownKeys;
+    // A read that finds no usable configuration sends the held default (4870); the
+    // command line holds default 1 until a restore chooses another.
+    if constexpr (requires(Device & d) { d.SetImagePath(d.DefaultPath(1)); }) {
+      device_.SetImagePath(device_.DefaultPath(1));
+    }
   }
 
   bool Read() override {
-    connected_ = config::IsConnected(device_.ReadDevice());
+    connected_ = Connected(device_.ReadDevice());
     return connected_;
   }
 
@@ -168,25 +138,14 @@ class Mouse48xxController final : public FamilyController {
 
   Outcome SetDpi(int stage, int step, std::optional<Colour> colour) override {
     const int stages = static_cast<int>(store_.dpi_stages.size());
-    if (stage < 1 || stage > stages) return OutOfRange("stage", 1, stages);
-    if (step < 0 || step > kMaxStep) return OutOfRange("step", 0, kMaxStep);
-    if (colour &&
-        std::any_of(colour->begin(), colour->end(), [](int c) { return c < 0 || c > 255; })) {
-      return {false, "colour must be RRGGBB; nothing was written"};
-    }
-    config::DpiStage& target = store_.dpi_stages[stage - 1];
-    target.step = step;
-    if (colour) target.red = (*colour)[0], target.green = (*colour)[1], target.blue = (*colour)[2];
-    const config::DpiStage wanted = target;
+    if (auto refused = CheckDpi(stage, stages, step, colour)) return *refused;
+    const config::DpiStage wanted = WithStage(store_.dpi_stages[stage - 1], step, colour);
+    store_.dpi_stages[stage - 1] = wanted;
     config::MouseWriteRequest request;
     request.code = code::kSensitivity;
     request.stage_to_write = stage;
     Write(request);
-    const bool same = static_cast<int>(store_.dpi_stages.size()) >= stage &&
-                      store_.dpi_stages[stage - 1] == wanted;
-    const config::DpiStage& now = same ? wanted : StageOr(stage - 1);
-    return Check(same, "stage " + std::to_string(stage) + ": step " + std::to_string(now.step) +
-                           ", colour " + ColourText({now.red, now.green, now.blue}));
+    return StageChecked(connected_, store_.dpi_stages, stage, wanted);
   }
 
   Outcome SetStages(int count, std::optional<int> current) override {
@@ -207,8 +166,7 @@ class Mouse48xxController final : public FamilyController {
 
   Outcome SetReportRate(int hz) override {
     const std::optional<int> index = ReportRateIndex(hz);
-    if (!index)
-      return {false, "report rate must be " + ReportRateChoices() + "; nothing was written"};
+    if (!index) return Outcome::Refusal("report rate must be " + ReportRateChoices());
     store_.report_rate = *index;
     const bool back = WriteAndWaitForReset(code::kReportRate);
     if (!back) return {false, "the device did not come back after the report-rate change"};
@@ -225,6 +183,10 @@ class Mouse48xxController final : public FamilyController {
       return OutOfRange("LED speed", 0, kMaxLedSpeed);
     }
     if (request.full_brightness && !HasBrightness()) return Refuse("set the LED brightness");
+    if (request.brightness_level) return Refuse("set a brightness level (full or half)");
+    if (request.on) return Refuse("switch the LED status");
+    if (request.sync) return Refuse("set the LED sync");
+    if (request.profile) return Refuse("set the lighting per profile");
     store_.led_mode = request.mode;
     if (request.speed) store_.led_speed = *request.speed;
     if (request.full_brightness) store_.led_brightness = *request.full_brightness ? 1 : 0;
@@ -288,9 +250,47 @@ class Mouse48xxController final : public FamilyController {
     return ImageWrite(request, "default configuration " + std::to_string(n) + " restored");
   }
 
+  Outcome UploadMacro(const std::filesystem::path& hex_file, const std::string& name) override {
+    macros::FileMacroList file;
+    if (!macros::LoadFileStore(family_.family, {}, hex_file, true, file)) {
+      return {false, "the macro file " + hex_file.string() + " cannot be read"};
+    }
+    macros::MacroEntryPtr entry;
+    std::string names;
+    for (const auto& each : file.entries) {
+      if (!entry && each->name == name) entry = each;
+      names += (names.empty() ? "\"" : ", \"") + each->name + "\"";
+    }
+    if (!entry) {
+      return Outcome::Refusal("the file holds no macro \"" + name + "\" (it holds: " +
+                              (names.empty() ? std::string("none") : names) + ")");
+    }
+    // Buttons find their macro by name; two macros of one name would leave it open which.
+    if (FindMacro(name)) {
+      return Outcome::Refusal("the device already holds a macro \"" + name +
+                              "\" (delete it first)");
+    }
+    switch (operations_.AppendDeviceMacro(entry)) {
+      case macros::AppendResult::kAppended:
+        return {true,
+                "macro \"" + name + "\" uploaded (device id " + std::to_string(entry->id) + ")"};
+      case macros::AppendResult::kDoesNotFit:
+        return Outcome::Refusal("macro \"" + name + "\" does not fit a device macro (" +
+                                std::to_string(entry->data.size()) + " bytes, at most " +
+                                std::to_string(macros::LayoutOf(family_.family).data_size) + ")");
+      case macros::AppendResult::kRefused:
+        return {false, "the device has no room for macro \"" + name + "\" (" +
+                           std::to_string(entry->data.size()) + " bytes); it holds " +
+                           std::to_string(device_list_.entries().size()) + " macros"};
+      case macros::AppendResult::kNotReadBack:
+        break;
+    }
+    return {false, "the device took macro \"" + name + "\" but does not list it afterwards"};
+  }
+
   Outcome DeleteMacro(const std::string& name) override {
     const macros::MacroEntryPtr entry = FindMacro(name);
-    if (!entry) return {false, "the device holds no macro \"" + name + "\"; nothing was written"};
+    if (!entry) return Outcome::Refusal("the device holds no macro \"" + name + "\"");
     const bool deleted = operations_.DeleteDeviceMacro(entry);
     Read();
     const bool gone = !FindMacro(name);
@@ -321,11 +321,6 @@ class Mouse48xxController final : public FamilyController {
   bool HasLedRate() const { return !StripModel(); }
   bool HasBrightness() const { return family_.brightness && !StripModel(); }
 
-  const config::DpiStage& StageOr(int index) const {
-    static const config::DpiStage kNone{};
-    return index < static_cast<int>(store_.dpi_stages.size()) ? store_.dpi_stages[index] : kNone;
-  }
-
   macros::MacroEntryPtr FindMacro(const std::string& name) const {
     for (const auto& entry : device_list_.entries()) {
       if (entry->name == name) return entry;
@@ -333,16 +328,7 @@ class Mouse48xxController final : public FamilyController {
     return nullptr;
   }
 
-  Outcome OutOfRange(std::string_view what, int low, int high) const {
-    return {false, std::string(what) + " must be " + std::to_string(low) + "-" +
-                       std::to_string(high) + "; nothing was written"};
-  }
-
-  // The device is read back; `same` says whether it holds what was asked.
-  Outcome Check(bool same, const std::string& now) const {
-    if (!connected_) return {false, "the device did not answer after the write"};
-    return {same, (same ? "written: " : "the device kept: ") + now};
-  }
+  Outcome Check(bool same, const std::string& now) const { return Checked(connected_, same, now); }
 
   void Write(int code) {
     config::MouseWriteRequest request;
@@ -374,7 +360,7 @@ class Mouse48xxController final : public FamilyController {
     config::MouseWriteRequest sent = request;
     sent.page_connected = connected_;
     const config::WriteOutcome outcome = device_.WriteDevice(sent);
-    if (!outcome.Ok()) return {false, "nothing was written: " + StatusText(outcome.status)};
+    if (!outcome.Ok()) return {false, "the image was not loaded: " + StatusText(outcome.status)};
     if (!WaitAndRead(outcome)) return {false, "the device did not come back after the transfer"};
     return {true, done};
   }
@@ -400,7 +386,7 @@ std::unique_ptr<FamilyController> Make(const Family48xx& family, const Table& dl
 std::unique_ptr<FamilyController> MakeMouse48xxController(DeviceFamily family,
                                                           devicelib::DLLFunctionManager& dll,
                                                           assign::TextLookup texts) {
-  const Family48xx* entry = FindFamily(family);
+  const Family48xx* entry = FindFamilyRow(kFamilies48xx, family);
   if (entry == nullptr) return nullptr;
   switch (family) {
     case DeviceFamily::k4820:

@@ -12,6 +12,30 @@ std::string ColourHex(const std::array<int, 3>& c) {
   return text;
 }
 
+nlohmann::json LedJson(const LedView& led) {
+  nlohmann::json out;
+  if (led.profile) out["profile"] = *led.profile;
+  out["mode"] = led.mode;
+  if (led.speed) out["speed"] = *led.speed;
+  if (led.brightness) out["brightness"] = *led.brightness;
+  if (led.brightness_level) out["brightness"] = *led.brightness_level;
+  if (led.on) out["status"] = *led.on ? "on" : "off";
+  if (led.sync) out["sync"] = *led.sync ? "on" : "off";
+  return out;
+}
+
+std::string LedText(const LedView& led) {
+  std::string text;
+  if (led.profile) text += "profile " + std::to_string(*led.profile) + " ";
+  text += "led mode " + std::to_string(led.mode);
+  if (led.speed) text += ", speed " + std::to_string(*led.speed);
+  if (led.brightness) text += ", brightness " + *led.brightness;
+  if (led.brightness_level) text += ", brightness " + std::to_string(*led.brightness_level);
+  if (led.on) text += *led.on ? ", status on" : ", status off";
+  if (led.sync) text += *led.sync ? ", sync on" : ", sync off";
+  return text + "\n";
+}
+
 }  // namespace
 
 nlohmann::json ViewToJson(const DeviceView& view) {
@@ -27,13 +51,13 @@ nlohmann::json ViewToJson(const DeviceView& view) {
                       {"step", view.stages[i].step},
                       {"colour", ColourHex(view.stages[i].colour)}});
   }
-  out["stages"] = stages;
+  if (!stages.empty()) out["stages"] = stages;
   if (view.report_rate_hz) out["report_rate"] = *view.report_rate_hz;
-  if (view.led) {
-    nlohmann::json led = {{"mode", view.led->mode}};
-    if (view.led->speed) led["speed"] = *view.led->speed;
-    if (view.led->brightness) led["brightness"] = *view.led->brightness;
-    out["led"] = led;
+  if (view.led) out["led"] = LedJson(*view.led);
+  if (!view.profile_leds.empty()) {
+    nlohmann::json leds = nlohmann::json::array();
+    for (const auto& led : view.profile_leds) leds.push_back(LedJson(led));
+    out["leds"] = leds;
   }
   out["buttons"] = view.buttons;
   if (view.macros) out["macros"] = *view.macros;
@@ -55,12 +79,8 @@ std::string ViewToText(const DeviceView& view) {
             ", colour " + ColourHex(view.stages[i].colour) + "\n";
   }
   if (view.report_rate_hz) text += "report-rate " + std::to_string(*view.report_rate_hz) + "\n";
-  if (view.led) {
-    text += "led mode " + std::to_string(view.led->mode);
-    if (view.led->speed) text += ", speed " + std::to_string(*view.led->speed);
-    if (view.led->brightness) text += ", brightness " + *view.led->brightness;
-    text += "\n";
-  }
+  if (view.led) text += LedText(*view.led);
+  for (const auto& led : view.profile_leds) text += LedText(led);
   for (std::size_t p = 0; p < view.buttons.size(); ++p) {
     text += "profile " + std::to_string(p + 1) + " buttons:\n";
     for (std::size_t b = 0; b < view.buttons[p].size(); ++b) {

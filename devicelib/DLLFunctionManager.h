@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "devicelib/EntryPointTables.h"
@@ -58,6 +59,9 @@ class DLLFunctionManager : public EntryPointsK58,
 
   // A separate manager that loads the libraries with `loader` (tests, tools).
   explicit DLLFunctionManager(platform::LibraryLoader& loader);
+  // A separate manager that loads only `libraries` (a tool that drives one family: every
+  // library costs its loading and relocation at start); the others stay unresolved.
+  DLLFunctionManager(platform::LibraryLoader& loader, std::span<const DeviceLibrary> libraries);
   // A separate manager that loads the libraries from one folder only.
   static std::unique_ptr<DLLFunctionManager> CreateFromFolder(const std::filesystem::path& folder);
 
@@ -71,6 +75,7 @@ class DLLFunctionManager : public EntryPointsK58,
 
  private:
   void LoadAll(platform::LibraryLoader& loader);
+  void LoadOne(platform::LibraryLoader& loader, const DeviceLibraryInfo& info);
 
   // One handle per library, indexed by DeviceLibrary; null when loading failed.
   std::array<std::unique_ptr<platform::LoadedLibrary>, kDeviceLibraryCount> modules_;

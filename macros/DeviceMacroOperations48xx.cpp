@@ -241,6 +241,30 @@ bool DeviceMacroOperations48xx::DeleteDeviceMacro(const MacroEntryPtr& entry) {
   return true;
 }
 
+AppendResult DeviceMacroOperations48xx::AppendDeviceMacro(const MacroEntryPtr& entry) {
+  const MacroFamilyLayout& layout = LayoutOf(family_);
+  // The device is handed one data field; what lies beyond it would be cut off.
+  if (!entry || entry->data.empty() || entry->data.size() > layout.data_size) {
+    return AppendResult::kDoesNotFit;
+  }
+  const std::vector<std::uint8_t> name = EncodeNameField(entry->name, layout.name_size);
+  const std::vector<std::uint8_t> data = DataBuffer(entry->data, layout.data_size);
+  const auto length = static_cast<std::int32_t>(entry->data.size());
+  if ((*calls_.set_macro)(kAppendPosition, name.data(), data.data(), length) != 0) {
+    return AppendResult::kRefused;
+  }
+  // The list is read again rather than trusted: the new macro is its last entry.
+  ReadDeviceMacroList();
+  auto& entries = device_list_.entries();
+  if (entries.empty() || !entries.back() || entries.back()->name != DecodeNameField(name) ||
+      entries.back()->data != entry->data) {
+    return AppendResult::kNotReadBack;
+  }
+  entry->id = entries.back()->id;
+  entries.back() = entry;
+  return AppendResult::kAppended;
+}
+
 bool DeviceMacroOperations48xx::RenameDeviceMacro(std::size_t index) {
   return RenameDeviceMacro(FileEntry(index));
 }

@@ -12,6 +12,8 @@
 //                       position, button writes                   fails (nothing changed)
 //   DeleteDeviceMacro   delete, get each position, button writes  the delete fails
 //                                                                 (nothing changed)
+//   AppendDeviceMacro   size check, append, get the new position  the check or the append
+//                                                                 fails (nothing changed)
 //   RenameDeviceMacro   rename by id                              -
 //
 // Runs on the user interface thread, like every macro list change. The store's key
@@ -48,6 +50,14 @@ std::vector<DeviceMacroName> SnapshotNames(const DeviceMacroList& list);
 // its list stops here.
 inline constexpr std::int32_t kMaxDeviceMacroPositions = 4096;
 
+// What became of a macro handed to AppendDeviceMacro.
+enum class AppendResult {
+  kAppended,     // the device holds it; the entry carries the id the device gave it
+  kDoesNotFit,   // no data, or more than the family's data field: nothing was sent
+  kRefused,      // the device refused it (no room left in its macro memory): nothing changed
+  kNotReadBack,  // the device took it but does not list it at the end afterwards
+};
+
 class DeviceMacroOperations48xx {
  public:
   DeviceMacroOperations48xx(const devicelib::EntryPoints4820& dll, config::MouseConfig48xx& store,
@@ -75,6 +85,12 @@ class DeviceMacroOperations48xx {
   // device deleted the macro; when it refused, the lists and buttons stay as they are.
   bool DeleteDeviceMacro(std::size_t index);
   bool DeleteDeviceMacro(const MacroEntryPtr& entry);
+
+  // Appends a macro that is not in the device (a macro of a file) at the end of the
+  // device's list. The device's new last macro is read back for its id, which the entry
+  // takes before it joins the device list. No button changes: appending renumbers
+  // nothing.
+  AppendResult AppendDeviceMacro(const MacroEntryPtr& entry);
 
   // Gives the device's copy of the file macro at `index` the entry's (new) name. True
   // when the device took it; only then do the device list's entries get the name.

@@ -2,12 +2,15 @@
 # Time from start to exit of `korvane-ctl show 4820 --json` on a plugged simulated device,
 # against `korvane-devsim show 4820` (reads the state file, no device calls) as the floor.
 # Goal: korvane-ctl at most 10 ms. Prints the median and the best of N runs of each.
+# OLDER_CTL, when given, is another build's korvane-ctl (beside its own libraries), timed
+# in the same turns for a comparison on the same load.
 #
-#   bench/ctl/show.sh [BUILD_DIR] [RUNS]     (default: build, 50)
+#   bench/ctl/show.sh [BUILD_DIR] [RUNS] [OLDER_CTL]     (default: build, 50)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 runs=${2:-50}
+older=${3:-}
 bin="$build/bin"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,3 +37,4 @@ measure() {  # name command...
 
 measure korvane-devsim "$bin/korvane-devsim" show 4820
 measure korvane-ctl "$bin/korvane-ctl" show 4820 --json
+if [ -n "$older" ]; then measure korvane-ctl-older "$older" show 4820 --json; fi

@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "devsim/control/DeviceControl.h"
+#include "macros/MacroEntry.h"
+#include "macros/MacroFileStore.h"
 #include "platform/Folders.h"
 #include "tests/config/TestFolder.h"
 
@@ -52,11 +54,14 @@ class CtlToolTest : public ::testing::Test {
     fs::permissions(run_.Path(), fs::perms::owner_all);
     setenv("KORVANE_DEVSIM_DIR", sim_.Path().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", run_.Path().c_str(), 1);
+    // The 27Q Driver's mode bytes file goes to the application data folder.
+    setenv("XDG_DATA_HOME", data_.Path().c_str(), 1);
     control_ = std::make_unique<devsim::DeviceControl>(sim_.Path());
   }
   void TearDown() override {
     unsetenv("KORVANE_DEVSIM_DIR");
     unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_DATA_HOME");
   }
 
   CtlRun Run(const std::vector<std::string>& args) {
@@ -86,14 +91,72 @@ class CtlToolTest : public ::testing::Test {
     return run;
   }
 
+  // The device's state; for the K58 also "codes": the bytes of its two profile records
+  // (kept as hex with trailing zeros left out).
   json Device(const char* family) {
     json state;
     EXPECT_TRUE(control_->Show(family, &state).ok);
+    if (state.contains("profiles") && state["profiles"].is_array()) {
+      json codes = json::array();
+      for (const auto& hex : state["profiles"]) {
+        std::vector<int> bytes(216, 0);
+        const std::string text = hex.get<std::string>();
+        for (std::size_t i = 0; 2 * i + 1 < text.size() && i < bytes.size(); ++i) {
+          bytes[i] = std::stoi(text.substr(2 * i, 2), nullptr, 16);
+        }
+        codes.push_back(bytes);
+      }
+      state["codes"] = codes;
+    }
     return state;
+  }
+
+  // The settings of `view` (show --json) given back through `set`, only those that differ
+  // from what the device shows now; exit status 0 expected of each.
+  void SetBack(const std::string& family, const json& view) {
+    const json now = json::parse(Run({"show", family, "--json"}).out);
+    auto set = [&](std::vector<std::string> words) {
+      words.insert(words.begin(), {"set", family});
+      const CtlRun run = Run(words);
+      EXPECT_EQ(run.exit_code, 0) << words[2] << " " << words[3] << ": " << run.err;
+    };
+    if (view.contains("stages")) {
+      for (const auto& stage : view["stages"]) {
+        set({"dpi", std::to_string(stage["stage"].get<int>()),
+             std::to_string(stage["step"].get<int>()), "--colour", stage["colour"]});
+      }
+      set({"stages", std::to_string(view["stage_count"].get<int>()), "--current",
+           std::to_string(view["current_stage"].get<int>())});
+    }
+    auto led_words = [](const json& led) {
+      std::vector<std::string> words = {"led", std::to_string(led["mode"].get<int>())};
+      for (const char* option : {"speed", "brightness", "status", "sync", "profile"}) {
+        if (!led.contains(option)) continue;
+        words.push_back(std::string("--") + option);
+        words.push_back(led[option].is_string() ? led[option].get<std::string>()
+                                                : std::to_string(led[option].get<int>()));
+      }
+      return words;
+    };
+    if (view.contains("led") && view["led"] != now["led"]) set(led_words(view["led"]));
+    if (view.contains("leds")) {
+      for (std::size_t p = 0; p < view["leds"].size(); ++p) {
+        if (view["leds"][p] != now["leds"][p]) set(led_words(view["leds"][p]));
+      }
+    }
+    for (std::size_t p = 0; p < view["buttons"].size(); ++p) {
+      for (std::size_t b = 0; b < view["buttons"][p].size(); ++b) {
+        if (view["buttons"][p][b] == now["buttons"][p][b]) continue;
+        set({"button", std::to_string(p + 1), std::to_string(b + 1),
+             view["buttons"][p][b].get<std::string>()});
+      }
+    }
+    set({"profile", std::to_string(view["profile"].get<int>())});
   }
 
   TestFolder sim_;
   TestFolder run_;
+  TestFolder data_;
   TestFolder files_;
   std::unique_ptr<devsim::DeviceControl> control_;
 };
@@ -118,11 +181,38 @@ TEST_F(CtlToolTest, Set_WritesTheDeviceAsThePageWould) {
       {{"set", "4820", "button", "1", "5", "mouse", "left"}, {{"/keys/0/4", json({1, 1, 0, 0})}}},
       {{"set", "4820", "report-rate", "250"}, {{"/report_rate", 1}}},
       {{"set", "4870", "led", "2", "--speed", "9"}, {{"/led/mode", 2}, {"/led/speed", 9}}},
-      {{"set", "27Q_Driver", "profile", "1"}, {}},  // refused below: not driven yet
+      // 27Q: the mirror's setters, then the commit.
+      {{"set", "27q", "profile", "2"}, {{"/key_mode", 1}}},
+      {{"set", "27q", "dpi", "3", "40", "--colour", "ff8000"},
+       {{"/stages/2/value", 40}, {"/stages/2/rgb", json({255, 128, 0})}}},
+      {{"set", "27q", "stages", "5", "--current", "4"},
+       {{"/stage_count", 5}, {"/current_stage", 3}}},
+      {{"set", "27q", "led", "3", "--speed", "7", "--brightness", "half", "--status", "off"},
+       {{"/led_mode", 3}, {"/led_step", 7}, {"/led_control", 0}, {"/led_on_off", 1}}},
+      {{"set", "27q", "button", "2", "3", "key", "Alt+F4"}, {{"/keys/1/2", json({2, 4, 61})}}},
+      {{"set", "27q", "button", "1", "5", "DPI up"}, {{"/keys/0/4", json({7, 0, 0})}}},
+      // 27Q Driver: stage count and lighting also live in the mode bytes.
+      {{"set", "27Q_Driver", "profile", "2"}, {{"/key_mode", 1}}},
+      {{"set", "27q-driver", "stages", "4", "--current", "2"},
+       {{"/stage_count", 4}, {"/current_stage", 1}, {"/mode_bytes/0", 3}}},
+      {{"set", "27q-driver", "led", "2", "--status", "off"}, {{"/mode_bytes/1", 2 | 8}}},
+      {{"set", "27q-driver", "dpi", "2", "50"}, {{"/stages/1/value", 50}}},
+      {{"set", "27q-driver", "button", "1", "2", "mouse", "right"},
+       {{"/keys/0/1", json({1, 2, 0})}}},
+      // K58: whole profile records and lighting records.
+      {{"set", "k58", "profile", "2"}, {{"/profile_index", 1}}},
+      {{"set", "k58", "led", "3", "--speed", "4", "--brightness", "200", "--sync", "on",
+        "--profile", "2"},
+       {{"/leds/1", json({3, 4, 200, 1})}}},
+      {{"set", "k58", "button", "1", "1", "B"}, {{"/codes/0/0", 5}}},
+      {{"set", "k58", "button", "2", "104", "key", "Enter"}, {{"/codes/1/103", 40}}},
+      {{"set", "k58", "button", "1", "105", "Mute"}, {{"/codes/0/184", 164}}},
+      {{"set", "k58", "button", "2", "2", "raw 200"}, {{"/codes/1/1", 200}}},
   };
-  for (const char* family : {"4820", "4870"}) ASSERT_TRUE(control_->Plug(family).ok);
+  for (const char* family : {"4820", "4870", "27q", "27q-driver", "k58"}) {
+    ASSERT_TRUE(control_->Plug(family).ok) << family;
+  }
   for (const auto& c : cases) {
-    if (c.fields.empty()) continue;
     const CtlRun run = Run(c.args);
     EXPECT_EQ(run.exit_code, 0) << c.args[2] << ": " << run.err;
     const json state = Device(c.args[1].c_str());
@@ -159,6 +249,88 @@ TEST_F(CtlToolTest, Refusals_LeaveTheDeviceUnchanged) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   EXPECT_EQ(Device("4870"), before);
+}
+
+TEST_F(CtlToolTest, Refusals_SettingsAFamilyDoesNotHaveLeaveItsDeviceUnchanged) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"set", "27q", "report-rate", "500"}, "27q cannot set the report rate"},
+      {{"set", "27q", "stages", "1"}, "stage count must be 2-7"},
+      {{"set", "27q", "led", "0"}, "LED mode must be 1-7"},
+      {{"set", "27q", "led", "2", "--sync", "on"}, "cannot set the LED sync"},
+      {{"set", "27q", "button", "1", "17", "DPI up"}, "button must be 1-16"},
+      {{"set", "27q", "button", "1", "1", "raw", "1,1,0,5"}, "three bytes"},
+      {{"set", "27q", "button", "1", "1", "macro", "Reload"}, "unknown function"},
+      {{"set", "27q-driver", "led", "2", "--speed", "3"}, "cannot set the LED speed"},
+      {{"set", "27q-driver", "led", "2", "--brightness", "full"}, "cannot set the LED brightness"},
+      {{"set", "27q-driver", "dpi", "8", "10"}, "stage must be 1-7"},
+      {{"set", "k58", "dpi", "1", "10"}, "k58 cannot set DPI stages"},
+      {{"set", "k58", "stages", "2"}, "k58 cannot set the stage count"},
+      {{"set", "k58", "report-rate", "1000"}, "k58 cannot set the report rate"},
+      {{"set", "k58", "led", "1", "--brightness", "full"}, "cannot set full or half brightness"},
+      {{"set", "k58", "led", "1", "--status", "on"}, "cannot switch the LED status"},
+      {{"set", "k58", "led", "256"}, "LED type must be 0-255"},
+      {{"set", "k58", "led", "1", "--profile", "3"}, "profile must be 1-2"},
+      {{"set", "k58", "button", "1", "117", "A"}, "key must be 1-116"},
+      {{"set", "k58", "button", "1", "1", "fly"}, "unknown function \"fly\""},
+      {{"set", "k58", "button", "1", "1", "raw", "1,2,3,4"}, "raw CODE"},
+      {{"image", "k58", "restore", "2"}, "default configuration must be 1-1"},
+      {{"macros", "27q", "upload", "x.hex", "A"}, "27q cannot upload macros"},
+  };
+  const char* families[] = {"27q", "27q-driver", "k58"};
+  std::vector<json> before;
+  for (const char* family : families) {
+    ASSERT_TRUE(control_->Plug(family).ok);
+    before.push_back(Device(family));
+  }
+  for (const auto& c : cases) {
+    const CtlRun run = Run(c.args);
+    EXPECT_EQ(run.exit_code, 2) << c.args[1] << " " << c.args[2] << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  for (std::size_t i = 0; i < std::size(families); ++i) {
+    EXPECT_EQ(Device(families[i]), before[i]) << families[i];
+  }
+}
+
+TEST_F(CtlToolTest, ShowJson_EveryFamilyTakesItsSettingsBack) {
+  // A few settings away from the factory's, so that setting them back means something.
+  const std::vector<std::vector<std::string>> changes = {
+      {"set", "27q", "button", "2", "4", "Volume up"},
+      {"set", "27q", "led", "5", "--speed", "9", "--status", "off"},
+      {"set", "27q", "dpi", "6", "99", "--colour", "0a0b0c"},
+      {"set", "27q", "stages", "6", "--current", "5"},
+      {"set", "27q", "profile", "2"},
+      {"set", "27q-driver", "led", "4", "--status", "off"},
+      {"set", "27q-driver", "stages", "3", "--current", "3"},
+      {"set", "27q-driver", "button", "1", "6", "key", "Ctrl+Z"},
+      {"set", "k58", "button", "2", "10", "Left Ctrl"},
+      {"set", "k58", "button", "1", "110", "raw", "200"},
+      {"set", "k58", "led", "7", "--speed", "1", "--brightness", "9", "--sync", "on"},
+      {"set", "k58", "profile", "2"},
+  };
+  for (const char* family : {"27q", "27q-driver", "k58"}) ASSERT_TRUE(control_->Plug(family).ok);
+  for (const auto& change : changes) {
+    const CtlRun run = Run(change);
+    ASSERT_EQ(run.exit_code, 0) << change[1] << " " << change[2] << ": " << run.err;
+  }
+  for (const char* family : {"27q", "27q-driver", "k58"}) {
+    const CtlRun shown = Run({"show", family, "--json"});
+    ASSERT_EQ(shown.exit_code, 0) << shown.err;
+    const json view = json::parse(shown.out);
+    ASSERT_EQ(view["family"], family);
+    ASSERT_TRUE(view["connected"].get<bool>());
+
+    // A fresh device of the factory takes every value of the document through `set`.
+    ASSERT_TRUE(control_->Reset(family).ok);
+    fs::remove(data_ / "Tavrix_MacroBin" / "DriverTempCPIAndLedData.bin");
+    ASSERT_NE(json::parse(Run({"show", family, "--json"}).out), view) << family;
+    SetBack(family, view);
+    EXPECT_EQ(json::parse(Run({"show", family, "--json"}).out), view) << family;
+  }
 }
 
 TEST_F(CtlToolTest, ShowJson_SetBackOnAnotherDeviceGivesTheSameSettings) {
@@ -211,6 +383,142 @@ TEST_F(CtlToolTest, Images_SaveImportAndRestoreWaitForTheDevice) {
   const CtlRun missing = Run({"image", "4820", "import", (files_ / "none.bin").string()});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+}
+
+// One family's image round trip: a setting changed, the image saved, a default restored
+// (the setting is gone), the image imported (the setting is back).
+struct ImageCase {
+  const char* family;
+  std::size_t image_size;
+  std::vector<std::string> change;
+  const char* pointer;  // where the device holds the changed value
+  json value;
+};
+
+TEST_F(CtlToolTest, Images_EveryFamilySavesRestoresAndImports) {
+  const ImageCase cases[] = {
+      {"27q", 2048, {"set", "27q", "dpi", "1", "77"}, "/stages/0/value", 77},
+      {"27q-driver", 40960, {"set", "27q-driver", "dpi", "1", "78"}, "/stages/0/value", 78},
+      {"k58", 2048, {"set", "k58", "led", "9", "--profile", "1"}, "/leds/0/0", 9},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(control_->Plug(c.family).ok);
+    const fs::path image = files_ / (std::string(c.family) + ".bin");
+    ASSERT_EQ(Run(c.change).exit_code, 0) << c.family;
+    const CtlRun saved = Run({"image", c.family, "save", image.string()});
+    ASSERT_EQ(saved.exit_code, 0) << c.family << ": " << saved.err;
+    EXPECT_EQ(fs::file_size(image), c.image_size) << c.family;
+
+    const CtlRun restored = Run({"image", c.family, "restore", "1"});
+    ASSERT_EQ(restored.exit_code, 0) << c.family << ": " << restored.err;
+    EXPECT_NE(Device(c.family).at(json::json_pointer(c.pointer)), c.value) << c.family;
+
+    const CtlRun imported = Run({"image", c.family, "import", image.string()});
+    ASSERT_EQ(imported.exit_code, 0) << c.family << ": " << imported.err;
+    EXPECT_EQ(Device(c.family).at(json::json_pointer(c.pointer)), c.value) << c.family;
+
+    const json before = Device(c.family);
+    const CtlRun missing = Run({"image", c.family, "import", (files_ / "none.bin").string()});
+    EXPECT_EQ(missing.exit_code, 1) << c.family;
+    EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+    EXPECT_EQ(Device(c.family), before) << c.family;
+  }
+}
+
+// A .hex file store of the 4820 with the given macros (16-byte names, 224-byte data).
+void WriteHexFile(const fs::path& path,
+                  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& macros) {
+  std::vector<macros::MacroEntryPtr> entries;
+  for (const auto& [name, data] : macros) entries.push_back(macros::MakeMacroEntry(name, data));
+  ASSERT_TRUE(macros::SaveMacroFile(entries, path, {}, 224, 16, false, {}));
+}
+
+// FD 01, `taps` key taps (82 04 02 04), FC 00.
+std::vector<std::uint8_t> Taps(int taps) {
+  std::vector<std::uint8_t> data{0xFD, 0x01};
+  for (int i = 0; i < taps; ++i) data.insert(data.end(), {0x82, 0x04, 0x02, 0x04});
+  data.insert(data.end(), {0xFC, 0x00});
+  return data;
+}
+
+TEST_F(CtlToolTest, MacroUpload_AppendsTheNamedMacroOfTheFileAndAButtonPlaysIt) {
+  ASSERT_TRUE(control_->Plug("4820").ok);
+  const fs::path file = files_ / "mine.hex";
+  WriteHexFile(file, {{"Reload", Taps(2)}, {"Jump", Taps(1)}});
+  const std::size_t held = Device("4820")["macros"].size();
+
+  const CtlRun uploaded = Run({"macros", "4820", "upload", file.string(), "Jump"});
+  ASSERT_EQ(uploaded.exit_code, 0) << uploaded.err;
+  const json state = Device("4820");
+  ASSERT_EQ(state["macros"].size(), held + 1);
+  EXPECT_EQ(state["macros"].back()["name"], "Jump");
+  const std::int32_t id = state["macros"].back()["id"];
+  EXPECT_NE(uploaded.out.find("device id " + std::to_string(id)), std::string::npos)
+      << uploaded.out;
+
+  ASSERT_EQ(Run({"set", "4820", "button", "1", "3", "macro", "Jump"}).exit_code, 0);
+  EXPECT_EQ(Device("4820")["keys"][0][2], json({16, id >> 8, id & 0xFF, 0}));
+  EXPECT_NE(Run({"macros", "4820", "list"}).out.find("Jump"), std::string::npos);
+}
+
+TEST_F(CtlToolTest, MacroUpload_RefusesUnknownNamesDuplicatesAndWhatHasNoRoom) {
+  ASSERT_TRUE(control_->Plug("4820").ok);
+  const fs::path file = files_ / "big.hex";
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> big;
+  for (int i = 1; i <= 8; ++i) big.push_back({"Big" + std::to_string(i), Taps(50)});
+  WriteHexFile(file, big);
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;
+  };
+  const Case refusals[] = {
+      {{"macros", "4820", "upload", file.string(), "Small"}, 2, "holds no macro \"Small\""},
+      {{"macros", "4820", "upload", (files_ / "none.hex").string(), "Big1"}, 1, "cannot be read"},
+      {{"macros", "4820", "upload", file.string()}, 2, "upload FILE.hex NAME"},
+  };
+  const json before = Device("4820");
+  for (const auto& c : refusals) {
+    const CtlRun run = Run(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Device("4820"), before);
+
+  ASSERT_EQ(Run({"macros", "4820", "upload", file.string(), "Big1"}).exit_code, 0);
+  const CtlRun again = Run({"macros", "4820", "upload", file.string(), "Big1"});
+  EXPECT_EQ(again.exit_code, 2);
+  EXPECT_NE(again.err.find("already holds"), std::string::npos) << again.err;
+
+  // The macro memory fills: the device refuses a macro and keeps what it held.
+  CtlRun run;
+  json full;
+  for (int i = 2; i <= 8; ++i) {
+    full = Device("4820");
+    run = Run({"macros", "4820", "upload", file.string(), "Big" + std::to_string(i)});
+    if (run.exit_code != 0) break;
+  }
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("no room"), std::string::npos) << run.err;
+  EXPECT_EQ(Device("4820"), full);
+}
+
+TEST_F(CtlToolTest, UnusableConfiguration_TheDefaultIsWrittenAndSaid) {
+  for (const char* family : {"27q", "4870"}) {
+    ASSERT_TRUE(control_->Plug(family).ok);
+    ASSERT_TRUE(control_->Corrupt(family).ok);
+    const CtlRun run = Run({"show", family, "--json"});
+    EXPECT_EQ(run.exit_code, 1) << family;
+    EXPECT_NE(run.err.find("default configuration 1 was sent"), std::string::npos) << run.err;
+    // The device may still be busy with the restore; it answers within a few reads.
+    CtlRun again;
+    for (int attempt = 0; attempt < 50 && again.exit_code != 0; ++attempt) {
+      again = Run({"show", family, "--json"});
+      if (again.exit_code != 0) usleep(100000);
+    }
+    EXPECT_EQ(again.exit_code, 0) << family << ": " << again.err;
+  }
 }
 
 TEST_F(CtlToolTest, RunningWindowProgram_TheCommandLineRefusesAndWritesNothing) {

@@ -80,5 +80,42 @@ TEST_F(FunctionWordsTest, Parse_UnknownWordsAreRefusedWithTheAcceptedOnes) {
   EXPECT_NE(error.find("Reload"), std::string::npos) << error;
 }
 
+// K58: one code byte per key, named by the key map describer. Combination 0 of the key map
+// is Ctrl (modifier bit 1 in 0x81) with C (6); keyboard macro 2 is "Boss".
+FunctionWords KeyboardWords(const LanguageTexts& texts) {
+  std::vector<std::uint8_t> key_map(216, 0);
+  key_map[152] = 0x81;
+  key_map[153] = 6;
+  return FunctionWords(DeviceFamily::kK58, texts.Lookup(), false, {}, {{"Boss", 2}}, key_map);
+}
+
+TEST_F(FunctionWordsTest, KeyboardWords_NameEveryCodeAndParseBack) {
+  const FunctionWords words = KeyboardWords(texts_);
+  struct Case {
+    const char* words;
+    std::uint8_t code;
+  };
+  const Case cases[] = {
+      {"A", 4},         {"key Enter", 40},  {"Mute", 164}, {"Ctrl+C", 224}, {"macro boss", 194},
+      {"raw 200", 200}, {"Left Ctrl", 129},
+  };
+  for (const auto& c : cases) {
+    const ParsedFunction parsed = words.Parse(c.words);
+    ASSERT_TRUE(parsed.function.has_value()) << c.words << ": " << parsed.error;
+    EXPECT_EQ(*parsed.function, (KeyFunction{c.code, 0, 0, 0})) << c.words;
+  }
+  for (const std::uint8_t code : {0, 4, 40, 129, 164, 194, 195, 200, 224, 225}) {
+    const std::string text = words.Describe({code, 0, 0, 0});
+    const ParsedFunction back = words.Parse(text);
+    ASSERT_TRUE(back.function.has_value()) << text << ": " << back.error;
+    EXPECT_EQ(back.function->type, code) << text;
+  }
+  EXPECT_EQ(words.Describe({194, 0, 0, 0}), "macro Boss");
+  EXPECT_EQ(words.Describe({195, 0, 0, 0}), "raw 195") << "an empty macro slot has no name";
+  for (const char* bad : {"fly", "raw 1,2,3,4", "raw 256", "key Ctrl+A", "mouse left", "macro X"}) {
+    EXPECT_FALSE(words.Parse(bad).function.has_value()) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace korvane::ctl

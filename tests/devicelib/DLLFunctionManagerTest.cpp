@@ -75,6 +75,20 @@ TEST(DLLFunctionManager_Loading, BuildTreeResolvesEveryNameOfTheSimulatedFamilie
   EXPECT_TRUE(manager->Device_SetResetCallBack_4820.Resolved());
 }
 
+TEST(DLLFunctionManager_Loading, ChosenLibrariesOnlyAreLoadedTheOthersFail) {
+  FolderLibraryLoader loader(BinFolder());
+  const DeviceLibrary chosen[] = {DeviceLibrary::k27QDriver, DeviceLibrary::k4890};
+  const DLLFunctionManager manager(loader, chosen);
+  for (const auto& info : kLibraryLoadOrder) {
+    const bool wanted =
+        info.library == DeviceLibrary::k27QDriver || info.library == DeviceLibrary::k4890;
+    EXPECT_EQ(manager.IsLoaded(info.library), wanted) << info.file_name;
+    EXPECT_EQ(manager.ResolvedCount(info.library) > 0, wanted) << info.file_name;
+  }
+  EXPECT_EQ(manager.ResolvedCount(DeviceLibrary::k4890), EntryPoints4890::kNameCount);
+  EXPECT_EQ(manager.InitMCUDevice_4820(1, 2, 0), kResultMissingEntryPoint);
+}
+
 TEST(DLLFunctionManager_Loading, LibraryLackingNamesLeavesOnlyThoseUnresolved) {
   TempFolder folder;
   fs::copy_file(BinFolder() / "devicelib-partial" / "libTavrix_4870.so",

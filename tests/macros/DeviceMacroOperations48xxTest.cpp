@@ -326,6 +326,38 @@ TEST_F(DeviceMacros4820Test, RenameDeviceMacro_NameIsCutToTheDeviceField) {
   EXPECT_FALSE(ops_->RenameDeviceMacro(3)) << "not in the device";
 }
 
+TEST_F(DeviceMacros4820Test, AppendDeviceMacro_TakesTheIdTheDeviceGaveAndRefusesWhatHasNoRoom) {
+  ThreeMacros();
+  const auto buttons_before = store_.key_lists;
+  MacroEntryPtr delta = MakeMacroEntry("Delta", Taps(4));
+  ASSERT_EQ(ops_->AppendDeviceMacro(delta), AppendResult::kAppended);
+  EXPECT_EQ(delta->id, IdOf("Delta"));
+  EXPECT_EQ(device_list_.entries().back(), delta) << "the entry joins the device list";
+  EXPECT_EQ(store_.key_lists, buttons_before) << "appending renumbers nothing";
+  ExpectConsistentWithDevice();
+
+  // Macros beyond the data field, or without data, never reach the device.
+  const json before = Show("4820");
+  EXPECT_EQ(ops_->AppendDeviceMacro(MakeMacroEntry("Long", std::vector<std::uint8_t>(225, 1))),
+            AppendResult::kDoesNotFit);
+  EXPECT_EQ(ops_->AppendDeviceMacro(MakeMacroEntry("Empty", {})), AppendResult::kDoesNotFit);
+  EXPECT_EQ(ops_->AppendDeviceMacro(nullptr), AppendResult::kDoesNotFit);
+  EXPECT_EQ(Show("4820"), before);
+
+  // The macro memory fills up: the device refuses the next macro and keeps what it held.
+  AppendResult result = AppendResult::kAppended;
+  for (int i = 0; i < 16 && result == AppendResult::kAppended; ++i) {
+    result = ops_->AppendDeviceMacro(MakeMacroEntry("Big" + std::to_string(i), Taps(50)));
+  }
+  ASSERT_EQ(result, AppendResult::kRefused);
+  const json full = Show("4820");
+  MacroEntryPtr refused = MakeMacroEntry("Late", Taps(50));
+  EXPECT_EQ(ops_->AppendDeviceMacro(refused), AppendResult::kRefused);
+  EXPECT_EQ(refused->id, kNotInDevice);
+  EXPECT_EQ(Show("4820"), full);
+  ExpectConsistentWithDevice();
+}
+
 // ---------------------------------------------------------------------------
 // Scripted library: what the listing does with what a library returns, and the relinking
 // rules, call by call.

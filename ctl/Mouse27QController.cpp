@@ -1,0 +1,311 @@
+// The 27Q and 27Q Driver mice on the command line.
+//
+// Index
+//   family table (write codes, LED model), mode bytes of the Driver
+//   Mouse27QController: read, view, one method per setting, commit
+//   MakeMouse27QController
+#include "ctl/Mouse27QController.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "config/Mouse27QDevice.h"
+#include "config/Mouse27QDriverDevice.h"
+#include "config/Mouse27QSteps.h"
+
+namespace korvane::ctl {
+namespace {
+
+using assign::DeviceFamily;
+
+// ---- Family table --------------------------------------------------------------------
+
+// Buttons per key table. The page skin would give the count; a list read from the device
+// ends at its last button either way.
+constexpr int kKeysPerProfile = 16;
+// A mouse of these families keeps at least two stages active.
+constexpr int kMinStages = 2;
+constexpr int kLedModeFirst = 1;  // 1 rainbow ... 7 off
+constexpr int kLedModeLast = 7;
+constexpr int kMaxLedSpeed = 255;
+constexpr int kFullBrightness = 1;  // LED control: 1 full, 0 half
+constexpr int kLedStatusOn = 0;     // LED on/off: 0 on, 1 off
+
+// Write codes of both families ("WRITE_27QDATA", "WRITE_27Q_DRIVER_DATA").
+namespace code {
+constexpr int kCommit = 0;
+constexpr int kSave = 2;
+constexpr int kImport = 3;
+}  // namespace code
+
+// The Driver's mode bytes: byte 0 bits 0-3 the index of the last active stage, byte 1
+// bits 0-2 the LED effect and bit 3 LED off.
+constexpr std::size_t kStageModeByte = 0;
+constexpr std::uint8_t kLastStageMask = 0x0F;
+constexpr std::size_t kLedModeByte = 1;
+constexpr std::uint8_t kLedEffectMask = 0x07;
+constexpr std::uint8_t kLedOffBit = 0x08;
+
+enum class LedModel {
+  kGroup,      // 27Q: on/off, brightness, effect, speed and special keys through setters
+  kModeBytes,  // 27Q Driver: effect and status in mode byte 1, nothing else
+};
+
+struct Family27Q {
+  DeviceFamily family;
+  std::array<int, 3> restore_codes;  // write codes of default 1, 2, 3
+  LedModel led;
+};
+
+constexpr Family27Q kFamilies27Q[] = {
+    {DeviceFamily::k27Q, {1, 4, 5}, LedModel::kGroup},
+    {DeviceFamily::k27QDriver, {1, 4, 5}, LedModel::kModeBytes},
+};
+
+// ---- Controller ----------------------------------------------------------------------
+
+template <class Device, class Store, class Table>
+class Mouse27QController final : public FamilyController {
+  static constexpr bool kDriver = std::is_same_v<Store, config::MouseConfig27QDriver>;
+
+ public:
+  Mouse27QController(const Family27Q& family, const Table& dll, assign::TextLookup texts)
+      : family_(family), texts_(std::move(texts)), device_(dll, store_) {
+    store_.key_count = kKeysPerProfile;
+    // The Driver is opened with the mode bytes it was last given; without them the open
+    // itself would hand it zeros.
+    if constexpr (kDriver) device_.LoadModeBytes();
+  }
+
+  bool Read() override {
+    connected_ = Connected(device_.ReadDevice());
+    return connected_;
+  }
+
+  DeviceView View() const override {
+    DeviceView view;
+    view.family = family_.family;
+    view.connected = connected_;
+    if (!connected_) return view;
+    view.profile = store_.current_profile + 1;
+    view.profile_count = static_cast<int>(config::kProfileCount27Q);
+    view.stage_count = store_.stage_count;
+    view.current_stage = store_.current_stage + 1;  // the store counts from 0
+    for (const auto& stage : store_.dpi_stages) {
+      view.stages.push_back({stage.step, {stage.red, stage.green, stage.blue}});
+    }
+    view.led = Led();
+    const FunctionWords words = Words();
+    for (const auto& list : store_.key_lists) {
+      std::vector<std::string> buttons;
+      for (const auto& slot : list) {
+        buttons.push_back(words.Describe(assign::KeyFunction::FromSlot(slot)));
+      }
+      view.buttons.push_back(std::move(buttons));
+    }
+    return view;
+  }
+
+  FunctionWords Words() const override {
+    return FunctionWords(family_.family, texts_, false, {}, {});
+  }
+
+  Outcome SetProfile(int profile) override {
+    const int profiles = static_cast<int>(config::kProfileCount27Q);
+    if (profile < 1 || profile > profiles) return OutOfRange("profile", 1, profiles);
+    store_.current_profile = profile - 1;
+    device_.WriteKeyMode();
+    if (auto failed = CommitAndRead()) return *failed;
+    return Check(store_.current_profile == profile - 1,
+                 "profile " + std::to_string(store_.current_profile + 1));
+  }
+
+  Outcome SetDpi(int stage, int step, std::optional<Colour> colour) override {
+    const int stages = static_cast<int>(store_.dpi_stages.size());
+    if (auto refused = CheckDpi(stage, stages, step, colour)) return *refused;
+    const config::DpiStage wanted = WithStage(store_.dpi_stages[stage - 1], step, colour);
+    store_.dpi_stages[stage - 1] = wanted;
+    device_.WriteSensitivity();
+    if (auto failed = CommitAndRead()) return *failed;
+    return StageChecked(connected_, store_.dpi_stages, stage, wanted);
+  }
+
+  Outcome SetStages(int count, std::optional<int> current) override {
+    const int stages = static_cast<int>(config::steps27q::kStageCount);
+    if (count < kMinStages || count > stages) return OutOfRange("stage count", kMinStages, stages);
+    const int wanted_current = current.value_or(std::min(store_.current_stage + 1, count));
+    if (wanted_current < 1 || wanted_current > count) return OutOfRange("current stage", 1, count);
+    store_.stage_count = count;
+    store_.current_stage = wanted_current - 1;
+    if constexpr (kDriver) {
+      std::uint8_t& byte = store_.mode_bytes[kStageModeByte];
+      byte = static_cast<std::uint8_t>((byte & ~kLastStageMask) | ((count - 1) & kLastStageMask));
+    }
+    device_.WriteSensitivity();
+    if (auto failed = CommitAndRead()) return *failed;
+    return Check(store_.stage_count == count && store_.current_stage + 1 == wanted_current,
+                 std::to_string(store_.stage_count) + " stages, current stage " +
+                     std::to_string(store_.current_stage + 1));
+  }
+
+  Outcome SetLed(const LedRequest& request) override {
+    if (request.mode < kLedModeFirst || request.mode > kLedModeLast) {
+      return OutOfRange("LED mode", kLedModeFirst, kLedModeLast);
+    }
+    if (request.brightness_level) return Refuse("set a brightness level (full or half)");
+    if (request.sync) return Refuse("set the LED sync");
+    if (request.profile) return Refuse("set the lighting per profile");
+    if (family_.led == LedModel::kModeBytes) {
+      if (request.speed) return Refuse("set the LED speed");
+      if (request.full_brightness) return Refuse("set the LED brightness");
+    }
+    if (request.speed && (*request.speed < 0 || *request.speed > kMaxLedSpeed)) {
+      return OutOfRange("LED speed", 0, kMaxLedSpeed);
+    }
+    StoreLed(request);
+    const LedView wanted = Led();
+    if (auto failed = CommitAndRead()) return *failed;
+    const LedView now = Led();
+    const bool same = now.mode == wanted.mode && now.speed == wanted.speed &&
+                      now.brightness == wanted.brightness && now.on == wanted.on;
+    std::string text = "LED mode " + std::to_string(now.mode);
+    if (now.speed) text += ", speed " + std::to_string(*now.speed);
+    if (now.brightness) text += ", " + *now.brightness + " brightness";
+    text += *now.on ? ", status on" : ", status off";
+    return Check(same, text);
+  }
+
+  Outcome SetButton(int profile, int button, const assign::KeyFunction& function) override {
+    const int profiles = static_cast<int>(config::kProfileCount27Q);
+    if (profile < 1 || profile > profiles) return OutOfRange("profile", 1, profiles);
+    auto& list = store_.key_lists[profile - 1];
+    const int buttons = static_cast<int>(list.size());
+    if (button < 1 || button > buttons) return OutOfRange("button", 1, buttons);
+    if (function.param3 != 0) {
+      return Outcome::Refusal(std::string(assign::FamilyName(family_.family)) +
+                              " buttons hold three bytes (raw T,P1,P2,0)");
+    }
+    function.StoreInto(list[button - 1]);
+    device_.WriteOneKey(profile - 1, button - 1);
+    if (auto failed = CommitAndRead()) return *failed;
+    const auto& now = store_.key_lists[profile - 1];
+    const bool same = static_cast<int>(now.size()) >= button &&
+                      assign::KeyFunction::FromSlot(now[button - 1]) == function;
+    const std::string words = same ? Words().Describe(function) : std::string("unchanged");
+    return Check(same, "profile " + std::to_string(profile) + " button " + std::to_string(button) +
+                           ": " + words);
+  }
+
+  Outcome SaveImage(const std::filesystem::path& path) override {
+    const config::WriteOutcome outcome = Write(code::kSave, path);
+    if (!outcome.Ok()) return {false, "save failed: " + StatusText(outcome.status)};
+    return {true, "saved to " + path.string()};
+  }
+
+  Outcome ImportImage(const std::filesystem::path& path) override {
+    return ImageWrite(code::kImport, path, "imported " + path.string());
+  }
+
+  Outcome RestoreImage(int n) override {
+    if (n < 1 || n > 3) return OutOfRange("default configuration", 1, 3);
+    return ImageWrite(family_.restore_codes[n - 1], {},
+                      "default configuration " + std::to_string(n) + " restored");
+  }
+
+ protected:
+  DeviceFamily Family() const override { return family_.family; }
+
+ private:
+  LedView Led() const {
+    LedView led;
+    if constexpr (kDriver) {
+      const std::uint8_t byte = store_.mode_bytes[kLedModeByte];
+      led.mode = byte & kLedEffectMask;
+      led.on = (byte & kLedOffBit) == 0;
+    } else {
+      led.mode = store_.led_mode;
+      led.speed = store_.led_step;
+      led.brightness = store_.led_control == kFullBrightness ? "full" : "half";
+      led.on = store_.led_on_off == kLedStatusOn;
+    }
+    return led;
+  }
+
+  void StoreLed(const LedRequest& request) {
+    if constexpr (kDriver) {
+      std::uint8_t byte = store_.mode_bytes[kLedModeByte];
+      byte = static_cast<std::uint8_t>((byte & ~kLedEffectMask) | (request.mode & kLedEffectMask));
+      if (request.on)
+        byte = static_cast<std::uint8_t>(*request.on ? byte & ~kLedOffBit : byte | kLedOffBit);
+      store_.mode_bytes[kLedModeByte] = byte;
+    } else {
+      store_.led_mode = request.mode;
+      if (request.speed) store_.led_step = *request.speed;
+      if (request.full_brightness) store_.led_control = *request.full_brightness ? 1 : 0;
+      if (request.on) store_.led_on_off = *request.on ? kLedStatusOn : 1 - kLedStatusOn;
+      // The group always goes as one unit, the special keys with their stored values.
+      device_.WriteLighting();
+    }
+  }
+
+  Outcome Check(bool same, const std::string& now) const { return Checked(connected_, same, now); }
+
+  config::WriteOutcome Write(int code, const std::filesystem::path& path = {}) {
+    if constexpr (kDriver) {
+      return device_.WriteDevice(code, connected_, path);
+    } else {
+      return device_.WriteDevice(code, path);
+    }
+  }
+
+  // Sends the mirror to the device and reads the device again; the refusal when the
+  // commit failed.
+  std::optional<Outcome> CommitAndRead() {
+    const config::WriteOutcome outcome = Write(code::kCommit);
+    Read();
+    if (!outcome.Ok()) return Outcome{false, "the device refused the write"};
+    return std::nullopt;
+  }
+
+  // Import and restore read the device back themselves (config/); the controller reads
+  // once more for its own connection state.
+  Outcome ImageWrite(int code, const std::filesystem::path& path, const std::string& done) {
+    const config::WriteOutcome outcome = Write(code, path);
+    if (outcome.status == config::WriteStatus::kNotReadBack) {
+      Read();
+      return {false, "the image was sent but the device did not answer afterwards"};
+    }
+    if (!outcome.Ok()) return {false, "the image was not loaded: " + StatusText(outcome.status)};
+    if (!Read()) return {false, "the device did not answer after the transfer"};
+    return {true, done};
+  }
+
+  const Family27Q& family_;
+  assign::TextLookup texts_;
+  Store store_;
+  Device device_;
+  bool connected_ = false;
+};
+
+template <class Device, class Store, class Table>
+std::unique_ptr<FamilyController> Make(const Family27Q& family, const Table& dll,
+                                       assign::TextLookup texts) {
+  return std::make_unique<Mouse27QController<Device, Store, Table>>(family, dll, std::move(texts));
+}
+
+}  // namespace
+
+std::unique_ptr<FamilyController> MakeMouse27QController(DeviceFamily family,
+                                                         devicelib::DLLFunctionManager& dll,
+                                                         assign::TextLookup texts) {
+  const Family27Q* entry = FindFamilyRow(kFamilies27Q, family);
+  if (entry == nullptr) return nullptr;
+  if (family == DeviceFamily::k27Q) {
+    return Make<config::Mouse27QDevice, config::MouseConfig27Q, devicelib::EntryPoints27Q>(
+        *entry, dll, std::move(texts));
+  }
+  return Make<config::Mouse27QDriverDevice, config::MouseConfig27QDriver,
+              devicelib::EntryPoints27QDriver>(*entry, dll, std::move(texts));
+}
+
+}  // namespace korvane::ctl
