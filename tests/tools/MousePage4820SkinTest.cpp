@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -185,16 +185,31 @@ TEST_F(MousePage4820SkinTest, DpiTable_MatchesSlidersAndCombo) {
   EXPECT_EQ(items, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
 }
 
+// The image file names an attribute value holds ("Image/x.png", "Image\\x.gif", also inside
+// file='…').
+std::vector<std::string> ImageNamesIn(const std::string& value) {
+  std::vector<std::string> names;
+  for (size_t at = value.find("Image"); at != std::string::npos; at = value.find("Image", at + 1)) {
+    size_t begin = at + 5;
+    if (begin >= value.size() || (value[begin] != '/' && value[begin] != '\\')) continue;
+    ++begin;
+    size_t end = begin;
+    while (end < value.size() && (std::isalnum(static_cast<unsigned char>(value[end])) ||
+                                  value[end] == '_' || value[end] == '.'))
+      ++end;
+    const std::string name = value.substr(begin, end - begin);
+    if (name.ends_with(".png") || name.ends_with(".gif")) names.push_back(name);
+  }
+  return names;
+}
+
 TEST_F(MousePage4820SkinTest, Images_AllExist) {
-  const std::regex image(R"(Image[\\/]([A-Za-z0-9_]+\.(png|gif)))");
   int seen = 0;
   for (pugi::xpath_node attr : doc_.select_nodes("//@*")) {
-    const std::string value = attr.attribute().value();
-    for (auto it = std::sregex_iterator(value.begin(), value.end(), image);
-         it != std::sregex_iterator(); ++it) {
+    for (const std::string& name : ImageNamesIn(attr.attribute().value())) {
       ++seen;
-      EXPECT_TRUE(std::filesystem::exists(kSkinRoot / "Image" / (*it)[1].str()))
-          << (*it)[1].str() << " named by " << attr.attribute().name();
+      EXPECT_TRUE(std::filesystem::exists(kSkinRoot / "Image" / name))
+          << name << " named by " << attr.attribute().name();
     }
   }
   EXPECT_GT(seen, 0);
