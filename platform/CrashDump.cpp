@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/Folders.h"
@@ -134,8 +135,10 @@ bool InstallCrashDumpHandler() {
   // A stack overflow leaves no stack to run the handler on; give it its own. This is the
   // installing (main) thread's; it is never released, so a crash while the process exits is
   // still written. Threads started by StartThread bring their own.
-  static const SignalStack* const installing_thread_stack = new SignalStack();
-  (void)installing_thread_stack;
+  // Built in static storage and never destroyed, so it outlives every static destructor.
+  alignas(SignalStack) static unsigned char installing_thread_stack[sizeof(SignalStack)];
+  static const bool installed = (new (installing_thread_stack) SignalStack(), true);
+  (void)installed;
 
   bool ok = true;
   for (const auto& s : kFatalSignals) {

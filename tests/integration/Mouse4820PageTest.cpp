@@ -68,7 +68,8 @@ class Mouse4820Page : public ::testing::Test {
     options.strip_model = strip_model;
     ASSERT_TRUE(app_.Devices().Plug("4820", options).ok);
     ASSERT_TRUE(app_.Start());
-    ASSERT_TRUE(app_.PickComboItem("device_combo", 3));
+    // The main skin shows the 4820 page first.
+    ASSERT_TRUE(app_.Visible(kPage));
     ASSERT_TRUE(app_.Enabled(kPage));
   }
   pages::CMouse48xxPage& Page() {
