@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ToolRun.h"
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -31,18 +33,7 @@ namespace fs = std::filesystem;
 using config::testing::TestFolder;
 using nlohmann::json;
 
-struct CtlRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using CtlRun = korvane::testing::ToolRun;
 
 class CtlToolTest : public ::testing::Test {
  protected:
@@ -65,30 +56,7 @@ class CtlToolTest : public ::testing::Test {
   }
 
   CtlRun Run(const std::vector<std::string>& args) {
-    const std::string tool = (platform::ExecutableFolder() / "korvane-ctl").string();
-    const fs::path out_path = files_ / "out.txt";
-    const fs::path err_path = files_ / "err.txt";
-    std::vector<const char*> argv = {tool.c_str()};
-    for (const auto& arg : args) argv.push_back(arg.c_str());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    CtlRun run;
-    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, const_cast<char**>(argv.data()),
-                    environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = Slurp(out_path);
-    run.err = Slurp(err_path);
-    return run;
+    return korvane::testing::RunTool(platform::ExecutableFolder() / "korvane-ctl", args, files_.Path());
   }
 
   // The device's state; for the K58 also "codes": the bytes of its two profile records

@@ -1,61 +1,20 @@
 // korvane-devsim as a user runs it: messages and exit codes for bad input, and the
 // JSON of `show`.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/devsim/SimulatorFixture.h"
-
-extern char** environ;
+#include "tests/support/ToolRun.h"
 
 namespace korvane::devsim::testing {
 namespace {
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using ToolRun = korvane::testing::ToolRun;
 
 class Tool : public SimulatorTest {
  protected:
   ToolRun Run(const std::vector<std::string>& args) {
-    const std::string tool = (BinFolder() / "korvane-devsim").string();
-    const fs::path out_path = root_ / "out.txt";
-    const fs::path err_path = root_ / "err.txt";
-    std::vector<const char*> argv = {tool.c_str()};
-    for (const auto& arg : args) argv.push_back(arg.c_str());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    ToolRun run;
-    if (posix_spawn(&pid, tool.c_str(), &actions, nullptr, const_cast<char**>(argv.data()),
-                    environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    auto slurp = [](const fs::path& path) {
-      std::ifstream in(path);
-      std::stringstream text;
-      text << in.rdbuf();
-      return text.str();
-    };
-    run.out = slurp(out_path);
-    run.err = slurp(err_path);
-    return run;
+    return korvane::testing::RunTool(BinFolder() / "korvane-devsim", args, root_);
   }
 };
 
