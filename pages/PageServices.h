@@ -10,6 +10,10 @@
 #include "assign/DeviceFamily.h"
 #include "config/ConfigRecords.h"
 
+namespace korvane::platform {
+class InputHooks;
+}
+
 namespace korvane::pages {
 
 struct PageServices {
@@ -28,6 +32,9 @@ struct PageServices {
   std::function<bool(assign::DeviceFamily family, int profile, config::KeySlot& slot)> edit_key;
   // Display name of the current language (the key names follow its keyboard layout).
   std::function<std::string()> language_name;
+  // The desktop's key and button hooks (observed, never consumed); null where a page runs
+  // without them. Install a hook only while input is wanted and remove it after.
+  platform::InputHooks* input_hooks = nullptr;
 };
 
 }  // namespace korvane::pages

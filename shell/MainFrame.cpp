@@ -24,6 +24,7 @@
 #include "pages/CDialogMouse4890Setting.h"
 #include "platform/DeviceChangeMessages.h"
 #include "platform/DeviceChangeWatcher.h"
+#include "platform/XRecordInputSource.h"
 #include "platform/FileRegistry.h"
 #include "platform/Folders.h"
 #include "platform/PlatformThread.h"
@@ -104,6 +105,7 @@ pages::PageServices PageServicesFor(MainFrame& frame) {
   services.pick_colour = [&frame](std::uint32_t& colour) {
     return assign::ColorPicker(&frame).ShowColorPicker(colour);
   };
+  services.input_hooks = &frame.Hooks();
   return services;
 }
 
@@ -133,6 +135,10 @@ pages::CDevicePage* NewPage(const FamilyInfo& info) {
 MainFrame::MainFrame() : MainFrame(Options{}) {}
 
 MainFrame::MainFrame(Options options) : options_(std::move(options)) {
+  input_hooks_ = std::make_unique<platform::InputHooks>(
+      options_.input_source ? options_.input_source()
+                            : std::make_unique<platform::XRecordInputSource>(),
+      ui_tasks_.Dispatcher());
   // The data folder is made now so that macro files can be stored from the start; a
   // failure shows later, when a file operation on it fails.
   platform::EnsureAppDataFolder();
@@ -145,6 +151,8 @@ MainFrame::MainFrame(Options options) : options_(std::move(options)) {
 
 MainFrame::~MainFrame() {
   if (watcher_) watcher_->Stop();
+  input_hooks_.reset();
+  ui_tasks_.Attach(toolkit::kNullWindow);
 }
 
 bool MainFrame::CreateMainWindow() {
@@ -161,6 +169,7 @@ void MainFrame::OnFinalMessage(toolkit::UIWindowHandle) {
 // ---- window initialisation ----------------------------------------------------------------
 
 void MainFrame::InitWindow() {
+  ui_tasks_.Attach(GetHWND());
   if (toolkit::CPaintManagerUI::GetBackend().GetScreenSize().cx > kHighDpiScreenWidth) {
     toolkit::CPaintManagerUI::SetAllDPI(kHighDpiPercent);
   }
@@ -304,6 +313,11 @@ intptr_t MainFrame::HandleCustomMessage(uint32_t uMsg, uintptr_t wParam, intptr_
     if (lParam == platform::kDbtDevTypDeviceInterface) OnDeviceChange(wParam);
     bHandled = true;
     return 1;
+  }
+  if (uMsg == kMsgRunUiTasks) {
+    bHandled = true;
+    ui_tasks_.RunAll();
+    return 0;
   }
   if (uMsg == kMsgTransferFinished) {
     OnTransferFinished();

@@ -16,6 +16,7 @@
 //   2000..2005  | broadcast of the family's connect error notification
 //   kMsgPage... | a page event (refresh, new read, device change or reset) handed over
 //               | from another thread; wParam the page's registry slot, lParam the event
+//   kMsgRunUi...| runs the tasks other threads queued for the UI thread (input hooks)
 //
 // Device changes that arrive while a transfer thread runs are held back until it has
 // finished, so the user interface thread never talks to a device at the same time as it.
@@ -29,9 +30,12 @@
 
 #include "pages/CDevicePage.h"
 #include "platform/DeviceEventSource.h"
+#include "platform/InputEventSource.h"
+#include "platform/InputHooks.h"
 #include "shell/FamilyRegistry.h"
 #include "shell/LanguageManager.h"
 #include "shell/TransferJob.h"
+#include "shell/UiTaskQueue.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CTabLayoutUI.h"
 #include "toolkit/UIMessages.h"
@@ -74,6 +78,9 @@ class MainFrame : public toolkit::WindowImplBase {
     bool watch_devices = true;
     // Reads the pointer settings at the start of a read-all; empty: the system's.
     std::function<void()> read_pointer_settings;
+    // Backend of the desktop input hooks (key capture, macro recording); empty: XRecord on
+    // the display the program runs on. It observes only while a hook is installed.
+    std::function<std::unique_ptr<platform::InputEventSource>()> input_source;
   };
 
   MainFrame();
@@ -110,6 +117,7 @@ class MainFrame : public toolkit::WindowImplBase {
   ReadProgress* Progress() const { return progress_; }
   pages::CDevicePage* Page(DeviceFamily family) const { return pages_[FamilySlot(family)]; }
   LanguageManager& Languages() { return languages_; }
+  platform::InputHooks& Hooks() { return *input_hooks_; }
   // Queues a toolkit broadcast (no sender, asynchronous) to every sink of this window.
   void Broadcast(std::string_view type);
 
@@ -141,6 +149,9 @@ class MainFrame : public toolkit::WindowImplBase {
   std::shared_ptr<TransferState> transfer_state_ = std::make_shared<TransferState>();
   LanguageManager languages_{*this};
   std::unique_ptr<platform::DeviceChangeWatcher> watcher_;
+  UiTaskQueue ui_tasks_;
+  // After the task queue: the hooks' backend stops before the queue goes.
+  std::unique_ptr<platform::InputHooks> input_hooks_;
   struct PendingWrite {
     int transfer_index;
     int32_t code;

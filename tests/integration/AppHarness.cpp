@@ -1,6 +1,8 @@
 // The application harness of the integration tests.
 #include "tests/integration/AppHarness.h"
 
+#include "platform/FakeInputSource.h"
+
 #include <stdlib.h>
 
 #include <thread>
@@ -9,6 +11,7 @@
 #include "devicelib/DLLFunctionManager.h"
 #include "platform/DeviceChangeMessages.h"
 #include "platform/DevsimFolderSource.h"
+#include "platform/FakeInputSource.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -94,6 +97,12 @@ bool AppHarness::Start() {
     std::vector<std::unique_ptr<platform::DeviceEventSource>> sources;
     sources.push_back(std::make_unique<platform::DevsimFolderSource>(folder));
     return sources;
+  };
+  // The desktop's input is the test's: keys and buttons are injected through Input().
+  options.input_source = [this] {
+    auto source = std::make_unique<platform::FakeInputSource>();
+    input_ = source.get();
+    return source;
   };
   frame_ = std::make_unique<shell::MainFrame>(std::move(options));
   if (!frame_->CreateMainWindow()) return false;

@@ -30,6 +30,10 @@
 #include "toolkit/INotifyUI.h"
 #include "toolkit/testing/TestDriver.h"
 
+namespace korvane::platform {
+class FakeInputSource;
+}
+
 namespace korvane::testing {
 
 class AppHarness {
@@ -84,6 +88,9 @@ class AppHarness {
   bool PickComboItem(const std::string& name, int index);
   bool TypeText(const std::string& name, const std::string& text);
   pages::CDevicePage* Page(shell::DeviceFamily family) { return frame_->Page(family); }
+  // The desktop's key and button events as the input hooks observe them: inject through it
+  // (events reach the hooks only while one is installed), then Pump().
+  platform::FakeInputSource& Input() { return *input_; }
 
   // ---- What the main window broadcast -----------------------------------------------------
   const std::vector<std::string>& Broadcasts() const { return recorder_.types; }
@@ -108,6 +115,7 @@ class AppHarness {
   std::unique_ptr<devsim::DeviceControl> devices_;
   std::unique_ptr<toolkit::TestDriver> driver_;
   std::unique_ptr<shell::MainFrame> frame_;
+  platform::FakeInputSource* input_ = nullptr;  // owned by the frame's input hooks
   Recorder recorder_;
 };
 

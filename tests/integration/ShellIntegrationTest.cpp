@@ -11,6 +11,7 @@
 
 #include "config/SharedConfigValues.h"
 #include "platform/DeviceChangeMessages.h"
+#include "platform/FakeInputSource.h"
 #include "platform/SingleInstance.h"
 #include "shell/LanguageManager.h"
 #include "shell/ReadProgress.h"
@@ -511,6 +512,37 @@ TEST(ShellIntegration_Process, SecondInstanceExitsAtOnceWithZero) {
   }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Hook events come from the backend's thread and must run on the UI thread, in order, and only
+// while a hook is installed (the idle program observes nothing).
+TEST(ShellIntegration_InputHooks, EventsFromAnotherThreadRunOnTheUiThreadInOrder) {
+  AppHarness app;
+  ASSERT_TRUE(app.Start());
+  EXPECT_FALSE(app.Input().Started());
+
+  const std::thread::id ui_thread = std::this_thread::get_id();
+  std::vector<uint32_t> keys;
+  bool all_on_ui_thread = true;
+  const platform::HookId hook =
+      app.Frame().Hooks().InstallKeyboardHook([&](const platform::KeyboardHookEvent& event) {
+        all_on_ui_thread = all_on_ui_thread && std::this_thread::get_id() == ui_thread;
+        keys.push_back(event.vk_code);
+      });
+  ASSERT_NE(hook, platform::kNoHook);
+  EXPECT_TRUE(app.Input().Started());
+
+  std::thread backend([&] {
+    for (uint32_t vk : {0x41u, 0x42u, 0x43u})
+      app.Input().InjectKeyboard({platform::kWmKeyDown, vk, 0, 0, 0});
+  });
+  backend.join();
+  ASSERT_TRUE(app.WaitUntil([&] { return keys.size() == 3; }));
+  EXPECT_EQ(keys, (std::vector<uint32_t>{0x41, 0x42, 0x43}));
+  EXPECT_TRUE(all_on_ui_thread);
+
+  app.Frame().Hooks().RemoveHook(hook);
+  EXPECT_FALSE(app.Input().Started());
 }
 
 }  // namespace
