@@ -8,14 +8,16 @@
 namespace korvane::pages {
 
 namespace {
-using Device4820 = Mouse48xxPageDevice<config::Mouse4820Device, config::MouseConfig4820>;
+using Device4820 = Mouse48xxPageDevice<config::Mouse4820Device, config::MouseConfig4820,
+                                       devicelib::EntryPoints4820>;
 }  // namespace
 
 CDialogMouse4820Setting::CDialogMouse4820Setting(const PageIdentity& identity)
     : CMouse48xxPage(
           identity,
           std::make_shared<Device4820>(
-              config::MouseConfig4820::Instance(), kPageTable4820.profile_count,
+              assign::DeviceFamily::k4820, config::MouseConfig4820::Instance(),
+              kPageTable4820.profile_count,
               [](devicelib::DLLFunctionManager& dll, const config::MouseConfig4820& store) {
                 return dll.InitMCUDevice_4820(store.vendor_id, store.product_id,
                                               store.fire_panel_flag);

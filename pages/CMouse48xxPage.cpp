@@ -12,6 +12,7 @@
 
 #include "config/DeviceInfoRecord.h"
 #include "config/SharedConfigValues.h"
+#include "macros/FamilyMacros.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -247,6 +248,7 @@ assign::DescribeContext CMouse48xxPage::MakeDescribeContext() {
   context.fire_slots = store_.fire_slots;
   context.remembered_fire_macro_option = &remembered_fire_option_;
   context.strip_model = StripModel();
+  context.macros = &macros::FamilyMacros::Of(table_.family).device_list;
   return context;
 }
 

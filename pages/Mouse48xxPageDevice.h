@@ -13,18 +13,23 @@
 #include "config/MouseWriteRequest.h"
 #include "config/SharedConfigValues.h"
 #include "devicelib/DLLFunctionManager.h"
+#include "macros/DeviceMacroOperations48xx.h"
+#include "macros/FamilyMacros.h"
 #include "pages/PageDevice.h"
 
 namespace korvane::pages {
 
-template <class Device, class Store>
+// `EntryPoints` is the family's entry-point table (the macro operations take it).
+template <class Device, class Store, class EntryPoints>
 class Mouse48xxPageDevice final : public PageDevice {
  public:
   // `init` calls the family's initialisation entry point with the store's ids and flag.
   using InitCall = std::function<int32_t(devicelib::DLLFunctionManager&, const Store&)>;
 
-  Mouse48xxPageDevice(Store& store, int profile_count, InitCall init, bool has_reset_callback)
-      : store_(store),
+  Mouse48xxPageDevice(assign::DeviceFamily family, Store& store, int profile_count, InitCall init,
+                      bool has_reset_callback)
+      : family_(family),
+        store_(store),
         profile_count_(profile_count),
         init_(std::move(init)),
         has_reset_callback_(has_reset_callback) {}
@@ -45,7 +50,7 @@ class Mouse48xxPageDevice final : public PageDevice {
     return init_(*dll, store_) == 0;
   }
 
- bool ReloadReportRate() override { return DeviceObject().ReadReportRate(); }
+  bool ReloadReportRate() override { return DeviceObject().ReadReportRate(); }
 
  protected:
   config::ReadOutcome DoRead() override { return DeviceObject().ReadDevice(); }
@@ -86,6 +91,14 @@ class Mouse48xxPageDevice final : public PageDevice {
         PostEvent(PageEvent::kRestorePointerDefaults);
       };
       options.hooks.callback_context = this;
+      // Every read lists the device's macros into the family's device list, so that
+      // stored-macro buttons are named and the key dialog links by id.
+      macros::FamilyMacros& macros = macros::FamilyMacros::Of(family_);
+      macro_operations_ = std::make_unique<macros::DeviceMacroOperations48xx>(
+          static_cast<const EntryPoints&>(*devicelib::DLLFunctionManager::GetInstance()), store_,
+          macros.device_list, macros.file_list);
+      options.hooks.clear_macro_list = [&macros] { macros.device_list.Clear(); };
+      options.hooks.read_macro_list = [this] { macro_operations_->ReadDeviceMacroList(); };
       if (has_reset_callback_) {
         options.hooks.reset_callback = &Mouse48xxPageDevice::OnReset;
         options.hooks.callback_context = this;
@@ -96,11 +109,13 @@ class Mouse48xxPageDevice final : public PageDevice {
     return *device_;
   }
 
+  assign::DeviceFamily family_;
   Store& store_;
   int profile_count_;
   InitCall init_;
   bool has_reset_callback_;
   std::once_flag once_;
+  std::unique_ptr<macros::DeviceMacroOperations48xx> macro_operations_;
   std::unique_ptr<Device> device_;
 };
 

@@ -1,0 +1,36 @@
+#include "macros/FamilyMacros.h"
+
+#include <array>
+
+#include "macros/MacroFamilyLayout.h"
+#include "platform/Folders.h"
+
+namespace korvane::macros {
+
+FamilyMacros& FamilyMacros::Of(DeviceFamily family) {
+  static std::array<FamilyMacros, std::size(kAllFamilies)> families;
+  return families[static_cast<std::size_t>(family)];
+}
+
+MacroFolders ProgramMacroFolders() {
+  std::error_code ec;
+  return {platform::AppDataFolderPath(), platform::ExecutableFolder(),
+          std::filesystem::current_path(ec)};
+}
+
+bool EnsureFileStoreLoaded(DeviceFamily family) {
+  FamilyMacros& macros = FamilyMacros::Of(family);
+  if (macros.file_store_loaded) return true;
+  const MacroFolders folders = ProgramMacroFolders();
+  const std::string name(LayoutOf(family).file_store);
+  const bool loaded = LoadFileStore(family, folders, name, false, macros.file_list);
+  // A missing store is an empty one; a store that exists but cannot be read is not taken
+  // for empty, so that the next save does not replace the user's macros with nothing.
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(folders.data_root / name, ec) ||
+                      std::filesystem::exists(folders.program_folder / name, ec);
+  macros.file_store_loaded = loaded || !exists;
+  return loaded;
+}
+
+}  // namespace korvane::macros
