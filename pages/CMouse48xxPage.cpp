@@ -11,8 +11,11 @@
 #include <charconv>
 
 #include "config/DeviceInfoRecord.h"
+#include "config/MouseConfig4820.h"
 #include "config/SharedConfigValues.h"
+#include "devicelib/DLLFunctionManager.h"
 #include "macros/FamilyMacros.h"
+#include "pages/keyedit/StoredMacroLinker.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -140,8 +143,8 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
 void CMouse48xxPage::OnSkinBuilt() {
   const std::string_view code = Identity().code;
   toolkit::CControlUI* root = this;
-  sections_ = FindControlAs<toolkit::CTabLayoutUI>(root, ControlName(kSectionSwitch, code),
-                                                   "TabLayout");
+  sections_ =
+      FindControlAs<toolkit::CTabLayoutUI>(root, ControlName(kSectionSwitch, code), "TabLayout");
   ReadKeyCount();
   tabs_.Attach(root, code, table_.profile_count);
   ReadFirePanel();
@@ -163,29 +166,16 @@ void CMouse48xxPage::OnSkinBuilt() {
   fire_.Attach(root, code, store_, [this](int slot, const config::FireSlot& boxes) {
     config::MouseWriteRequest request;
     request.fire_boxes = boxes;
-    RequestWrite(static_cast<config::MouseWrite>(static_cast<int>(config::MouseWrite::kFireSlot1) +
-                                                 slot),
-                 request);
+    RequestWrite(
+        static_cast<config::MouseWrite>(static_cast<int>(config::MouseWrite::kFireSlot1) + slot),
+        request);
   });
   report_rate_.Attach(root, code, store_.report_rate,
                       [this] { RequestWrite(config::MouseWrite::kReportRate); });
   pointer_.Attach(root, code);
-  keys_.Attach(root, code, table_.family, store_, [this] { return MakeDescribeContext(); },
-               [this](int number) {
-                 const int index = number - 1;
-                 const auto& list = store_.key_lists[store_.current_profile];
-                 if (!Services().edit_key || index < 0 ||
-                     index >= static_cast<int>(list.size()))
-                   return;
-                 config::KeySlot slot = list[index];
-                 if (!Services().edit_key(table_.family, store_.current_profile, slot)) return;
-                 store_.key_lists[store_.current_profile][index] = slot;
-                 keys_.Refresh();
-                 config::MouseWriteRequest request;
-                 request.key_to_write = slot.index;
-                 request.profile = store_.current_profile;
-                 RequestWrite(config::MouseWrite::kOneKey, request);
-               });
+  keys_.Attach(
+      root, code, table_.family, store_, [this] { return MakeDescribeContext(); },
+      [this](int number) { EditKey(number - 1); });
 
   router_.AddRows(this, kRows, code);
   dpi_.AddRoutes(router_, code);
@@ -231,11 +221,56 @@ void CMouse48xxPage::ShowSection(PageSection section) {
 void CMouse48xxPage::OpenSection(PageSection section) {
   // The tab a user clicks for each section.
   static constexpr std::string_view kTabOfSection[kPageSectionCount] = {
-      "profile%d_%s",      "macro_manager_%s", "advanced_Settings_%s",
-      "led_Settings_%s",   "led_Settings_%s",  "fire_macro_Settings_%s"};
+      "profile%d_%s",    "macro_manager_%s", "advanced_Settings_%s",
+      "led_Settings_%s", "led_Settings_%s",  "fire_macro_Settings_%s"};
   const std::string name = ControlName(kTabOfSection[static_cast<int>(section)], Identity().code,
                                        store_.current_profile + 1);
   SelectTab(FindPageControl(name), section);
+}
+
+void CMouse48xxPage::EditKey(int index) {
+  const int profile = store_.current_profile;
+  if (!Services().edit_key || profile < 0 || profile >= static_cast<int>(store_.key_lists.size()))
+    return;
+  const auto& list = store_.key_lists[profile];
+  if (index < 0 || index >= static_cast<int>(list.size())) return;
+
+  const std::unique_ptr<StoredMacroLinker> linker = MakeMacroLinker48xx(table_.family, store_);
+  KeyEditContext context;
+  context.family = table_.family;
+  context.profile = profile;
+  context.button = index;
+  context.key_lists = store_.key_lists;
+  context.describe = MakeDescribeContext();
+  context.fire_feature = store_.fire_panel_flag != 0;
+  context.seven_presets = device_info_ != nullptr && device_info_->seven_fire_macros != 0;
+  context.folder_view = device_info_ != nullptr && device_info_->macro_view_kind == 1;
+  context.keep_left = store_.fire_keep_left;
+  context.linker = linker.get();
+  if (StripModel()) {
+    // The strip model's LED switch also chooses the effects of the eight slots.
+    auto& buffer = config::MouseConfig4820::Instance().led_mode_buffer;
+    context.led_modes = &buffer;
+    context.write_led_modes = [&buffer] {
+      return devicelib::DLLFunctionManager::GetInstance()->Devcie_Set_Led_Mode_Data_4820(
+                 buffer.data()) == 0;
+    };
+  }
+  context.store_busy = [this] { return Device()->InTransfer(); };
+
+  config::KeySlot slot = list[index];
+  const bool changed = Services().edit_key(std::move(context), slot);
+  // Freeing or storing a macro may have relinked other buttons.
+  if (!changed) {
+    keys_.Refresh();
+    return;
+  }
+  store_.key_lists[profile][index] = slot;
+  keys_.Refresh();
+  config::MouseWriteRequest request;
+  request.key_to_write = slot.index;
+  request.profile = profile;
+  RequestWrite(config::MouseWrite::kOneKey, request);
 }
 
 assign::DescribeContext CMouse48xxPage::MakeDescribeContext() {

@@ -115,6 +115,8 @@ class CMouse48xxPage : public CDevicePage {
   void SelectTab(toolkit::CControlUI* tab, PageSection section);
   bool StripModel() const;
   assign::DescribeContext MakeDescribeContext();
+  // Opens the key dialog on button `index` (0-based) of the profile on show.
+  void EditKey(int index);
   void ApplyDeviceChange();
   // After a transfer performed this page's writes: the reset wait, and what a failure means.
   void OnWritesFinished(const FinishedWrites& finished);

@@ -9,6 +9,7 @@
 
 #include "assign/DeviceFamily.h"
 #include "config/ConfigRecords.h"
+#include "pages/keyedit/KeyEditContext.h"
 
 namespace korvane::platform {
 class InputHooks;
@@ -27,9 +28,9 @@ struct PageServices {
   std::function<bool(const std::string& address)> open_address;
   // The colour picker over the main window on a colour 0xAARRGGBB; true when confirmed.
   std::function<bool(std::uint32_t& colour)> pick_colour;
-  // The key dialog of a family on one button of a profile (0-based); true when the user
-  // confirmed and `slot` holds the new function.
-  std::function<bool(assign::DeviceFamily family, int profile, config::KeySlot& slot)> edit_key;
+  // The key dialog of the context's family on one button; true when `slot` received a new
+  // function. The main window adds itself as parent, the input hooks and the warning.
+  std::function<bool(KeyEditContext context, config::KeySlot& slot)> edit_key;
   // Display name of the current language (the key names follow its keyboard layout).
   std::function<std::string()> language_name;
   // The desktop's key and button hooks (observed, never consumed); null where a page runs

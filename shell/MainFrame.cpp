@@ -22,14 +22,15 @@
 #include "pages/CDialogMouse4820Setting.h"
 #include "pages/CDialogMouse4870Setting.h"
 #include "pages/CDialogMouse4890Setting.h"
+#include "pages/keyedit/MouseKeyEdit.h"
 #include "platform/DeviceChangeMessages.h"
 #include "platform/DeviceChangeWatcher.h"
-#include "platform/XRecordInputSource.h"
 #include "platform/FileRegistry.h"
 #include "platform/Folders.h"
 #include "platform/PlatformThread.h"
-#include "platform/SystemPointerParameters.h"
 #include "platform/ShellOpen.h"
+#include "platform/SystemPointerParameters.h"
+#include "platform/XRecordInputSource.h"
 #include "shell/DecimalId.h"
 #include "shell/FileChooser.h"
 #include "shell/ReadProgress.h"
@@ -38,6 +39,7 @@
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/CResourceManager.h"
 #include "toolkit/CTabLayoutUI.h"
 #include "toolkit/NotifyTypes.h"
 
@@ -95,17 +97,23 @@ pages::PageServices PageServicesFor(MainFrame& frame) {
   pages::PageServices services;
   services.choose_save_file = [] { return ChooseSaveFile(); };
   services.choose_open_file = [] { return ChooseOpenFile(); };
-  services.warn = [&frame](const std::string& text) {
-    WarrningMessage::Ask(frame.GetHWND(), text);
+  // Warnings may be given as text ids of the language files.
+  const auto warn = [&frame](const std::string& text) {
+    WarrningMessage::Ask(frame.GetHWND(), toolkit::CResourceManager::GetInstance().GetText(text));
   };
-  services.open_address = [](const std::string& address) {
-    return platform::ShellOpen(address);
-  };
+  services.warn = warn;
+  services.open_address = [](const std::string& address) { return platform::ShellOpen(address); };
   services.language_name = [] { return LanguageManager::CurrentLanguageName(); };
   services.pick_colour = [&frame](std::uint32_t& colour) {
     return assign::ColorPicker(&frame).ShowColorPicker(colour);
   };
   services.input_hooks = &frame.Hooks();
+  services.edit_key = [&frame, warn](pages::KeyEditContext context, config::KeySlot& slot) {
+    context.parent = &frame;
+    context.hooks = &frame.Hooks();
+    context.warn = warn;
+    return pages::EditMouseKey(std::move(context), slot);
+  };
   return services;
 }
 

@@ -1,0 +1,164 @@
+#include "pages/keyedit/StoredMacroLinker.h"
+
+#include "config/MouseConfig27Q.h"
+#include "config/MouseConfig48xx.h"
+#include "devicelib/DLLFunctionManager.h"
+#include "macros/DeviceMacroOperations48xx.h"
+#include "macros/FamilyMacros.h"
+#include "macros/MacroPlacement27Q.h"
+
+namespace korvane::pages {
+
+namespace {
+
+using assign::DeviceFamily;
+using assign::KeyFunction;
+
+int MacroAddress(const KeyFunction& function) {
+  return function.Param12();
+}
+
+// Buttons of every profile that play the macro `matches` accepts.
+template <class KeyLists, class Match>
+int CountPlayers(const KeyLists& key_lists, Match matches) {
+  int count = 0;
+  for (const auto& list : key_lists) {
+    for (const config::KeySlot& slot : list) {
+      if (matches(KeyFunction::FromSlot(slot))) ++count;
+    }
+  }
+  return count;
+}
+
+macros::DeviceMacroOperations48xx MakeOperations(DeviceFamily family,
+                                                 config::MouseConfig48xx& store) {
+  auto& dll = *devicelib::DLLFunctionManager::GetInstance();
+  macros::FamilyMacros& lists = macros::FamilyMacros::Of(family);
+  switch (family) {
+    case DeviceFamily::k4870:
+      return {static_cast<const devicelib::EntryPoints4870&>(dll), store, lists.device_list,
+              lists.file_list};
+    case DeviceFamily::k4890:
+      return {static_cast<const devicelib::EntryPoints4890&>(dll), store, lists.device_list,
+              lists.file_list};
+    default:
+      return {static_cast<const devicelib::EntryPoints4820&>(dll), store, lists.device_list,
+              lists.file_list};
+  }
+}
+
+class DeviceListLinker final : public StoredMacroLinker {
+ public:
+  DeviceListLinker(DeviceFamily family, config::MouseConfig48xx& store)
+      : store_(store),
+        lists_(macros::FamilyMacros::Of(family)),
+        operations_(MakeOperations(family, store)) {}
+
+  void FreeOldMacro(const KeyFunction& old, int, int) override {
+    if (old.type != assign::type48xx::kStoredMacro) return;
+    const int id = old.Param12();
+    const auto position = lists_.device_list.LastPositionOf(id);
+    if (!position) return;
+    const int players = CountPlayers(store_.key_lists, [id](const KeyFunction& f) {
+      return f.type == assign::type48xx::kStoredMacro && f.Param12() == id;
+    });
+    if (players != 1) return;
+    // A refused delete keeps the macro stored; the assignment goes on.
+    operations_.DeleteDeviceMacro(lists_.device_list.entries()[*position]);
+  }
+
+  MacroLink Link(const macros::MacroEntryPtr& entry) override {
+    if (!entry) return {};
+    if (entry->id != macros::kNotInDevice && lists_.device_list.LastPositionOf(entry->id))
+      return {FunctionOf(entry->id), {}};
+    const auto before = macros::SnapshotNames(lists_.device_list);
+    switch (operations_.AppendDeviceMacro(entry)) {
+      case macros::AppendResult::kAppended:
+        operations_.RelinkMacroButtons(before, macros::SnapshotNames(lists_.device_list));
+        return {FunctionOf(entry->id), {}};
+      case macros::AppendResult::kDoesNotFit:
+      case macros::AppendResult::kRefused:
+        return {std::nullopt, kMacroNoRoomText};
+      case macros::AppendResult::kNotReadBack:
+        break;
+    }
+    return {std::nullopt, kMacroDeviceErrorText};
+  }
+
+ private:
+  static KeyFunction FunctionOf(int id) {
+    return {assign::type48xx::kStoredMacro, static_cast<std::uint8_t>((id >> 8) & 0xFF),
+            static_cast<std::uint8_t>(id & 0xFF), 0};
+  }
+
+  config::MouseConfig48xx& store_;
+  macros::FamilyMacros& lists_;
+  macros::DeviceMacroOperations48xx operations_;
+};
+
+macros::MacroPlacement27Q MakePlacement(DeviceFamily family, config::MouseConfig27QBase& store) {
+  auto& dll = *devicelib::DLLFunctionManager::GetInstance();
+  macros::MacroNameCache& cache = macros::FamilyMacros::Of(family).name_cache;
+  if (family == DeviceFamily::k27QDriver)
+    return {static_cast<const devicelib::EntryPoints27QDriver&>(dll), store, cache};
+  return {static_cast<const devicelib::EntryPoints27Q&>(dll), store, cache};
+}
+
+bool IsMacro27Q(const KeyFunction& f) {
+  return f.type == assign::type27q::kStoredMacro || f.type == assign::type27q::kStoredMacroMode2;
+}
+
+// Addresses below this are the device's own (its built-in macro sits at 0/240).
+constexpr int kFirstProgramAddress = 256;
+
+class MemoryLayoutLinker final : public StoredMacroLinker {
+ public:
+  MemoryLayoutLinker(DeviceFamily family, config::MouseConfig27QBase& store)
+      : store_(store),
+        cache_(macros::FamilyMacros::Of(family).name_cache),
+        placement_(MakePlacement(family, store)) {}
+
+  void FreeOldMacro(const KeyFunction& old, int, int) override {
+    if (!IsMacro27Q(old)) return;
+    const int address = MacroAddress(old);
+    if (address < kFirstProgramAddress || !cache_.Find(address)) return;
+    const int players = CountPlayers(store_.key_lists, [address](const KeyFunction& f) {
+      return IsMacro27Q(f) && MacroAddress(f) == address;
+    });
+    if (players != 1) return;
+    cache_.Erase(address);
+    placement_.ReplaceMacros27Q(address);
+  }
+
+  MacroLink Link(const macros::MacroEntryPtr& entry) override {
+    if (!entry) return {};
+    const macros::PlaceResult placed = placement_.PlaceMacro27Q(entry);
+    if (placed.status == macros::PlaceStatus::kNoRoom) return {std::nullopt, kMacroNoRoomText};
+    if (!placed) return {std::nullopt, kMacroDeviceErrorText};
+    const std::uint8_t type = !entry->data.empty() && entry->data[0] == 1
+                                  ? assign::type27q::kStoredMacroMode2
+                                  : assign::type27q::kStoredMacro;
+    return {KeyFunction{type, static_cast<std::uint8_t>((placed.address >> 8) & 0xFF),
+                        static_cast<std::uint8_t>(placed.address & 0xFF), 0},
+            {}};
+  }
+
+ private:
+  config::MouseConfig27QBase& store_;
+  macros::MacroNameCache& cache_;
+  macros::MacroPlacement27Q placement_;
+};
+
+}  // namespace
+
+std::unique_ptr<StoredMacroLinker> MakeMacroLinker48xx(DeviceFamily family,
+                                                       config::MouseConfig48xx& store) {
+  return std::make_unique<DeviceListLinker>(family, store);
+}
+
+std::unique_ptr<StoredMacroLinker> MakeMacroLinker27Q(DeviceFamily family,
+                                                      config::MouseConfig27QBase& store) {
+  return std::make_unique<MemoryLayoutLinker>(family, store);
+}
+
+}  // namespace korvane::pages
