@@ -56,7 +56,14 @@ struct DeviceInfoRecord;
 
 namespace korvane::pages {
 
-enum class PageSection { kButtons = 0, kMacros = 1, kAdvanced = 2, kStrip = 3, kLed = 4, kFire = 5 };
+enum class PageSection {
+  kButtons = 0,
+  kMacros = 1,
+  kAdvanced = 2,
+  kStrip = 3,
+  kLed = 4,
+  kFire = 5
+};
 inline constexpr int kPageSectionCount = 6;
 
 class CMouse48xxPage : public CDevicePage {
@@ -79,6 +86,9 @@ class CMouse48xxPage : public CDevicePage {
   // Shows the section as its tab does: the tab is shown selected too.
   void OpenSection(PageSection section);
   bool WaitingForReset() const { return waiting_for_reset_; }
+  // Opens the key dialog on button `index` (0-based) of the profile on show, as a click on
+  // the button does.
+  void OpenKeyDialog(int index) { EditKey(index); }
   const DpiStageEditor& DpiEditor() const { return dpi_; }
 
   // How long a reset is waited for before the device is read again anyway.

@@ -6,6 +6,8 @@
 
 #include "assign/ColorPicker.h"
 #include "pages/CMouse48xxPage.h"
+#include "pages/ControlNames.h"
+#include "pages/keyedit/KeyEditTable.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CTabLayoutUI.h"
@@ -80,7 +82,40 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
     saved.push_back(std::filesystem::absolute(file, ec).string());
   }
   page->OpenSection(pages::PageSection::kButtons);
-  return SaveColourPicker(code, saved);
+  return SaveColourPicker(code, saved) && SaveKeyDialog(*page, code, saved);
+}
+
+bool ScreenshotTour::SaveKeyDialog(pages::CMouse48xxPage& page, const std::string& code,
+                                   std::vector<std::string>& saved) {
+  // The key dialog on the second button, once per category the skin offers.
+  const std::string suffix(page.Identity().code);
+  std::error_code ec;
+  bool failed = false;
+  toolkit::CWindowWnd::SetModalHook([&](toolkit::CWindowWnd& window) {
+    auto* manager = toolkit::CPaintManagerUI::FromWindow(window.GetHWND());
+    for (const pages::KeyCategoryRow& row : pages::kKeyCategoryRows) {
+      auto* option = manager != nullptr
+                         ? manager->FindControl(pages::ControlName(row.option, suffix))
+                         : nullptr;
+      if (option == nullptr || !option->IsVisible()) continue;
+      option->Activate();
+      toolkit::CPaintManagerUI::PumpUntilIdle();
+      manager->Paint();
+      const std::filesystem::path file =
+          folder_ /
+          ("key_dialog_" + code + "_" + std::to_string(static_cast<int>(row.category)) + ".png");
+      if (!backend_.SaveWindowPng(window.GetHWND(), file.string())) {
+        error_ = "could not save " + file.string();
+        failed = true;
+        break;
+      }
+      saved.push_back(std::filesystem::absolute(file, ec).string());
+    }
+    window.Close(toolkit::kIdCancel);
+  });
+  page.OpenKeyDialog(1);
+  toolkit::CWindowWnd::SetModalHook(nullptr);
+  return !failed;
 }
 
 bool ScreenshotTour::SaveColourPicker(const std::string& code, std::vector<std::string>& saved) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/CMouse48xxPage.h"
 #include "shell/MainFrame.h"
 #include "toolkit/sdl/SdlBackend.h"
 
@@ -31,6 +32,9 @@ class ScreenshotTour {
                     std::vector<std::string>& saved);
   // The colour picker over the window, opened on a sample colour.
   bool SaveColourPicker(const std::string& code, std::vector<std::string>& saved);
+  // The key dialog of the page in each of its categories.
+  bool SaveKeyDialog(pages::CMouse48xxPage& page, const std::string& code,
+                     std::vector<std::string>& saved);
   static constexpr std::uint32_t kPickerSample = 0xFF3D8BFD;
 
   MainFrame& frame_;

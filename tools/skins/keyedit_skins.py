@@ -69,6 +69,7 @@ def families():
     for suffix in ("4820", "4870", "4890"):
         rows.append(dict(
             suffix=suffix, cls="KeyEdit_" + suffix, current="current_value", modes=True,
+            chords=True,
             fire=True, led=suffix == "4820",
             mouse=MOUSE, special=special_48xx(suffix),
             multimedia=[(four(3, 0, u), t) for u, t in zip(MULTIMEDIA, MULTIMEDIA_TEXT)],
@@ -78,6 +79,7 @@ def families():
     for suffix in ("27Q", "27Q_Driver"):
         rows.append(dict(
             suffix=suffix, cls="KeyEdit_" + suffix, current="current_value_" + suffix,
+            chords=False,
             modes=False, fire=True, led=False,
             mouse=MOUSE, special=SPECIAL_27Q,
             multimedia=[(u, t) for u, t in zip(MULTIMEDIA, MULTIMEDIA_TEXT)],
@@ -137,7 +139,7 @@ def skin(f):
     lines.append('  <Font id="3" name="DejaVu Sans" size="14"/>')
     lines.append(f'  <Default name="Label" value="textcolor=&quot;{TEXT}&quot; '
                  f'disabledtextcolor=&quot;{DISABLED}&quot;"/>')
-    lines.append(f'  <Default name="Button" value="textcolor=&quot;{TEXT}&quot; '
+    lines.append(f'  <Default name="Button" value="align=&quot;center&quot; textcolor=&quot;{TEXT}&quot; '
                  "normalimage=&quot;file='Image\\button_normal.png' corner='5,5,5,5'&quot; "
                  "hotimage=&quot;file='Image\\button_hot.png' corner='5,5,5,5'&quot; "
                  "pushedimage=&quot;file='Image\\button_pushed.png' corner='5,5,5,5'&quot;\"/>")
@@ -176,12 +178,19 @@ def skin(f):
     lines.append(f'        <Label name="result_key_value_{s}" visible="false" height="64" '
                  f'font="1" align="center" bkcolor="{FIELD}" bordercolor="{BORDER}" '
                  'bordersize="1" borderround="6,6" text=""/>')
-    lines.append(f'        <HorizontalLayout name="check_layout_{s}" visible="false" '
-                 'height="32" childpadding="8">')
+    lines.append(f'        <VerticalLayout name="check_layout_{s}" visible="false" '
+                 'height="96" childpadding="8">')
+    lines.append('          <HorizontalLayout height="32" childpadding="8">')
     for word in ("ctrl", "alt", "shift", "win"):
-        lines.append(f'          <CheckBox name="{word}_check_{s}" text="{word.capitalize()}" '
+        lines.append(f'            <CheckBox name="{word}_check_{s}" text="{word.capitalize()}" '
                      f'{CHECK_LOOK}/>')
-    lines.append('        </HorizontalLayout>')
+    lines.append('          </HorizontalLayout>')
+    hint = ("Press a key on your keyboard" +
+            (", or two keys within half a second for a chord." if f["chords"] else ".") +
+            " Tick the modifiers the key is sent with.")
+    lines.append(f'          <Label text="{hint}" font="2" height="44" wordbreak="true" '
+                 f'textcolor="{DIM}"/>')
+    lines.append('        </VerticalLayout>')
     lines.append(f'        <List name="result_macro_file_value_{s}" visible="false" {LIST_LOOK}/>')
     lines.append(f'        <TreeView name="result_macro_folder_value_{s}" visible="false" '
                  f'{LIST_LOOK}>')
@@ -196,15 +205,22 @@ def skin(f):
     lines.append(result_list(f"result_pc_value_{s}", f["pc"]))
     lines.append(result_list(f"result_fire_macro_value_{s}", f["fire_items"]))
     if f["led"]:
-        lines.append(f'        <HorizontalLayout name="led_switch_lists_{s}" visible="false" '
-                     'childpadding="4">')
-        effects = [("", f"Effect {n}") for n in range(1, 33)]
+        lines.append(f'        <VerticalLayout name="led_switch_lists_{s}" visible="false" '
+                     'childpadding="6">')
+        lines.append(f'          <Label text="Effect each strip slot plays" font="2" height="20" '
+                     f'textcolor="{DIM}"/>')
+        lines.append('          <HorizontalLayout childpadding="4">')
         for n in range(1, 9):
-            rows = "\n".join(f'            <ListLabelElement text="{t}" height="26"/>'
-                             for _, t in effects)
-            lines.append(f'          <List name="result_led_switch_{s}_{n}" {LIST_LOOK}>\n'
-                         f'{rows}\n          </List>')
-        lines.append('        </HorizontalLayout>')
+            rows = "\n".join(f'                <ListLabelElement text="{e}" height="26"/>'
+                             for e in range(1, 33))
+            lines.append('            <VerticalLayout childpadding="4">')
+            lines.append(f'              <Label text="Slot {n}" font="2" height="18" align="center" '
+                         f'textcolor="{DIM}"/>')
+            lines.append(f'              <List name="result_led_switch_{s}_{n}" {LIST_LOOK}>\n'
+                         f'{rows}\n              </List>')
+            lines.append('            </VerticalLayout>')
+        lines.append('          </HorizontalLayout>')
+        lines.append('        </VerticalLayout>')
     lines.append('      </VerticalLayout>')
     lines.append('    </HorizontalLayout>')
     lines.append('    <HorizontalLayout height="64" inset="18,14,18,18" childpadding="10">')
