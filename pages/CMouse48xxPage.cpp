@@ -12,6 +12,7 @@
 
 #include "config/DeviceInfoRecord.h"
 #include "config/SharedConfigValues.h"
+#include "pages/macro/MacroMangerFile.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -132,6 +133,10 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
       device_info_->macro_view_kind = 1;
     else if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)))
       device_info_->macro_view_kind = 0;
+  }
+  if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)) &&
+      table_.family == assign::DeviceFamily::k4820) {
+    return new macro::MacroMangerFile(table_.family, store_, Services());
   }
   return nullptr;
 }
