@@ -51,7 +51,10 @@ void RecordEvents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * events);
   state.SetComplexityN(events);
 }
-BENCHMARK(RecordEvents)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN)
+BENCHMARK(RecordEvents)
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -73,11 +73,14 @@ struct ModifierKey {
   int bit;
 };
 constexpr ModifierKey kModifierKeys[] = {
-    {91, "LWin", macros::stepmodifier::kLWin},     {92, "RWin", macros::stepmodifier::kRWin},
-    {160, "Shift", macros::stepmodifier::kShift},  {161, "Shift", macros::stepmodifier::kShift},
+    {91, "LWin", macros::stepmodifier::kLWin},
+    {92, "RWin", macros::stepmodifier::kRWin},
+    {160, "Shift", macros::stepmodifier::kShift},
+    {161, "Shift", macros::stepmodifier::kShift},
     {162, "Control", macros::stepmodifier::kControl},
     {163, "Control", macros::stepmodifier::kControl},
-    {164, "Alt", macros::stepmodifier::kAlt},      {165, "Alt", macros::stepmodifier::kAlt},
+    {164, "Alt", macros::stepmodifier::kAlt},
+    {165, "Alt", macros::stepmodifier::kAlt},
 };
 
 }  // namespace
@@ -109,7 +112,9 @@ EditMode MacroEdit::Effective() const {
 int MacroEdit::NumberOf(const std::string& text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range) return text.starts_with('-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  if (error == std::errc::result_out_of_range)
+    return text.starts_with('-') ? std::numeric_limits<int>::min()
+                                 : std::numeric_limits<int>::max();
   if (error != std::errc()) return 0;
   return value;
 }
@@ -172,7 +177,8 @@ void MacroEdit::ApplyMode() {
   Apply(FindControl(Name(kYCaption)), view.y_caption);
   Apply(combo_, view.combo);
   Apply(FindControl(Name(kWarning)), view.warning);
-  if (toolkit::CControlUI* title = FindControl(Name(kTitle))) title->SetText(std::string(view.title));
+  if (toolkit::CControlUI* title = FindControl(Name(kTitle)))
+    title->SetText(std::string(view.title));
   if (toolkit::CControlUI* hint = FindControl(Name(kHint))) {
     std::string text(view.hint);
     if (mode == EditMode::kPause && table_.pause_max < 65534) text = "Units of 8 ms, 0 to 255";

@@ -23,10 +23,10 @@ constexpr int k48xxPauseMax = 65534;
 constexpr int k27QPauseMax = 255;
 
 constexpr MacroEditTable kTables[] = {
-    {DeviceFamily::kK58, "MacroEdit", "XML\\MacroEdit.xml", "", 0, false, 0, false,
-     kKeyboardModes, "-", ";"},
-    {DeviceFamily::k27Q, "MacroEdit_27Q", "XML\\MacroEdit_27Q.xml", "_27Q", 15, true,
-     k27QPauseMax, true, k27QModes, "-", ";\n"},
+    {DeviceFamily::kK58, "MacroEdit", "XML\\MacroEdit.xml", "", 0, false, 0, false, kKeyboardModes,
+     "-", ";"},
+    {DeviceFamily::k27Q, "MacroEdit_27Q", "XML\\MacroEdit_27Q.xml", "_27Q", 15, true, k27QPauseMax,
+     true, k27QModes, "-", ";\n"},
     {DeviceFamily::k27QDriver, "MacroEdit_27Q_Driver", "XML\\MacroEdit_27Q_Driver.xml",
      "_27Q_Driver", 15, true, k27QPauseMax, true, k27QModes, "-", ";"},
     {DeviceFamily::k4820, "MacroEdit_4820", "XML\\MacroEdit_4820.xml", "_4820", 7, true,

@@ -73,6 +73,7 @@ constexpr std::string_view kRecordIdleText = "*042";
 constexpr std::string_view kRecordBusyText = "*043";
 
 constexpr int kMaxDelayMs = 65534;
+constexpr int kMacroRowHeight = 26;
 
 struct PanelFamily {
   assign::DeviceFamily family;
@@ -220,14 +221,18 @@ macros::MacroEntryPtr MacroMangerFile::Selected() const {
   return entries[static_cast<std::size_t>(index)];
 }
 
+void MacroMangerFile::AddMacroRow(const std::string& name) {
+  if (macros_ == nullptr) return;
+  auto* row = new toolkit::CListLabelElementUI();
+  row->SetFixedHeight(kMacroRowHeight);
+  row->SetText(name);
+  macros_->Add(row);
+}
+
 void MacroMangerFile::FillMacroList() {
   if (macros_ == nullptr) return;
   macros_->RemoveAll();
-  for (const macros::MacroEntryPtr& entry : Lists().file.entries) {
-    auto* row = new toolkit::CListLabelElementUI();
-    row->SetText(entry->name);
-    macros_->Add(row);
-  }
+  for (const macros::MacroEntryPtr& entry : Lists().file.entries) AddMacroRow(entry->name);
 }
 
 // ---- notifications ------------------------------------------------------------------------------
@@ -317,12 +322,7 @@ void MacroMangerFile::ToggleRecording() {
 
 void MacroMangerFile::StartRecording() {
   if (Selected() == nullptr || steps_ == nullptr) return;
-  if (record_ != nullptr) {
-    record_->SetNormalImage(std::string(kRecordBusyImage));
-    record_->SetHotImage(std::string(kRecordBusyImage));
-    record_->SetPushedImage(std::string(kRecordBusyImage));
-    record_->SetText(LanguageText(kRecordBusyText));
-  }
+  ShowRecordButton(true);
   steps_->RemoveAllRows();
   SetEditingEnabled(false);
   ShowFull(false);
@@ -361,23 +361,31 @@ void MacroMangerFile::RemoveHooks() {
 void MacroMangerFile::StopRecording() {
   const macros::MacroEntryPtr entry = Selected();
   if (entry == nullptr) return;
-  if (record_ != nullptr) {
-    record_->SetNormalImage(std::string(kRecordIdleImage));
-    record_->SetHotImage(std::string(kRecordIdleImage));
-    record_->SetPushedImage(std::string(kRecordIdleImage));
-    record_->SetText(LanguageText(kRecordIdleText));
-  }
+  ShowRecordButton(false);
   RemoveHooks();
   bool removed = false;
   macros::MacroSteps steps;
   steps.rows = recorder_.Stop(&removed);
-  steps.loop = loop_mode_ == kLoopCount ? macros::LoopSetting{macros::LoopMode::kCount, LoopCount()}
-                                        : macros::LoopSetting{macros::LoopMode::kAll, 0};
+  steps.loop = CurrentLoop();
   if (auto data = macros::SerializeMacroSteps(family_, steps)) entry->data = std::move(*data);
   SaveStore();
   if (removed) ShowRows(steps);
   Operations().UpdateDeviceMacro(entry);
   SetEditingEnabled(true);
+}
+
+void MacroMangerFile::ShowRecordButton(bool recording) {
+  if (record_ == nullptr) return;
+  const std::string image(recording ? kRecordBusyImage : kRecordIdleImage);
+  record_->SetNormalImage(image);
+  record_->SetHotImage(image);
+  record_->SetPushedImage(image);
+  record_->SetText(LanguageText(recording ? kRecordBusyText : kRecordIdleText));
+}
+
+macros::LoopSetting MacroMangerFile::CurrentLoop() const {
+  if (loop_mode_ == kLoopAll) return {macros::LoopMode::kAll, 0};
+  return {macros::LoopMode::kCount, LoopCount()};
 }
 
 void MacroMangerFile::SetEditingEnabled(bool enabled) {
@@ -402,12 +410,29 @@ void MacroMangerFile::OnDelayEdit() {
   recorder_.SetFixedDelay(MacroEdit::NumberOf(delay_edit_->GetText()));
 }
 
-// ---- macros: new, rename, delete, show -----------------------------------------------------------
+// ---- macros: new, rename, delete, show
+// -----------------------------------------------------------
 
 bool MacroMangerFile::AskText(EditMode mode, std::string& text) {
   Enable(edit_container_, false);
   MacroEdit dialog(ParentWindow(), family_, mode, services_.input_hooks);
   const bool ok = dialog.AskText(text);
+  Enable(edit_container_, true);
+  return ok;
+}
+
+bool MacroMangerFile::AskValues(EditMode mode, std::string& text, int& number, std::string& text2) {
+  Enable(edit_container_, false);
+  MacroEdit dialog(ParentWindow(), family_, mode, services_.input_hooks, Texts().layout);
+  const bool ok = dialog.AskValues(text, number, text2);
+  Enable(edit_container_, true);
+  return ok;
+}
+
+bool MacroMangerFile::AskButton(int& index) {
+  Enable(edit_container_, false);
+  MacroEdit dialog(ParentWindow(), family_, EditMode::kButton, services_.input_hooks);
+  const bool ok = dialog.AskMouseButton(index);
   Enable(edit_container_, true);
   return ok;
 }
@@ -420,11 +445,7 @@ void MacroMangerFile::NewMacro() {
                   [&](const macros::MacroEntryPtr& e) { return e->name == name; }))
     return;
   entries.push_back(macros::MakeMacroEntry(name, macros::kNewMacroData48xx));
-  if (macros_ != nullptr) {
-    auto* row = new toolkit::CListLabelElementUI();
-    row->SetText(name);
-    macros_->Add(row);
-  }
+  AddMacroRow(name);
   SaveStore();
 }
 
@@ -488,7 +509,8 @@ void MacroMangerFile::ShowRows(const macros::MacroSteps& steps) {
   }
 }
 
-// ---- steps: insert, edit, delete; loop; commit ---------------------------------------------------
+// ---- steps: insert, edit, delete; loop; commit
+// ---------------------------------------------------
 
 std::size_t MacroMangerFile::RoomUsed() const {
   const RecorderRules& rules = RecorderRulesOf(family_);
@@ -510,19 +532,12 @@ void MacroMangerFile::InsertStep() {
     return;
   }
   std::vector<macros::MacroStep> rows;
-  const auto ask_values = [&](EditMode mode, std::string& text, int& number, std::string& text2) {
-    Enable(edit_container_, false);
-    MacroEdit dialog(ParentWindow(), family_, mode, services_.input_hooks, Texts().layout);
-    const bool ok = dialog.AskValues(text, number, text2);
-    Enable(edit_container_, true);
-    return ok;
-  };
   std::string text, text2;
   int number = 0;
   switch (item) {
     case kKeyDown:
     case kKeyUp: {
-      if (!ask_values(EditMode::kKey, text, number, text2) || text.empty()) break;
+      if (!AskValues(EditMode::kKey, text, number, text2) || text.empty()) break;
       const bool press = item == kKeyDown;
       if (!text2.empty()) {
         rows.emplace_back(press ? sc::kModifierPress : sc::kModifierRelease, number);
@@ -532,13 +547,13 @@ void MacroMangerFile::InsertStep() {
       break;
     }
     case kPause:
-      if (ask_values(EditMode::kPause, text, number, text2))
+      if (AskValues(EditMode::kPause, text, number, text2))
         rows.emplace_back(sc::kPause, MacroEdit::NumberOf(text));
       break;
     case kMove:
-      if (ask_values(EditMode::kMove, text, number, text2))
-        rows.emplace_back(sc::kMove, macros::MoveValue(MacroEdit::NumberOf(text),
-                                                       MacroEdit::NumberOf(text2)));
+      if (AskValues(EditMode::kMove, text, number, text2))
+        rows.emplace_back(sc::kMove,
+                          macros::MoveValue(MacroEdit::NumberOf(text), MacroEdit::NumberOf(text2)));
       break;
     case kLeftClick:
     case kRightClick:
@@ -571,16 +586,13 @@ void MacroMangerFile::EditStep() {
   macros::MacroStep row = steps_->StepAt(index);
   std::string text, text2;
   int number = 0;
-  Enable(edit_container_, false);
   bool changed = false;
   const std::uint8_t code = row.code;
   if (code == sc::kPause) {
-    MacroEdit dialog(ParentWindow(), family_, EditMode::kPause, services_.input_hooks);
-    if ((changed = dialog.AskValues(text, number, text2))) row.value = MacroEdit::NumberOf(text);
+    if ((changed = AskValues(EditMode::kPause, text, number, text2)))
+      row.value = MacroEdit::NumberOf(text);
   } else if (code == sc::kKeyPress || code == sc::kKeyRelease) {
-    MacroEdit dialog(ParentWindow(), family_, EditMode::kKey, services_.input_hooks,
-                     Texts().layout);
-    changed = dialog.AskValues(text, number, text2) && !text.empty();
+    changed = AskValues(EditMode::kKey, text, number, text2) && !text.empty();
     if (changed) {
       const bool press = code == sc::kKeyPress;
       // A captured modifier makes a modifier step: its bit is no key code.
@@ -588,9 +600,8 @@ void MacroMangerFile::EditStep() {
       row.value = number;
     }
   } else if (assign::IsMouseStepCode(code) && assign::MouseStepCodeBit(code) <= 4) {
-    MacroEdit dialog(ParentWindow(), family_, EditMode::kButton, services_.input_hooks);
     int choice = -1;
-    changed = dialog.AskMouseButton(choice) && choice >= 0 && choice <= 2;
+    changed = AskButton(choice) && choice >= 0 && choice <= 2;
     if (changed) {
       static constexpr std::uint8_t kBits[] = {1, 2, 4};
       const std::uint8_t base = (code & 0x80) ? 0xA0 : 0x20;
@@ -598,11 +609,9 @@ void MacroMangerFile::EditStep() {
       row.value = row.code;
     }
   } else if (code == sc::kMove) {
-    MacroEdit dialog(ParentWindow(), family_, EditMode::kMove, services_.input_hooks);
-    if ((changed = dialog.AskValues(text, number, text2)))
+    if ((changed = AskValues(EditMode::kMove, text, number, text2)))
       row.value = macros::MoveValue(MacroEdit::NumberOf(text), MacroEdit::NumberOf(text2));
   }
-  Enable(edit_container_, true);
   if (!changed) return;
   row.text = macros::MacroRowText(family_, row, Texts());
   steps_->SetRow(index, row);
@@ -662,8 +671,7 @@ void MacroMangerFile::Commit() {
   if (entry == nullptr || steps_ == nullptr) return;
   macros::MacroSteps steps;
   steps.rows = steps_->Steps();
-  steps.loop = loop_mode_ == kLoopCount ? macros::LoopSetting{macros::LoopMode::kCount, LoopCount()}
-                                        : macros::LoopSetting{macros::LoopMode::kAll, 0};
+  steps.loop = CurrentLoop();
   if (auto data = macros::SerializeMacroSteps(family_, steps)) entry->data = std::move(*data);
   Operations().UpdateDeviceMacro(entry);
   SaveStore();

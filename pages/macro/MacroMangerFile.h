@@ -113,13 +113,19 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void Commit();
   void SaveStore();
   void FillMacroList();
+  void AddMacroRow(const std::string& name);
   void ShowRows(const macros::MacroSteps& steps);
+  void ShowRecordButton(bool recording);
+  macros::LoopSetting CurrentLoop() const;
   void SetEditingEnabled(bool enabled);
   void ShowFull(bool full);
   int LoopCount() const;
   std::size_t RoomUsed() const;
   bool HasRoom(std::size_t more) const;
+  // The step dialog, with the panel's editing controls disabled while it is up.
   bool AskText(EditMode mode, std::string& text);
+  bool AskValues(EditMode mode, std::string& text, int& number, std::string& text2);
+  bool AskButton(int& index);
 
   assign::DeviceFamily family_;
   config::MouseConfig48xx& store_;

@@ -94,7 +94,8 @@ void MacroRecorder::AppendPause(std::uint32_t now) {
     std::int32_t ms = fixed_delay_ms_;
     if (delay_mode_ == DelayMode::kRecord) {
       // Unsigned difference: the server's millisecond counter wraps after 49 days.
-      const std::uint32_t elapsed = (now - last_time_) / static_cast<std::uint32_t>(rules_.pause_divisor);
+      const std::uint32_t elapsed =
+          (now - last_time_) / static_cast<std::uint32_t>(rules_.pause_divisor);
       ms = static_cast<std::int32_t>(std::min<std::uint32_t>(elapsed, kMaxPauseMs));
     }
     Append(macros::MacroStep(sc::kPause, ms));
@@ -128,8 +129,7 @@ bool MacroRecorder::OnKeyboard(const KeyboardHookEvent& event) {
   // The keyboard records modifiers as keys, by their key codes.
   const ModifierKey* modifier = rules_.keyboard_codes ? nullptr : FindModifier(event.vk_code);
   if (modifier != nullptr) {
-    Append(macros::MacroStep(release ? sc::kModifierRelease : sc::kModifierPress,
-                             modifier->value));
+    Append(macros::MacroStep(release ? sc::kModifierRelease : sc::kModifierPress, modifier->value));
     Count(Kind::kModifier, modifier->value, !release);
   } else {
     const auto key =
@@ -161,10 +161,9 @@ bool MacroRecorder::OnMouse(const MouseHookEvent& event) {
     // The keyboard plays buttons as key steps carrying the button bit.
     const std::uint8_t mouse_code = static_cast<std::uint8_t>(
         (button->press ? assign::kMousePressBase : assign::kMouseReleaseBase) + bit);
-    Append(macros::MacroStep(button->press ? sc::kKeyPress : sc::kKeyRelease, bit,
-                             macros::MacroRowText(rules_.family,
-                                                  macros::MacroStep(mouse_code, mouse_code),
-                                                  texts_)));
+    Append(macros::MacroStep(
+        button->press ? sc::kKeyPress : sc::kKeyRelease, bit,
+        macros::MacroRowText(rules_.family, macros::MacroStep(mouse_code, mouse_code), texts_)));
   } else {
     const std::uint8_t code = static_cast<std::uint8_t>(
         (button->press ? assign::kMousePressBase : assign::kMouseReleaseBase) + bit);

@@ -5,11 +5,11 @@
 // by the headless application (fixed sizes, so the layout does not depend on fonts).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "tests/e2e/E2eProcess.h"
 #include "tests/integration/AppHarness.h"
@@ -63,13 +63,13 @@ class MacroRecordEndToEnd : public ::testing::Test {
     record[3] = '2';
     record[5] = 'E';
     std::ofstream(store_path(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+        .write(reinterpret_cast<const char*>(record.data()),
+               static_cast<std::streamsize>(record.size()));
 
     display_name_ = ":" + std::to_string(450 + getpid() % 300);
     xvfb_ = std::make_unique<Process>(
         std::vector<std::string>{"/usr/bin/Xvfb", display_name_, "-screen", "0", "1920x1080x24",
-                                 "-nolisten", "tcp", "+extension", "RECORD", "+extension",
-                                 "XTEST"},
+                                 "-nolisten", "tcp", "+extension", "RECORD", "+extension", "XTEST"},
         std::vector<std::string>{});
     WaitFor([&] { return (display_ = XOpenDisplay(display_name_.c_str())) != nullptr; },
             std::chrono::seconds(10));
@@ -110,9 +110,9 @@ class MacroRecordEndToEnd : public ::testing::Test {
   // Moves the pointer onto a control of the main window and clicks it.
   void ClickControl(const std::string& name) {
     const toolkit::UIPoint pt = centres_.at(name);
-    ASSERT_EQ(Xdotool({"mousemove", std::to_string(origin_.x + pt.x),
-                       std::to_string(origin_.y + pt.y)}),
-              0);
+    ASSERT_EQ(
+        Xdotool({"mousemove", std::to_string(origin_.x + pt.x), std::to_string(origin_.y + pt.y)}),
+        0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(Xdotool({"click", "1"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -141,8 +141,8 @@ TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStore) {
   // Let the start-up read finish (the page is disabled until then).
   std::this_thread::sleep_for(std::chrono::seconds(4));
   Window child = 0;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin_.x,
-                        &origin_.y, &child);
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin_.x, &origin_.y,
+                        &child);
 
   ClickControl("macro_manager_4820");
   ClickControl("first_macro");
@@ -179,8 +179,8 @@ TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStore) {
     int value;  // -1: a pause of any length
   };
   const std::vector<Step> expected = {
-      {0xA1, 0xA1}, {0xFE, -1}, {0x21, 0x21}, {0xFE, -1}, {0x81, 2},    {0xFE, -1},
-      {0x82, 4},    {0xFE, -1}, {0x02, 4},    {0xFE, -1}, {0x01, 2},    {0xFE, -2},  // ~600 ms
+      {0xA1, 0xA1}, {0xFE, -1}, {0x21, 0x21}, {0xFE, -1}, {0x81, 2}, {0xFE, -1},
+      {0x82, 4},    {0xFE, -1}, {0x02, 4},    {0xFE, -1}, {0x01, 2}, {0xFE, -2},  // ~600 ms
       {0x82, 5},    {0xFE, -1}, {0x02, 5},    {0xFE, -1}, {0xFC, 0}};
   ASSERT_EQ(data[1], 1) << "loop count";
   std::size_t p = 2;

@@ -75,10 +75,9 @@ class MacroPanelTest : public ::testing::Test {
     ASSERT_TRUE(app_.Click("AddMacroButton_4820"));
     auto* list = app_.Control("Macro_Info_list_4820");
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(Driver().PickListItem(app_.Frame(), "Macro_Info_list_4820",
-                                      static_cast<toolkit::CListUI*>(list->GetInterface("List"))
-                                              ->GetCount() -
-                                          1));
+    ASSERT_TRUE(Driver().PickListItem(
+        app_.Frame(), "Macro_Info_list_4820",
+        static_cast<toolkit::CListUI*>(list->GetInterface("List"))->GetCount() - 1));
     app_.Pump();
   }
 

@@ -32,8 +32,12 @@ struct Ev {
   std::uint32_t time;
   std::uint32_t mouse_data = 0;
 };
-Ev Down(std::uint32_t vk, std::uint32_t t) { return {Ev::kDown, vk, t}; }
-Ev Up(std::uint32_t vk, std::uint32_t t) { return {Ev::kUp, vk, t}; }
+Ev Down(std::uint32_t vk, std::uint32_t t) {
+  return {Ev::kDown, vk, t};
+}
+Ev Up(std::uint32_t vk, std::uint32_t t) {
+  return {Ev::kUp, vk, t};
+}
 Ev Mouse(std::uint32_t message, std::uint32_t t, std::uint32_t data = 0) {
   return {Ev::kMouse, message, t, data};
 }
@@ -80,55 +84,92 @@ std::vector<Row> RowsOf(const std::vector<macros::MacroStep>& steps) {
 }
 
 const Case kCases[] = {
-    {"MeasuredPauseBetweenEventsNotBeforeFirst", DeviceFamily::k4820, DelayMode::kRecord,
+    {"MeasuredPauseBetweenEventsNotBeforeFirst",
+     DeviceFamily::k4820,
+     DelayMode::kRecord,
      {Down(kVkA, 1000), Up(kVkA, 1050)},
      {{0x82, kKeyA}, {0xFE, 50}, {0x02, kKeyA}}},
-    {"KeyRepeatAddsNothing", DeviceFamily::k4820, DelayMode::kNone,
+    {"KeyRepeatAddsNothing",
+     DeviceFamily::k4820,
+     DelayMode::kNone,
      {Down(kVkA, 1), Down(kVkA, 30), Down(kVkA, 60), Up(kVkA, 90)},
      {{0x82, kKeyA}, {0x02, kKeyA}}},
-    {"FixedPauseBeforeEveryEventButTheFirst", DeviceFamily::k4820, DelayMode::kFixed,
+    {"FixedPauseBeforeEveryEventButTheFirst",
+     DeviceFamily::k4820,
+     DelayMode::kFixed,
      {Down(kVkA, 1), Up(kVkA, 900), Mouse(platform::kWmLButtonDown, 901)},
      {{0x82, kKeyA}, {0xFE, 20}, {0x02, kKeyA}, {0xFE, 20}}},
-    {"ButtonsAndExtraButtons", DeviceFamily::k4820, DelayMode::kNone,
+    {"ButtonsAndExtraButtons",
+     DeviceFamily::k4820,
+     DelayMode::kNone,
      {Mouse(platform::kWmRButtonDown, 1), Mouse(platform::kWmRButtonUp, 2),
       Mouse(platform::kWmXButtonDown, 3, 1u << 16), Mouse(platform::kWmXButtonUp, 4, 1u << 16),
       Mouse(platform::kWmXButtonDown, 5, 2u << 16), Mouse(platform::kWmXButtonUp, 6, 2u << 16)},
      {{0xA2, 0xA2}, {0x22, 0x22}, {0xA8, 0xA8}, {0x28, 0x28}, {0xB0, 0xB0}, {0x30, 0x30}}},
-    {"WheelAddsNothing", DeviceFamily::k4820, DelayMode::kRecord,
+    {"WheelAddsNothing",
+     DeviceFamily::k4820,
+     DelayMode::kRecord,
      {Mouse(platform::kWmMouseWheel, 5), Down(kVkA, 10), Mouse(platform::kWmMouseWheel, 20),
       Up(kVkA, 30)},
      {{0x82, kKeyA}, {0xFE, 20}, {0x02, kKeyA}}},
-    {"ShiftHeldAtStopLosesItsPress", DeviceFamily::k4820, DelayMode::kNone,
+    {"ShiftHeldAtStopLosesItsPress",
+     DeviceFamily::k4820,
+     DelayMode::kNone,
      {Down(kVkLShift, 1), Down(kVkA, 2), Up(kVkA, 3)},
      {{0x82, kKeyA}, {0x02, kKeyA}}},
-    {"KeyHeldAtStartKeepsItsRows", DeviceFamily::k4820, DelayMode::kNone,
+    {"KeyHeldAtStartKeepsItsRows",
+     DeviceFamily::k4820,
+     DelayMode::kNone,
      {Up(kVkA, 1), Down(kVkA, 2), Up(kVkA, 3)},
      {{0x02, kKeyA}, {0x82, kKeyA}, {0x02, kKeyA}}},
     // Alt is modifier 4 and A is key 4: the held Alt goes, the matched A stays.
-    {"AltAndKeyFourCountApart", DeviceFamily::k4820, DelayMode::kNone,
+    {"AltAndKeyFourCountApart",
+     DeviceFamily::k4820,
+     DelayMode::kNone,
      {Down(kVkLAlt, 1), Down(kVkA, 2), Up(kVkA, 3)},
      {{0x82, kKeyA}, {0x02, kKeyA}}},
-    {"ButtonHeldAtStopLosesItsPressOnly", DeviceFamily::k4820, DelayMode::kNone,
+    {"ButtonHeldAtStopLosesItsPressOnly",
+     DeviceFamily::k4820,
+     DelayMode::kNone,
      {Mouse(platform::kWmLButtonDown, 1), Mouse(platform::kWmLButtonUp, 2),
       Mouse(platform::kWmLButtonDown, 3)},
      {{0xA1, 0xA1}, {0x21, 0x21}}},
-    {"LongPauseIsClamped", DeviceFamily::k4820, DelayMode::kRecord,
+    {"LongPauseIsClamped",
+     DeviceFamily::k4820,
+     DelayMode::kRecord,
      {Down(kVkA, 1000), Up(kVkA, 71000)},
      {{0x82, kKeyA}, {0xFE, 65534}, {0x02, kKeyA}}},
-    {"PauseAcrossServerTimeWrap", DeviceFamily::k4890, DelayMode::kRecord,
+    {"PauseAcrossServerTimeWrap",
+     DeviceFamily::k4890,
+     DelayMode::kRecord,
      {Down(kVkB, 0xFFFFFFF0u), Up(kVkB, 0x10)},
      {{0x82, kKeyB}, {0xFE, 32}, {0x02, kKeyB}}},
-    {"Family27QLikeMouse48xxInRows", DeviceFamily::k27Q, DelayMode::kRecord,
+    {"Family27QLikeMouse48xxInRows",
+     DeviceFamily::k27Q,
+     DelayMode::kRecord,
      {Down(kVkA, 100), Up(kVkA, 180)},
      {{0x82, kKeyA}, {0xFE, 80}, {0x02, kKeyA}}},
     // K58: keys (modifiers too) as 81/01 with key codes, buttons as 82/02 with their bit,
     // measured pauses in eighths.
-    {"KeyboardCodesAndEighths", DeviceFamily::kK58, DelayMode::kRecord,
+    {"KeyboardCodesAndEighths",
+     DeviceFamily::kK58,
+     DelayMode::kRecord,
      {Down(kVkLShift, 0), Down(kVkA, 80), Up(kVkA, 160), Up(kVkLShift, 164),
       Mouse(platform::kWmLButtonDown, 244), Mouse(platform::kWmLButtonUp, 250)},
-     {{0x81, kKeyLShift}, {0xFE, 10}, {0x81, kKeyA}, {0xFE, 10}, {0x01, kKeyA}, {0xFE, 0}, {0x01, kKeyLShift},
-      {0xFE, 10}, {0x82, 1}, {0xFE, 0}, {0x02, 1}}},
-    {"KeyboardHeldButtonRemoved", DeviceFamily::kK58, DelayMode::kNone,
+     {{0x81, kKeyLShift},
+      {0xFE, 10},
+      {0x81, kKeyA},
+      {0xFE, 10},
+      {0x01, kKeyA},
+      {0xFE, 0},
+      {0x01, kKeyLShift},
+      {0xFE, 10},
+      {0x82, 1},
+      {0xFE, 0},
+      {0x02, 1}}},
+    {"KeyboardHeldButtonRemoved",
+     DeviceFamily::kK58,
+     DelayMode::kNone,
      {Down(kVkA, 1), Up(kVkA, 2), Mouse(platform::kWmRButtonDown, 3)},
      {{0x81, kKeyA}, {0x01, kKeyA}}},
 };
@@ -230,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Families, RecorderFull,
                          ::testing::Values(FullCase{DeviceFamily::k4820, 5, 108},  // 5 + 2n >= 221
                                            FullCase{DeviceFamily::k4890, 4, 240},  // 4 + 2n >= 485
                                            FullCase{DeviceFamily::k27Q, 13, 106},  // 13 + 2n >= 224
-                                           FullCase{DeviceFamily::kK58, 0, 68}));  // 2n >= 137, last press held
+                                           FullCase{DeviceFamily::kK58, 0,
+                                                    68}));  // 2n >= 137, last press held
 
 }  // namespace
 }  // namespace korvane::pages::macro
