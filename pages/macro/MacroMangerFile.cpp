@@ -238,7 +238,15 @@ void MacroMangerFile::FillMacroList() {
 // ---- notifications ------------------------------------------------------------------------------
 
 void MacroMangerFile::Notify(toolkit::TNotifyUI& msg) {
-  if (msg.pSender == nullptr || !built_) return;
+  if (!built_) return;
+  if (msg.pSender == nullptr) {
+    // The window is closing while recording: keep what was recorded.
+    if (EqualsNoCase(msg.sType, kNotifyReleaseInputHooks) && recorder_.Recording()) {
+      StopRecording();
+      RemoveHooks();
+    }
+    return;
+  }
   Dispatch(msg);
 }
 
@@ -389,6 +397,8 @@ macros::LoopSetting MacroMangerFile::CurrentLoop() const {
 }
 
 void MacroMangerFile::SetEditingEnabled(bool enabled) {
+  // The macro list too: the steps being recorded belong to the macro selected at the start.
+  Enable(macros_, enabled);
   Enable(edit_layout_, enabled);
   Enable(add_, enabled);
   Enable(delete_, enabled);

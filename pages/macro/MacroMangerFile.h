@@ -5,7 +5,8 @@
 // for a macro the device holds, brought into the device.
 //
 //   notification               sender                       effect
-//   click                      "recordButton_%s"            start / stop recording
+//   click                      "recordButton_%s"            start / stop recording (the macro
+//                                                           list is disabled meanwhile)
 //   click                      "delay_record/setting/no_%s" delay mode 0/1/2 (edit only in 1)
 //   textchanged                "delay_edit_%s"              65535 or more becomes 65534
 //   click                      "circle_setting/all_%s"      loop mode 0/1; loop change

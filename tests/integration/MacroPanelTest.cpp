@@ -345,3 +345,28 @@ TEST(StepDialog_Button, OkWithoutChoiceGivesMinusOne) {
 
 }  // namespace
 }  // namespace korvane::testing
+
+namespace korvane::testing {
+namespace {
+
+TEST(MacroPanel_Exit, ClosingWhileRecordingEndsCleanly) {
+  pages::macro::MacroListsOf(assign::DeviceFamily::k4820) = {};
+  {
+    AppHarness app;
+    app.Plug("4820");
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.Click("macro_manager_4820"));
+    app.Driver().OnNextModal([](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      EXPECT_TRUE(driver.TypeText(dialog, "Open"));
+      EXPECT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+    });
+    ASSERT_TRUE(app.Click("AddMacroButton_4820"));
+    ASSERT_TRUE(app.Driver().PickListItem(app.Frame(), "Macro_Info_list_4820", 0));
+    ASSERT_TRUE(app.Click("recordButton_4820"));
+    ASSERT_TRUE(app.Input().Started());
+  }
+  pages::macro::MacroListsOf(assign::DeviceFamily::k4820) = {};
+}
+
+}  // namespace
+}  // namespace korvane::testing
