@@ -16,6 +16,7 @@
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/FamilyMacros.h"
 #include "pages/keyedit/StoredMacroLinker.h"
+#include "pages/macro/MacroMangerFile.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -136,6 +137,10 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
       device_info_->macro_view_kind = 1;
     else if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)))
       device_info_->macro_view_kind = 0;
+  }
+  if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)) &&
+      table_.family == assign::DeviceFamily::k4820) {
+    return new macro::MacroMangerFile(table_.family, store_, Services());
   }
   return nullptr;
 }

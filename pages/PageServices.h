@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "assign/DeviceFamily.h"
 #include "config/ConfigRecords.h"
@@ -37,5 +38,9 @@ struct PageServices {
   // without them. Install a hook only while input is wanted and remove it after.
   platform::InputHooks* input_hooks = nullptr;
 };
+
+// Broadcast (synchronously) by the main window before its input hooks go away: whoever still
+// has a hook installed removes it now.
+inline constexpr std::string_view kNotifyReleaseInputHooks = "Release_Input_Hooks";
 
 }  // namespace korvane::pages

@@ -159,6 +159,8 @@ MainFrame::MainFrame(Options options) : options_(std::move(options)) {
 
 MainFrame::~MainFrame() {
   if (watcher_) watcher_->Stop();
+  // Controls that still observe input (a macro being recorded) let go of the hooks first.
+  m_pm.SendNotify(nullptr, pages::kNotifyReleaseInputHooks, 0, 0, false);
   input_hooks_.reset();
   ui_tasks_.Attach(toolkit::kNullWindow);
 }

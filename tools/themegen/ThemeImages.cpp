@@ -259,8 +259,9 @@ std::vector<ThemeImage> ThemeImageTable() {
       p.canvas.FillRoundRect(p.R(3, 2, 37, 34), p.V(4), p.V(4), s.fill);
     }));
   }
-  // Macro step icons, a strip of four 18 x 18 icons: pause, release, press, mouse move.
-  t.push_back(Row("macroicons.png", {72, 18}, kTextMuted, [](const Pen& p) {
+  // Macro step icons, a strip of 18 slots of 18 x 18 (the rows name the strip with 18
+  // icons); the first four are drawn: pause, release, press, mouse move.
+  t.push_back(Row("macroicons.png", {324, 18}, kTextMuted, [](const Pen& p) {
     p.canvas.DrawRoundBorder(p.R(2, 2, 16, 16), p.V(1.4f), p.V(7), p.V(7), kTextMuted);
     Polyline(p, {{9, 5.5f}, {9, 9}, {11.5f, 10.5f}}, 1.4f, kTextMuted);
     Polyline(p, {{27, 14}, {27, 4.5f}}, 1.6f, kTextMuted);
@@ -270,6 +271,16 @@ std::vector<ThemeImage> ThemeImageTable() {
     Polyline(p, {{58, 9}, {68, 9}}, 1.4f, kAccent);
     Polyline(p, {{63, 4}, {63, 14}}, 1.4f, kAccent);
     Circle(p, 63, 9, 2.2f, kAccent);
+  }));
+  // The macro record button (120 x 32, unstretched; the text starts after the mark): idle,
+  // a red dot on a quiet button; recording, a white square on red.
+  t.push_back(Row("recbtn_nr.png", {120, 32}, kSurface, [](const Pen& p) {
+    Box(p, 0, 0, 120, 32, 5, kSurface, kBorder);
+    Circle(p, 17, 16, 5.5f, kDanger);
+  }));
+  t.push_back(Row("recbtn_dn.png", {120, 32}, kDanger, [](const Pen& p) {
+    Box(p, 0, 0, 120, 32, 5, kDanger, kDangerPushed);
+    p.canvas.FillRoundRect(p.R(12, 11, 22, 21), p.V(1.5f), p.V(1.5f), 0xFFFFFFFF);
   }));
   // --- mouse page: tabs, button icons, report-rate icons, colour swatches -----------------
   // Section tabs are buttons: the page shows the selected one with its hot image, so the

@@ -1,0 +1,156 @@
+// The file panel of a 48xx macro manager (MacroMangerFile_4820): every macro of the family's
+// file store in one list, its steps in a MacroListUI, recording from the desktop's input,
+// and the step dialog for names, steps and confirmations. Every change is saved at once to
+// the family's file store ("MacroMouse4820Data.hex" in the application data folder) and,
+// for a macro the device holds, brought into the device.
+//
+//   notification               sender                       effect
+//   click                      "recordButton_%s"            start / stop recording (the macro
+//                                                           list is disabled meanwhile)
+//   click                      "delay_record/setting/no_%s" delay mode 0/1/2 (edit only in 1)
+//   textchanged                "delay_edit_%s"              65535 or more becomes 65534
+//   click                      "circle_setting/all_%s"      loop mode 0/1; loop change
+//   textchanged                "circle_edit_%s"             kept in 1..254; loop change
+//   click                      "AddMacroButton_%s"          new macro (name dialog)
+//   click                      "DeleteMacroButton_%s"       delete macro (confirmation)
+//   itemselect                 "Macro_Info_list_%s"         show the macro's steps
+//   itemselect                 "macro_insert_combo_%s"      queues "inset_content_data"
+//   inset_content_data         the combo                    insert step(s) after the selection
+//   menu                       either list                  context menu (not while recording)
+//   menu_Name_New/ChangeName/Delete, menu_Content_Edit/Delete   as the buttons / edit, delete step
+//   mouseenter / mouseleave    "recordButton_%s"            the recorder ignores clicks on it
+//
+// Input hooks are installed only while recording: the idle program observes nothing.
+// While recording the editing controls are disabled; a macro that is full keeps recording
+// but takes no more events, and the panel says so.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "config/MouseConfig48xx.h"
+#include "macros/DeviceMacroOperations48xx.h"
+#include "macros/MacroFileStore.h"
+#include "macros/MacroStep.h"
+#include "pages/PageServices.h"
+#include "macros/FamilyMacros.h"
+#include "pages/macro/MacroEditTable.h"
+#include "pages/macro/MacroRecorder.h"
+#include "platform/InputHooks.h"
+#include "toolkit/CContainerUI.h"
+#include "toolkit/IDialogBuilderCallback.h"
+#include "toolkit/INotifyUI.h"
+
+namespace korvane::toolkit {
+class CButtonUI;
+class CComboUI;
+class CEditUI;
+class CListUI;
+class COptionUI;
+}  // namespace korvane::toolkit
+
+namespace korvane::pages::macro {
+
+class MacroListUI;
+
+class MacroMangerFile : public toolkit::CContainerUI,
+                        public toolkit::INotifyUI,
+                        public toolkit::IDialogBuilderCallback {
+ public:
+  // Combo items of "macro_insert_combo_%s".
+  enum InsertItem { kKeyDown = 0, kKeyUp, kPause, kLeftClick, kRightClick, kMiddleClick, kMove };
+  // Loop modes of the 4820 and 4870 panels.
+  enum LoopMode { kLoopCount = 0, kLoopAll = 1 };
+  static constexpr int kLoopMin = 1;
+  static constexpr int kLoopMax = 254;
+  static constexpr int kClickPauseMs = 50;
+
+  MacroMangerFile(assign::DeviceFamily family, config::MouseConfig48xx& store,
+                  const PageServices& services);
+  ~MacroMangerFile() override;
+
+  std::string GetClass() const override;
+  void* GetInterface(std::string_view name) override;
+  void DoInit() override;
+  void Notify(toolkit::TNotifyUI& msg) override;
+  toolkit::CControlUI* CreateControl(const std::string& class_name) override;
+
+  // For tests and benchmarks.
+  MacroRecorder& Recorder() { return recorder_; }
+  MacroListUI* StepList() const { return steps_; }
+  bool Recording() const { return recorder_.Recording(); }
+  std::string Name(std::string_view base) const;
+  // The folders the panel stores in (the application data folder and the program's).
+  static macros::MacroFolders Folders();
+
+ private:
+  bool Dispatch(toolkit::TNotifyUI& msg);
+  macros::FamilyMacros& Lists() const { return macros::FamilyMacros::Of(family_); }
+  macros::MacroEntryPtr Selected() const;
+  toolkit::UIWindowHandle ParentWindow() const;
+  macros::RowTextContext Texts() const;
+  macros::DeviceMacroOperations48xx Operations();
+
+  // Operations.
+  void ToggleRecording();
+  void StartRecording();
+  void StopRecording();
+  void InstallHooks();
+  void RemoveHooks();
+  void SetDelayMode(DelayMode mode);
+  void SetLoopMode(LoopMode mode);
+  void OnDelayEdit();
+  void OnLoopEdit();
+  void LoopChange();
+  void NewMacro();
+  void RenameMacro();
+  void DeleteMacro();
+  void ShowMacro();
+  void InsertStep();
+  void EditStep();
+  void DeleteStep();
+  void OpenMenu(toolkit::TNotifyUI& msg);
+  // Serialize the step list into the selected macro, bring it into the device, save.
+  void Commit();
+  void SaveStore();
+  void FillMacroList();
+  void AddMacroRow(const std::string& name);
+  void ShowRows(const macros::MacroSteps& steps);
+  void ShowRecordButton(bool recording);
+  macros::LoopSetting CurrentLoop() const;
+  void SetEditingEnabled(bool enabled);
+  void ShowFull(bool full);
+  int LoopCount() const;
+  std::size_t RoomUsed() const;
+  bool HasRoom(std::size_t more) const;
+  // The step dialog, with the panel's editing controls disabled while it is up.
+  bool AskText(EditMode mode, std::string& text);
+  bool AskValues(EditMode mode, std::string& text, int& number, std::string& text2);
+  bool AskButton(int& index);
+
+  assign::DeviceFamily family_;
+  config::MouseConfig48xx& store_;
+  const PageServices& services_;
+  const MacroEditTable& edit_table_;
+  MacroRecorder recorder_;
+  platform::HookId keyboard_hook_ = platform::kNoHook;
+  platform::HookId mouse_hook_ = platform::kNoHook;
+  bool built_ = false;
+  LoopMode loop_mode_ = kLoopCount;
+
+  toolkit::CListUI* macros_ = nullptr;
+  MacroListUI* steps_ = nullptr;
+  toolkit::CButtonUI* record_ = nullptr;
+  toolkit::CEditUI* delay_edit_ = nullptr;
+  toolkit::CEditUI* loop_edit_ = nullptr;
+  toolkit::COptionUI* loop_count_option_ = nullptr;
+  toolkit::COptionUI* loop_all_option_ = nullptr;
+  toolkit::CComboUI* insert_combo_ = nullptr;
+  toolkit::CControlUI* edit_layout_ = nullptr;
+  toolkit::CControlUI* edit_container_ = nullptr;
+  toolkit::CControlUI* add_ = nullptr;
+  toolkit::CControlUI* delete_ = nullptr;
+  toolkit::CControlUI* full_tip_ = nullptr;
+};
+
+}  // namespace korvane::pages::macro

@@ -1,0 +1,210 @@
+// End to end: the real korvane executable under its own Xvfb records a macro from input that
+// xdotool sends to the X server - a key with a modifier, a click on the desktop outside the
+// program, a pause the test controls and a key still held when recording stops - and the file
+// store then holds exactly those steps. Control positions come from the same skins laid out
+// by the headless application (fixed sizes, so the layout does not depend on fonts).
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "tests/e2e/E2eProcess.h"
+#include "tests/integration/AppHarness.h"
+
+namespace korvane::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kRecordSize = 240;  // 4820: 16 name bytes, 224 data bytes
+constexpr std::size_t kNameSize = 16;
+
+// Client-area centres of the controls the test clicks, from the headless layout.
+std::map<std::string, toolkit::UIPoint> ControlCentres() {
+  std::map<std::string, toolkit::UIPoint> centres;
+  testing::AppHarness app;
+  app.Plug("4820");
+  if (!app.Start() || !app.Click("macro_manager_4820")) return centres;
+  app.Pump();
+  for (const char* name : {"macro_manager_4820", "recordButton_4820", "Macro_Content_list_4820"}) {
+    const toolkit::UIRect pos = app.Control(name)->GetPos();
+    centres[name] = {(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+  }
+  // Inside the first row of the macro list.
+  const toolkit::UIRect list = app.Control("Macro_Info_list_4820")->GetPos();
+  centres["first_macro"] = {(list.left + list.right) / 2, list.top + 8};
+  return centres;
+}
+
+Bytes FileStoreRecord(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < kRecordSize) return {};
+  return Bytes(bytes.begin() + kNameSize, bytes.begin() + kRecordSize);
+}
+
+class MacroRecordEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    centres_ = ControlCentres();
+    ASSERT_EQ(centres_.size(), 4u);
+    std::string pattern = (fs::temp_directory_path() / "korvane-macro-e2e-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    for (const char* sub : {"config", "data/Tavrix_MacroBin", "run", "tmp", "devsim"})
+      fs::create_directories(root_ / sub);
+    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    // One empty macro "E2E" in the file store.
+    Bytes record(kRecordSize, 0);
+    record[1] = 'E';
+    record[3] = '2';
+    record[5] = 'E';
+    std::ofstream(store_path(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()),
+               static_cast<std::streamsize>(record.size()));
+
+    display_name_ = ":" + std::to_string(450 + getpid() % 300);
+    xvfb_ = std::make_unique<Process>(
+        std::vector<std::string>{"/usr/bin/Xvfb", display_name_, "-screen", "0", "1920x1080x24",
+                                 "-nolisten", "tcp", "+extension", "RECORD", "+extension", "XTEST"},
+        std::vector<std::string>{});
+    WaitFor([&] { return (display_ = XOpenDisplay(display_name_.c_str())) != nullptr; },
+            std::chrono::seconds(10));
+    if (display_ == nullptr) GTEST_SKIP() << "Xvfb could not start on " << display_name_;
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  void TearDown() override {
+    korvane_.reset();
+    if (display_ != nullptr) XCloseDisplay(display_);
+    xvfb_.reset();
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  fs::path store_path() const { return root_ / "data/Tavrix_MacroBin/MacroMouse4820Data.hex"; }
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> env = {
+        "DISPLAY=" + display_name_,
+        "HOME=" + root_.string(),
+        "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+        "XDG_DATA_HOME=" + (root_ / "data").string(),
+        "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+        "XDG_RUNTIME_DIR=" + (root_ / "run").string(),
+        "TMPDIR=" + (root_ / "tmp").string(),
+        "KORVANE_DEVSIM_DIR=" + (root_ / "devsim").string(),
+        "KORVANE_DPI=96",
+    };
+    if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
+    return env;
+  }
+  int Run(const std::vector<std::string>& argv) {
+    Process tool(argv, Environment());
+    return tool.Wait(std::chrono::seconds(10)).value_or(-1);
+  }
+  int Xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/xdotool");
+    return Run(args);
+  }
+  // Moves the pointer onto a control of the main window and clicks it.
+  void ClickControl(const std::string& name) {
+    const toolkit::UIPoint pt = centres_.at(name);
+    ASSERT_EQ(
+        Xdotool({"mousemove", std::to_string(origin_.x + pt.x), std::to_string(origin_.y + pt.y)}),
+        0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(Xdotool({"click", "1"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+
+  std::map<std::string, toolkit::UIPoint> centres_;
+  fs::path root_;
+  std::string display_name_;
+  std::unique_ptr<Process> xvfb_;
+  std::unique_ptr<Process> korvane_;
+  Display* display_ = nullptr;
+  toolkit::UIPoint origin_;
+};
+
+TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStore) {
+  const fs::path exe = BinFolder() / "korvane";
+  ASSERT_TRUE(fs::exists(exe));
+  ASSERT_EQ(Run({(BinFolder() / "korvane-devsim").string(), "plug", "4820"}), 0);
+  korvane_ = std::make_unique<Process>(std::vector<std::string>{exe.string()}, Environment());
+  Window window = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0;
+      },
+      std::chrono::seconds(20)));
+  // Let the start-up read finish (the page is disabled until then).
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin_.x, &origin_.y,
+                        &child);
+
+  ClickControl("macro_manager_4820");
+  ClickControl("first_macro");
+  ClickControl("recordButton_4820");
+  // Recording: the hooks start observing; give XRecord a moment.
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // A click on the desktop, outside the program's window.
+  ASSERT_EQ(Xdotool({"mousemove", "1800", "1000"}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(Xdotool({"click", "1"}), 0);
+  // Shift+A, then a pause of about 600 ms, then B.
+  ASSERT_EQ(Xdotool({"keydown", "shift"}), 0);
+  ASSERT_EQ(Xdotool({"key", "a"}), 0);
+  ASSERT_EQ(Xdotool({"keyup", "shift"}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_EQ(Xdotool({"key", "b"}), 0);
+  // Control held while recording stops: its press must not stay in the macro.
+  ASSERT_EQ(Xdotool({"keydown", "ctrl"}), 0);
+  ClickControl("recordButton_4820");
+  ASSERT_EQ(Xdotool({"keyup", "ctrl"}), 0);
+
+  Bytes data;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        data = FileStoreRecord(store_path());
+        return data.size() == kRecordSize - kNameSize && data[0] == 0xFD;
+      },
+      std::chrono::seconds(10)))
+      << "the macro was not saved";
+
+  // Rows without their pause values: FD 01, then each step; pauses checked apart.
+  struct Step {
+    std::uint8_t code;
+    int value;  // -1: a pause of any length
+  };
+  const std::vector<Step> expected = {
+      {0xA1, 0xA1}, {0xFE, -1}, {0x21, 0x21}, {0xFE, -1}, {0x81, 2}, {0xFE, -1},
+      {0x82, 4},    {0xFE, -1}, {0x02, 4},    {0xFE, -1}, {0x01, 2}, {0xFE, -2},  // ~600 ms
+      {0x82, 5},    {0xFE, -1}, {0x02, 5},    {0xFE, -1}, {0xFC, 0}};
+  ASSERT_EQ(data[1], 1) << "loop count";
+  std::size_t p = 2;
+  for (const Step& step : expected) {
+    ASSERT_LT(p, data.size());
+    ASSERT_EQ(data[p], step.code) << "at byte " << p;
+    if (step.code == 0xFE) {
+      const int ms = data[p + 1] * 256 + data[p + 2];
+      if (step.value == -2) {
+        EXPECT_GE(ms, 550) << "the controlled pause";
+        EXPECT_LE(ms, 3000) << "the controlled pause";
+      }
+      p += 3;
+    } else if (step.code == 0xFC) {
+      p += 1;
+    } else if (step.code >= 0xA0 || (step.code >= 0x20 && step.code < 0x40)) {
+      p += 1;
+    } else {
+      EXPECT_EQ(data[p + 1], step.value) << "at byte " << p;
+      p += 2;
+    }
+  }
+  EXPECT_EQ(data[p], 0) << "terminator";
+}
+
+}  // namespace
+}  // namespace korvane::e2e
