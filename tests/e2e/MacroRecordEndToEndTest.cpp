@@ -1,8 +1,10 @@
-// End to end: the real korvane executable under its own Xvfb records a macro from input that
-// xdotool sends to the X server - a key with a modifier, a click on the desktop outside the
-// program, a pause the test controls and a key still held when recording stops - and the file
-// store then holds exactly those steps. Control positions come from the same skins laid out
-// by the headless application (fixed sizes, so the layout does not depend on fonts).
+// End to end: the real korvane executable under its own Xvfb takes input that xdotool sends
+// to the X server. It records a macro - a key with a modifier, a click on the desktop outside
+// the program, a pause the test controls and a key still held when recording stops - and the
+// file store then holds exactly those steps; and its key dialog captures a key, a chord and a
+// key with ticked modifiers, which the simulated mouse then holds. Control positions come from the
+// same skins laid out by the headless application (fixed sizes, so the layout does not depend on
+// fonts).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -30,13 +32,34 @@ std::map<std::string, toolkit::UIPoint> ControlCentres() {
   app.Plug("4820");
   if (!app.Start() || !app.Click("macro_manager_4820")) return centres;
   app.Pump();
-  for (const char* name : {"macro_manager_4820", "recordButton_4820", "Macro_Content_list_4820"}) {
+  for (const char* name :
+       {"macro_manager_4820", "recordButton_4820", "Macro_Content_list_4820", "profile1_4820"}) {
     const toolkit::UIRect pos = app.Control(name)->GetPos();
     centres[name] = {(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
   }
   // Inside the first row of the macro list.
   const toolkit::UIRect list = app.Control("Macro_Info_list_4820")->GetPos();
   centres["first_macro"] = {(list.left + list.right) / 2, list.top + 8};
+  // The key dialog's controls, in the dialog's own client area.
+  app.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    // The modifier boxes are laid out once the keyboard category shows them.
+    driver.Click(dialog, "user_defined_setting_4820");
+    for (const char* name :
+         {"user_defined_setting_4820", "ctrl_check_4820", "shift_check_4820", "btn_ok_4820"}) {
+      const toolkit::UIRect pos = driver.Find(dialog, name)->GetPos();
+      centres[std::string("dialog:") + name] = {(pos.left + pos.right) / 2,
+                                                (pos.top + pos.bottom) / 2};
+    }
+    dialog.Close(toolkit::kIdCancel);
+  });
+  app.Click("profile1_4820");
+  app.WaitForTransfers();
+  {
+    const toolkit::UIRect pos = app.Control("profile_key_4820_6")->GetPos();
+    centres["profile_key_4820_6"] = {(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2};
+  }
+  app.Click("profile_key_4820_6");
+  app.WaitForTransfers();
   return centres;
 }
 
@@ -51,7 +74,7 @@ class MacroRecordEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     centres_ = ControlCentres();
-    ASSERT_EQ(centres_.size(), 4u);
+    ASSERT_EQ(centres_.size(), 10u);
     std::string pattern = (fs::temp_directory_path() / "korvane-macro-e2e-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     for (const char* sub : {"config", "data/Tavrix_MacroBin", "run", "tmp", "devsim"})
@@ -107,11 +130,18 @@ class MacroRecordEndToEnd : public ::testing::Test {
     args.insert(args.begin(), "/usr/bin/xdotool");
     return Run(args);
   }
-  // Moves the pointer onto a control of the main window and clicks it.
-  void ClickControl(const std::string& name) {
+  // Moves the pointer onto a control of the main window (or, with `window`, of that window)
+  // and clicks it.
+  void ClickControl(const std::string& name, Window window = 0) {
     const toolkit::UIPoint pt = centres_.at(name);
+    toolkit::UIPoint origin = origin_;
+    if (window != 0) {
+      Window child = 0;
+      XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin.x,
+                            &origin.y, &child);
+    }
     ASSERT_EQ(
-        Xdotool({"mousemove", std::to_string(origin_.x + pt.x), std::to_string(origin_.y + pt.y)}),
+        Xdotool({"mousemove", std::to_string(origin.x + pt.x), std::to_string(origin.y + pt.y)}),
         0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(Xdotool({"click", "1"}), 0);
@@ -204,6 +234,64 @@ TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStore) {
     }
   }
   EXPECT_EQ(data[p], 0) << "terminator";
+}
+
+// The key dialog's keyboard category takes keys from the X server through the input hooks:
+// a single key, a chord of two quick keys and a key with Ctrl and Shift ticked.
+TEST_F(MacroRecordEndToEnd, KeyDialogCapturesTypedKeysIntoTheButton) {
+  const fs::path exe = BinFolder() / "korvane";
+  ASSERT_TRUE(fs::exists(exe));
+  ASSERT_EQ(Run({(BinFolder() / "korvane-devsim").string(), "plug", "4820"}), 0);
+  korvane_ = std::make_unique<Process>(std::vector<std::string>{exe.string()}, Environment());
+  Window window = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0;
+      },
+      std::chrono::seconds(20)));
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin_.x, &origin_.y,
+                        &child);
+  devsim::DeviceControl devices(root_ / "devsim");
+  const auto button6 = [&] {
+    nlohmann::json state;
+    devices.Show("4820", &state);
+    return state["keys"][0][5];
+  };
+
+  struct Case {
+    std::vector<std::string> ticks;  // modifier boxes ticked before typing
+    std::vector<std::string> keys;   // one xdotool "key" call: keys 12 ms apart
+    nlohmann::json expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, {"a"}, {2, 0, 0, 4}},
+      {{}, {"a", "b"}, {2, 0, 4, 5}},
+      {{"ctrl_check_4820", "shift_check_4820"}, {"a"}, {2, 3, 0, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.dump());
+    ClickControl("profile_key_4820_6");
+    Window dialog = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return (dialog =
+                      FindWindowNamed(display_, DefaultRootWindow(display_), "KeyEdit_4820")) != 0;
+        },
+        std::chrono::seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ClickControl("dialog:user_defined_setting_4820", dialog);
+    for (const std::string& box : c.ticks) ClickControl("dialog:" + box, dialog);
+    // Keys typed into the open dialog; the hooks see them (and the dialog ignores them).
+    std::vector<std::string> args = {"key"};
+    args.insert(args.end(), c.keys.begin(), c.keys.end());
+    ASSERT_EQ(Xdotool(args), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ClickControl("dialog:btn_ok_4820", dialog);
+    EXPECT_TRUE(WaitFor([&] { return button6() == c.expected; }, std::chrono::seconds(10)))
+        << "the mouse holds " << button6().dump();
+  }
 }
 
 }  // namespace
