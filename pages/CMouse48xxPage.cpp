@@ -12,6 +12,7 @@
 
 #include "config/DeviceInfoRecord.h"
 #include "config/SharedConfigValues.h"
+#include "pages/fire/FireRecordPorts.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -133,14 +134,19 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
     else if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)))
       device_info_->macro_view_kind = 0;
   }
+  if (const fire::FireFamilyTable* fire_table = fire::FindFireTable(table_.family);
+      fire_table != nullptr && toolkit::EqualsNoCase(class_name, fire_table->skin_class)) {
+    fire_editor_ = new fire::FireKeyEdit(*fire_table, MakeFireContext());
+    return fire_editor_;
+  }
   return nullptr;
 }
 
 void CMouse48xxPage::OnSkinBuilt() {
   const std::string_view code = Identity().code;
   toolkit::CControlUI* root = this;
-  sections_ = FindControlAs<toolkit::CTabLayoutUI>(root, ControlName(kSectionSwitch, code),
-                                                   "TabLayout");
+  sections_ =
+      FindControlAs<toolkit::CTabLayoutUI>(root, ControlName(kSectionSwitch, code), "TabLayout");
   ReadKeyCount();
   tabs_.Attach(root, code, table_.profile_count);
   ReadFirePanel();
@@ -162,29 +168,28 @@ void CMouse48xxPage::OnSkinBuilt() {
   fire_.Attach(root, code, store_, [this](int slot, const config::FireSlot& boxes) {
     config::MouseWriteRequest request;
     request.fire_boxes = boxes;
-    RequestWrite(static_cast<config::MouseWrite>(static_cast<int>(config::MouseWrite::kFireSlot1) +
-                                                 slot),
-                 request);
+    RequestWrite(
+        static_cast<config::MouseWrite>(static_cast<int>(config::MouseWrite::kFireSlot1) + slot),
+        request);
   });
   report_rate_.Attach(root, code, store_.report_rate,
                       [this] { RequestWrite(config::MouseWrite::kReportRate); });
   pointer_.Attach(root, code);
-  keys_.Attach(root, code, table_.family, store_, [this] { return MakeDescribeContext(); },
-               [this](int number) {
-                 const int index = number - 1;
-                 const auto& list = store_.key_lists[store_.current_profile];
-                 if (!Services().edit_key || index < 0 ||
-                     index >= static_cast<int>(list.size()))
-                   return;
-                 config::KeySlot slot = list[index];
-                 if (!Services().edit_key(table_.family, store_.current_profile, slot)) return;
-                 store_.key_lists[store_.current_profile][index] = slot;
-                 keys_.Refresh();
-                 config::MouseWriteRequest request;
-                 request.key_to_write = slot.index;
-                 request.profile = store_.current_profile;
-                 RequestWrite(config::MouseWrite::kOneKey, request);
-               });
+  keys_.Attach(
+      root, code, table_.family, store_, [this] { return MakeDescribeContext(); },
+      [this](int number) {
+        const int index = number - 1;
+        const auto& list = store_.key_lists[store_.current_profile];
+        if (!Services().edit_key || index < 0 || index >= static_cast<int>(list.size())) return;
+        config::KeySlot slot = list[index];
+        if (!Services().edit_key(table_.family, store_.current_profile, slot)) return;
+        store_.key_lists[store_.current_profile][index] = slot;
+        keys_.Refresh();
+        config::MouseWriteRequest request;
+        request.key_to_write = slot.index;
+        request.profile = store_.current_profile;
+        RequestWrite(config::MouseWrite::kOneKey, request);
+      });
 
   router_.AddRows(this, kRows, code);
   dpi_.AddRoutes(router_, code);
@@ -230,8 +235,8 @@ void CMouse48xxPage::ShowSection(PageSection section) {
 void CMouse48xxPage::OpenSection(PageSection section) {
   // The tab a user clicks for each section.
   static constexpr std::string_view kTabOfSection[kPageSectionCount] = {
-      "profile%d_%s",      "macro_manager_%s", "advanced_Settings_%s",
-      "led_Settings_%s",   "led_Settings_%s",  "fire_macro_Settings_%s"};
+      "profile%d_%s",    "macro_manager_%s", "advanced_Settings_%s",
+      "led_Settings_%s", "led_Settings_%s",  "fire_macro_Settings_%s"};
   const std::string name = ControlName(kTabOfSection[static_cast<int>(section)], Identity().code,
                                        store_.current_profile + 1);
   SelectTab(FindPageControl(name), section);
@@ -315,6 +320,24 @@ void CMouse48xxPage::OnLedTab(int, toolkit::TNotifyUI& msg) {
 
 void CMouse48xxPage::OnFireTab(int, toolkit::TNotifyUI& msg) {
   SelectTab(msg.pSender, PageSection::kFire);
+  if (fire_editor_ != nullptr) fire_editor_->ShowFirstPresetIfNone();
+}
+
+fire::FireEditorContext CMouse48xxPage::MakeFireContext() {
+  fire::FireEditorContext context;
+  context.records = fire::MakeFireRecordPort(table_.family, store_);
+  context.strip_model = [this] { return StripModel(); };
+  context.seven_presets = [this] {
+    const toolkit::CControlUI* tab = FindPageControl(ControlName(kFireTab, Identity().code));
+    return tab != nullptr && tab->GetUserData() == kSevenFireMacros;
+  };
+  context.pick_colour = [this](std::uint32_t& colour) {
+    return Services().pick_colour && Services().pick_colour(colour);
+  };
+  context.warn = [this](const std::string& text) {
+    if (Services().warn) Services().warn(text);
+  };
+  return context;
 }
 
 void CMouse48xxPage::OnRestore(int n, toolkit::TNotifyUI&) {
@@ -489,6 +512,13 @@ bool CMouse48xxPage::Busy() const {
 
 void CMouse48xxPage::ShowStore() {
   ApplyDeviceChange();
+  // After a read the fire editor starts again from the first preset; an open fire section
+  // shows it at once, so it never shows values the mouse no longer holds.
+  if (fire_editor_ != nullptr) {
+    fire_editor_->ResetShownPreset();
+    if (CurrentSection() == static_cast<int>(PageSection::kFire))
+      fire_editor_->ShowFirstPresetIfNone();
+  }
   tabs_.Refresh(store_.current_profile, selected_tab_);
   keys_.Refresh();
   fire_.Refresh();

@@ -48,6 +48,7 @@
 #include "pages/PointerSettingsPanel.h"
 #include "pages/ReportRateSelector.h"
 #include "pages/SectionTabs.h"
+#include "pages/fire/FireKeyEdit.h"
 #include "toolkit/CTabLayoutUI.h"
 
 namespace korvane::config {
@@ -56,7 +57,14 @@ struct DeviceInfoRecord;
 
 namespace korvane::pages {
 
-enum class PageSection { kButtons = 0, kMacros = 1, kAdvanced = 2, kStrip = 3, kLed = 4, kFire = 5 };
+enum class PageSection {
+  kButtons = 0,
+  kMacros = 1,
+  kAdvanced = 2,
+  kStrip = 3,
+  kLed = 4,
+  kFire = 5
+};
 inline constexpr int kPageSectionCount = 6;
 
 class CMouse48xxPage : public CDevicePage {
@@ -80,6 +88,8 @@ class CMouse48xxPage : public CDevicePage {
   void OpenSection(PageSection section);
   bool WaitingForReset() const { return waiting_for_reset_; }
   const DpiStageEditor& DpiEditor() const { return dpi_; }
+  // The fire key editor the skin asked for, or null.
+  fire::FireKeyEdit* FireEditor() const { return fire_editor_; }
 
   // How long a reset is waited for before the device is read again anyway.
   static constexpr int kResetWaitMs = 8000;
@@ -122,6 +132,7 @@ class CMouse48xxPage : public CDevicePage {
   void EndResetWait();
   void ReadKeyCount();
   void ReadFirePanel();
+  fire::FireEditorContext MakeFireContext();
 
   using Rows = std::array<NotifyRow<CMouse48xxPage>, 16>;
   static const Rows kRows;
@@ -137,6 +148,7 @@ class CMouse48xxPage : public CDevicePage {
   ReportRateSelector report_rate_;
   PointerSettingsPanel pointer_;
   KeyButtonList keys_;
+  fire::FireKeyEdit* fire_editor_ = nullptr;  // owned by its parent control
   toolkit::CTabLayoutUI* sections_ = nullptr;
   // The section tab shown selected besides the current profile's tab.
   toolkit::CControlUI* selected_tab_ = nullptr;
