@@ -13,6 +13,7 @@
 #include "config/DeviceInfoRecord.h"
 #include "config/SharedConfigValues.h"
 #include "pages/fire/FireRecordPorts.h"
+#include "pages/strip/LedModeBuffer.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -138,6 +139,11 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
       fire_table != nullptr && toolkit::EqualsNoCase(class_name, fire_table->skin_class)) {
     fire_editor_ = new fire::FireKeyEdit(*fire_table, MakeFireContext());
     return fire_editor_;
+  }
+  if (table_.family == assign::DeviceFamily::k4820 &&
+      toolkit::EqualsNoCase(class_name, ControlName(strip::kStripSkinClass, code))) {
+    strip_editor_ = new strip::UartLedEdit(MakeStripContext());
+    return strip_editor_;
   }
   return nullptr;
 }
@@ -316,6 +322,7 @@ void CMouse48xxPage::OnAdvancedTab(int, toolkit::TNotifyUI& msg) {
 
 void CMouse48xxPage::OnLedTab(int, toolkit::TNotifyUI& msg) {
   SelectTab(msg.pSender, StripModel() ? PageSection::kStrip : PageSection::kLed);
+  if (StripModel() && strip_editor_ != nullptr) strip_editor_->ShowStore();
 }
 
 void CMouse48xxPage::OnFireTab(int, toolkit::TNotifyUI& msg) {
@@ -331,6 +338,25 @@ fire::FireEditorContext CMouse48xxPage::MakeFireContext() {
     const toolkit::CControlUI* tab = FindPageControl(ControlName(kFireTab, Identity().code));
     return tab != nullptr && tab->GetUserData() == kSevenFireMacros;
   };
+  context.pick_colour = [this](std::uint32_t& colour) {
+    return Services().pick_colour && Services().pick_colour(colour);
+  };
+  context.warn = [this](const std::string& text) {
+    if (Services().warn) Services().warn(text);
+  };
+  return context;
+}
+
+strip::StripEditorContext CMouse48xxPage::MakeStripContext() {
+  auto& store = static_cast<config::MouseConfig4820&>(store_);
+  strip::StripEditorContext context;
+  context.store = &store;
+  context.request_write = [this](config::MouseWrite write, int effect) {
+    config::MouseWriteRequest request;
+    request.strip_effect = effect;
+    RequestWrite(write, request);
+  };
+  context.send_mode_buffer = [&store] { return strip::SendLedModeBuffer(store); };
   context.pick_colour = [this](std::uint32_t& colour) {
     return Services().pick_colour && Services().pick_colour(colour);
   };
@@ -522,6 +548,7 @@ void CMouse48xxPage::ShowStore() {
   tabs_.Refresh(store_.current_profile, selected_tab_);
   keys_.Refresh();
   fire_.Refresh();
+  if (strip_editor_ != nullptr && StripModel()) strip_editor_->ShowStore();
   dpi_.Refresh();
   report_rate_.Refresh();
   pointer_.Refresh();
