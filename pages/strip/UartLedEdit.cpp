@@ -329,7 +329,9 @@ void UartLedEdit::ShowValues() {
 
   const bool background = BackgroundEnabled(led);
   Select(background_check_, background);
-  if (transition_group_ != nullptr) transition_group_->SetEnabled(background);
+  // Only the background colours wait for the check: a transition colour that equals the
+  // background must stay choosable once the background is off.
+  if (transition_group_ != nullptr) transition_group_->SetEnabled(true);
   if (background_group_ != nullptr) background_group_->SetEnabled(background);
   Select(transitions_[static_cast<std::size_t>(TransitionColour(led))]);
   Select(backgrounds_[static_cast<std::size_t>(BackgroundColour(led))]);
