@@ -152,7 +152,7 @@ class CMouse48xxPage : public CDevicePage {
   ReportRateSelector report_rate_;
   PointerSettingsPanel pointer_;
   KeyButtonList keys_;
-  fire::FireKeyEdit* fire_editor_ = nullptr;  // owned by its parent control
+  fire::FireKeyEdit* fire_editor_ = nullptr;    // owned by its parent control
   strip::UartLedEdit* strip_editor_ = nullptr;  // owned by its parent control
   toolkit::CTabLayoutUI* sections_ = nullptr;
   // The section tab shown selected besides the current profile's tab.

@@ -21,40 +21,20 @@ constexpr int kFullLevelShown = 255;
 
 }  // namespace
 
-int Direction(const config::StripLed& led) { return Bits(led.byte0, 0, 3); }
-void SetDirection(config::StripLed& led, int direction) {
-  SetBits(led.byte0, 0, 3, std::clamp(direction, 0, kDirectionCount - 1));
+int Get(const config::StripLed& led, const StripField& field) {
+  const int stored = Bits(led.*field.byte, field.shift, field.width);
+  return field.inverted ? field.max - stored : stored + field.offset;
 }
-int Speed(const config::StripLed& led) { return kMaxSpeed - Bits(led.byte0, 4, 3); }
-void SetSpeed(config::StripLed& led, int speed) {
-  SetBits(led.byte0, 4, 3, kMaxSpeed - std::clamp(speed, 0, kMaxSpeed));
-}
-bool Rhythm(const config::StripLed& led) { return Bits(led.byte0, 3, 1) != 0; }
-void SetRhythm(config::StripLed& led, bool rhythm) { SetBits(led.byte0, 3, 1, rhythm ? 1 : 0); }
-int TransitionColour(const config::StripLed& led) { return Bits(led.byte1, 0, 3); }
-void SetTransitionColour(config::StripLed& led, int colour) {
-  SetBits(led.byte1, 0, 3, std::clamp(colour, 0, kColourCount - 1));
-}
-bool BackgroundEnabled(const config::StripLed& led) { return Bits(led.byte1, 3, 1) != 0; }
-void SetBackgroundEnabled(config::StripLed& led, bool enabled) {
-  SetBits(led.byte1, 3, 1, enabled ? 1 : 0);
-}
-int BackgroundColour(const config::StripLed& led) { return Bits(led.byte1, 4, 3); }
-void SetBackgroundColour(config::StripLed& led, int colour) {
-  SetBits(led.byte1, 4, 3, std::clamp(colour, 0, kColourCount - 1));
-}
-int ColourLoops(const config::StripLed& led) { return Bits(led.byte2, 0, 3) + 1; }
-void SetColourLoops(config::StripLed& led, int loops) {
-  SetBits(led.byte2, 0, 3, std::clamp(loops, 1, kMaxColourLoops) - 1);
-}
-int DirectionLoops(const config::StripLed& led) { return Bits(led.byte2, 3, 5) + 1; }
-void SetDirectionLoops(config::StripLed& led, int loops) {
-  SetBits(led.byte2, 3, 5, std::clamp(loops, 1, kMaxDirectionLoops) - 1);
+
+void Set(config::StripLed& led, const StripField& field, int value) {
+  value = std::clamp(value, field.min, field.max);
+  SetBits(led.*field.byte, field.shift, field.width,
+          field.inverted ? field.max - value : value - field.offset);
 }
 
 std::uint32_t FixedColour(const config::StripLed& led) {
-  return (static_cast<std::uint32_t>(led.byte0) << 16) | (static_cast<std::uint32_t>(led.byte1) << 8) |
-         led.byte2;
+  return (static_cast<std::uint32_t>(led.byte0) << 16) |
+         (static_cast<std::uint32_t>(led.byte1) << 8) | led.byte2;
 }
 
 void SetFixedColour(config::StripLed& led, std::uint32_t rgb) {

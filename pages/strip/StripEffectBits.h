@@ -28,22 +28,33 @@ inline constexpr int kMaxColourLoops = 8;
 inline constexpr int kMaxDirectionLoops = 32;
 inline constexpr int kMaxStepLevel = 4;
 
-int Direction(const config::StripLed& led);
-void SetDirection(config::StripLed& led, int direction);
-int Speed(const config::StripLed& led);
-void SetSpeed(config::StripLed& led, int speed);
-bool Rhythm(const config::StripLed& led);
-void SetRhythm(config::StripLed& led, bool rhythm);
-int TransitionColour(const config::StripLed& led);
-void SetTransitionColour(config::StripLed& led, int colour);
-bool BackgroundEnabled(const config::StripLed& led);
-void SetBackgroundEnabled(config::StripLed& led, bool enabled);
-int BackgroundColour(const config::StripLed& led);
-void SetBackgroundColour(config::StripLed& led, int colour);
-int ColourLoops(const config::StripLed& led);
-void SetColourLoops(config::StripLed& led, int loops);
-int DirectionLoops(const config::StripLed& led);
-void SetDirectionLoops(config::StripLed& led, int loops);
+// One field of the table above: its bits, the range of its value, and how the value is
+// stored (value - offset, or max - value when inverted).
+struct StripField {
+  std::uint8_t config::StripLed::*byte;
+  int shift;
+  int width;
+  int min;
+  int max;
+  int offset = 0;
+  bool inverted = false;
+};
+
+inline constexpr StripField kDirectionField{&config::StripLed::byte0, 0, 3, 0, kDirectionCount - 1};
+inline constexpr StripField kRhythmField{&config::StripLed::byte0, 3, 1, 0, 1};
+inline constexpr StripField kSpeedField{&config::StripLed::byte0, 4, 3, 0, kMaxSpeed, 0, true};
+inline constexpr StripField kTransitionField{&config::StripLed::byte1, 0, 3, 0, kColourCount - 1};
+inline constexpr StripField kBackgroundOnField{&config::StripLed::byte1, 3, 1, 0, 1};
+inline constexpr StripField kBackgroundField{&config::StripLed::byte1, 4, 3, 0, kColourCount - 1};
+inline constexpr StripField kColourLoopsField{&config::StripLed::byte2, 0, 3, 1,
+                                              kMaxColourLoops,          1};
+inline constexpr StripField kDirectionLoopsField{&config::StripLed::byte2, 3, 5, 1,
+                                                 kMaxDirectionLoops,       1};
+
+// The field's value as stored (not clamped: a direction read from the mouse may be 7).
+int Get(const config::StripLed& led, const StripField& field);
+// Stores `value`, clamped to the field's range; the other bits stay.
+void Set(config::StripLed& led, const StripField& field, int value);
 
 // 0x00RRGGBB of the fixed colour.
 std::uint32_t FixedColour(const config::StripLed& led);

@@ -55,28 +55,24 @@ constexpr std::string_view kVoiceLevelText = "uart_LED_voice_level_display_%s";
 
 // The parameter sections in the order of the visibility rules.
 constexpr std::array<std::string_view, kStripSectionCount> kSections{
-    "uart_LED_direction_%s",         "uart_LED_speed_%s",
-    "uart_LED_loop_count_corlor_%s", "uart_LED_RGB_%s",
-    "uart_LED_Step_RGB_%s",          "uart_LED_transition_bg_color_%s",
+    "uart_LED_direction_%s", "uart_LED_speed_%s",    "uart_LED_loop_count_corlor_%s",
+    "uart_LED_RGB_%s",       "uart_LED_Step_RGB_%s", "uart_LED_transition_bg_color_%s",
     "uart_LED_voice_type_%s"};
 constexpr std::size_t kSoundTypeSection = 6;
 
 // Direction 0-6.
 constexpr std::array<std::string_view, kDirectionCount> kDirections{
-    "result_uart_LED_direction_left2right_%s",
-    "result_uart_LED_direction_right2left_%s",
-    "result_uart_LED_direction_up2down_%s",
-    "result_uart_LED_direction_down2up_%s",
-    "result_uart_LED_direction_loop_%s",
-    "result_uart_LED_direction_left_change_right_%s",
+    "result_uart_LED_direction_left2right_%s",    "result_uart_LED_direction_right2left_%s",
+    "result_uart_LED_direction_up2down_%s",       "result_uart_LED_direction_down2up_%s",
+    "result_uart_LED_direction_loop_%s",          "result_uart_LED_direction_left_change_right_%s",
     "result_uart_LED_direction_down_change_up_%s"};
 
 // Colour 0-7 of the transition and background groups.
 constexpr std::array<std::string_view, kColourCount> kTransitions{
-    "result_uart_LED_transition_red_%s",    "result_uart_LED_transition_green_%s",
-    "result_uart_LED_transition_blue_%s",   "result_uart_LED_transition_yellow_%s",
-    "result_uart_LED_transition_cyan_%s",   "result_uart_LED_transition_purple_%s",
-    "result_uart_LED_transition_white_%s",  "result_uart_LED_transition_orange_%s"};
+    "result_uart_LED_transition_red_%s",   "result_uart_LED_transition_green_%s",
+    "result_uart_LED_transition_blue_%s",  "result_uart_LED_transition_yellow_%s",
+    "result_uart_LED_transition_cyan_%s",  "result_uart_LED_transition_purple_%s",
+    "result_uart_LED_transition_white_%s", "result_uart_LED_transition_orange_%s"};
 constexpr std::array<std::string_view, kColourCount> kBackgrounds{
     "result_uart_LED_bg_red_%s",    "result_uart_LED_bg_green_%s", "result_uart_LED_bg_blue_%s",
     "result_uart_LED_bg_yellow_%s", "result_uart_LED_bg_cyan_%s",  "result_uart_LED_bg_purple_%s",
@@ -241,7 +237,8 @@ void UartLedEdit::AddRoutes() {
 }
 
 void UartLedEdit::Notify(toolkit::TNotifyUI& msg) {
-  if (msg.pSender != nullptr) platform::DebugOutput(msg.pSender->GetName() + "-" + msg.sType + ";\n");
+  if (msg.pSender != nullptr)
+    platform::DebugOutput(msg.pSender->GetName() + "-" + msg.sType + ";\n");
   router_.Dispatch(msg);
 }
 
@@ -297,9 +294,10 @@ void UartLedEdit::ShowEffect(int effect) {
 }
 
 void UartLedEdit::ApplyRule() {
-  const std::string& text = current_effect_ >= 0 && current_effect_ < static_cast<int>(rules_.size())
-                                ? rules_[static_cast<std::size_t>(current_effect_)]
-                                : std::string();
+  const std::string& text =
+      current_effect_ >= 0 && current_effect_ < static_cast<int>(rules_.size())
+          ? rules_[static_cast<std::size_t>(current_effect_)]
+          : std::string();
   const StripVisibilityRule rule(text, kStripSectionCount);
   const bool sound_reaction =
       context_.store != nullptr && context_.store->voice_control[kVoiceEnabledByte] != 0;
@@ -319,26 +317,26 @@ void UartLedEdit::ShowValues() {
   if (!HasEffect()) return;
   const config::StripLed& led = Entry();
   // A direction beyond the seven the strip knows selects none.
-  const auto direction = static_cast<std::size_t>(Direction(led));
+  const auto direction = static_cast<std::size_t>(Get(led, kDirectionField));
   for (std::size_t d = 0; d < directions_.size(); ++d) Select(directions_[d], d == direction);
-  if (speed_ != nullptr) speed_->SetValue(Speed(led));
-  if (colour_loops_ != nullptr) colour_loops_->SetText(std::to_string(ColourLoops(led)));
-  const std::string direction_loops = std::to_string(DirectionLoops(led));
+  if (speed_ != nullptr) speed_->SetValue(Get(led, kSpeedField));
+  if (colour_loops_ != nullptr) colour_loops_->SetText(std::to_string(Get(led, kColourLoopsField)));
+  const std::string direction_loops = std::to_string(Get(led, kDirectionLoopsField));
   if (direction_loops_ != nullptr) direction_loops_->SetText(direction_loops);
   if (direction_loops_text_ != nullptr) direction_loops_text_->SetText(direction_loops);
 
-  const bool background = BackgroundEnabled(led);
+  const bool background = Get(led, kBackgroundOnField) != 0;
   Select(background_check_, background);
   // Only the background colours wait for the check: a transition colour that equals the
   // background must stay choosable once the background is off.
   if (transition_group_ != nullptr) transition_group_->SetEnabled(true);
   if (background_group_ != nullptr) background_group_->SetEnabled(background);
-  Select(transitions_[static_cast<std::size_t>(TransitionColour(led))]);
-  Select(backgrounds_[static_cast<std::size_t>(BackgroundColour(led))]);
+  Select(transitions_[static_cast<std::size_t>(Get(led, kTransitionField))]);
+  Select(backgrounds_[static_cast<std::size_t>(Get(led, kBackgroundField))]);
 
   if (fixed_colour_ != nullptr) fixed_colour_->SetBkColor(kOpaque | FixedColour(led));
   if (stepped_colour_ != nullptr) stepped_colour_->SetBkColor(kOpaque | SteppedColour(led));
-  Select(Rhythm(led) ? rhythm_ : classic_);
+  Select(Get(led, kRhythmField) != 0 ? rhythm_ : classic_);
 }
 
 void UartLedEdit::Commit(const config::StripLed& changed) {
@@ -346,7 +344,8 @@ void UartLedEdit::Commit(const config::StripLed& changed) {
   config::StripLed& stored = Entry();
   if (stored != changed) {
     stored = changed;
-    if (context_.request_write) context_.request_write(config::MouseWrite::kStripEffect, current_effect_);
+    if (context_.request_write)
+      context_.request_write(config::MouseWrite::kStripEffect, current_effect_);
   }
   ShowValues();
 }
@@ -385,14 +384,14 @@ void UartLedEdit::OnSlotList(int slot, toolkit::TNotifyUI& msg) {
 void UartLedEdit::OnDirection(int direction, toolkit::TNotifyUI& msg) {
   if (!Ticked(msg) || !HasEffect()) return;
   config::StripLed led = Entry();
-  SetDirection(led, direction);
+  Set(led, kDirectionField, direction);
   Commit(led);
 }
 
 void UartLedEdit::OnSpeed(int, toolkit::TNotifyUI&) {
   if (speed_ == nullptr || !HasEffect()) return;
   config::StripLed led = Entry();
-  SetSpeed(led, speed_->GetValue());
+  Set(led, kSpeedField, speed_->GetValue());
   Commit(led);
 }
 
@@ -400,7 +399,8 @@ void UartLedEdit::OnColourLoops(int, toolkit::TNotifyUI&) {
   if (colour_loops_ == nullptr || !HasEffect()) return;
   config::StripLed led = Entry();
   // Text that is no count leaves the stored one; a count beyond the range is clamped.
-  if (const std::optional<int> typed = WholeNumber(colour_loops_->GetText())) SetColourLoops(led, *typed);
+  if (const std::optional<int> typed = WholeNumber(colour_loops_->GetText()))
+    Set(led, kColourLoopsField, *typed);
   Commit(led);
 }
 
@@ -408,14 +408,14 @@ void UartLedEdit::OnDirectionLoops(int, toolkit::TNotifyUI&) {
   if (direction_loops_ == nullptr || !HasEffect()) return;
   config::StripLed led = Entry();
   if (const std::optional<int> typed = WholeNumber(direction_loops_->GetText()))
-    SetDirectionLoops(led, *typed);
+    Set(led, kDirectionLoopsField, *typed);
   Commit(led);
 }
 
 void UartLedEdit::OnBackgroundCheck(int, toolkit::TNotifyUI& msg) {
   if (!HasEffect()) return;
   config::StripLed led = Entry();
-  SetBackgroundEnabled(led, Ticked(msg));
+  Set(led, kBackgroundOnField, Ticked(msg) ? 1 : 0);
   Commit(led);
 }
 
@@ -423,7 +423,8 @@ void UartLedEdit::OnTransitionColour(int colour, toolkit::TNotifyUI& msg) {
   if (!Ticked(msg) || !HasEffect()) return;
   config::StripLed led = Entry();
   // The transition cannot fade into the background colour it runs on.
-  if (!(BackgroundEnabled(led) && BackgroundColour(led) == colour)) SetTransitionColour(led, colour);
+  if (!(Get(led, kBackgroundOnField) != 0 && Get(led, kBackgroundField) == colour))
+    Set(led, kTransitionField, colour);
   Commit(led);
 }
 
@@ -431,14 +432,15 @@ void UartLedEdit::OnBackgroundColour(int colour, toolkit::TNotifyUI& msg) {
   if (!Ticked(msg) || !HasEffect()) return;
   config::StripLed led = Entry();
   const bool transition_enabled = transition_group_ == nullptr || transition_group_->IsEnabled();
-  if (!(transition_enabled && TransitionColour(led) == colour)) SetBackgroundColour(led, colour);
+  if (!(transition_enabled && Get(led, kTransitionField) == colour))
+    Set(led, kBackgroundField, colour);
   Commit(led);
 }
 
 void UartLedEdit::OnSoundType(int, toolkit::TNotifyUI& msg) {
   if (!Ticked(msg) || !HasEffect()) return;
   config::StripLed led = Entry();
-  SetRhythm(led, msg.pSender != classic_);
+  Set(led, kRhythmField, msg.pSender != classic_ ? 1 : 0);
   Commit(led);
 }
 

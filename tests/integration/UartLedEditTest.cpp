@@ -35,8 +35,8 @@ constexpr int kSteppedBreathing = 1;  // speed, direction loops, stepped colour,
 constexpr int kBackgroundFlow = 3;    // direction, speed, loops, both colour groups, sound
 
 const std::vector<std::string> kSections{
-    "uart_LED_direction_4820", "uart_LED_speed_4820",          "uart_LED_loop_count_corlor_4820",
-    "uart_LED_RGB_4820",       "uart_LED_Step_RGB_4820",       "uart_LED_transition_bg_color_4820",
+    "uart_LED_direction_4820", "uart_LED_speed_4820",    "uart_LED_loop_count_corlor_4820",
+    "uart_LED_RGB_4820",       "uart_LED_Step_RGB_4820", "uart_LED_transition_bg_color_4820",
     "uart_LED_voice_type_4820"};
 
 class UartLedEditTest : public ::testing::Test {
@@ -154,17 +154,18 @@ TEST_F(UartLedEditTest, TransitionColour_CannotEqualTheEnabledBackground) {
   const int background = (Entry(kBackgroundFlow)[1] >> 4) & 7;
   ASSERT_TRUE(Entry(kBackgroundFlow)[1] & 0x08);
   const std::vector<std::string> transitions{
-      "result_uart_LED_transition_red_4820",    "result_uart_LED_transition_green_4820",
-      "result_uart_LED_transition_blue_4820",   "result_uart_LED_transition_yellow_4820",
-      "result_uart_LED_transition_cyan_4820",   "result_uart_LED_transition_purple_4820",
-      "result_uart_LED_transition_white_4820",  "result_uart_LED_transition_orange_4820"};
+      "result_uart_LED_transition_red_4820",   "result_uart_LED_transition_green_4820",
+      "result_uart_LED_transition_blue_4820",  "result_uart_LED_transition_yellow_4820",
+      "result_uart_LED_transition_cyan_4820",  "result_uart_LED_transition_purple_4820",
+      "result_uart_LED_transition_white_4820", "result_uart_LED_transition_orange_4820"};
   const int transition = Entry(kBackgroundFlow)[1] & 7;
   ASSERT_NE(transition, background);
   const int calls = Calls(kSetEffect);
   ASSERT_TRUE(Click(transitions[background]));
   EXPECT_EQ(Entry(kBackgroundFlow)[1] & 7, transition);
   EXPECT_EQ(Calls(kSetEffect), calls);
-  EXPECT_TRUE(static_cast<toolkit::COptionUI*>(app_.Control(transitions[transition]))->IsSelected());
+  EXPECT_TRUE(
+      static_cast<toolkit::COptionUI*>(app_.Control(transitions[transition]))->IsSelected());
   // Without the background the colour is free, and the background colours wait for the check.
   ASSERT_TRUE(Click(kBackgroundCheck));
   EXPECT_FALSE(app_.Enabled("result_uart_LED_bg_red_4820"));
@@ -285,8 +286,8 @@ TEST_F(UartLedEditTest, VoiceControlAndPower_AreWrittenInOrder) {
   EXPECT_EQ(Entry(kBackgroundFlow)[0] & 0x08, 0);
 
   // The simulated strip reports power 0, which the page shows as on; unticking sends 0.
-  ASSERT_TRUE(static_cast<toolkit::COptionUI*>(app_.Control("uart_LED_power_on_off_4820"))
-                  ->IsSelected());
+  ASSERT_TRUE(
+      static_cast<toolkit::COptionUI*>(app_.Control("uart_LED_power_on_off_4820"))->IsSelected());
   ASSERT_TRUE(Click("uart_LED_power_on_off_4820"));
   EXPECT_EQ(State()["led"]["power"], 0);
   ASSERT_TRUE(Click("uart_LED_power_on_off_4820"));
@@ -327,7 +328,8 @@ struct RuleCase {
 
 TEST(StripVisibilityRule, PartsMustMatchTheSections) {
   const std::vector<RuleCase> cases{
-      {"all-true;;all-false;x-true;a.b-false; all - true ;", {true, false, false, true, true, true, false}},
+      {"all-true;;all-false;x-true;a.b-false; all - true ;",
+       {true, false, false, true, true, true, false}},
       {"all-true;all-true;all-true", {false, false, false, false, false, false, false}},
       {"all-true;all-true;all-true;all-true;all-true;all-true;all-true;",
        {false, false, false, false, false, false, false}},
@@ -338,11 +340,13 @@ TEST(StripVisibilityRule, PartsMustMatchTheSections) {
     for (std::size_t s = 0; s < 7; ++s)
       EXPECT_EQ(rule.Section(s).SectionVisible(), c.sections[s]) << "section " << s;
   }
-  const pages::strip::StripSectionRule named = pages::strip::StripSectionRule::Parse("0, 1-true.1-false");
+  const pages::strip::StripSectionRule named =
+      pages::strip::StripSectionRule::Parse("0, 1-true.1-false");
   EXPECT_TRUE(named.ChildVisible("0"));
   EXPECT_FALSE(named.ChildVisible("1"));
   EXPECT_FALSE(named.ChildVisible("2"));
-  const pages::strip::StripSectionRule hiding = pages::strip::StripSectionRule::Parse("color-false");
+  const pages::strip::StripSectionRule hiding =
+      pages::strip::StripSectionRule::Parse("color-false");
   EXPECT_FALSE(hiding.ChildVisible("color"));
   EXPECT_TRUE(hiding.ChildVisible("direction"));
 }
