@@ -13,6 +13,7 @@
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/COptionUI.h"
+#include "toolkit/CSliderUI.h"
 
 namespace korvane::testing {
 namespace {
@@ -226,6 +227,19 @@ TEST_F(UartLedEditTest, UnchangedValues_WriteNothing) {
   ShowOnSlot1(kBackgroundFlow);
   TypeLoops(kColourLoops, loops == "2" ? "3" : "2", kDirectionLoops);
   EXPECT_EQ(Calls(kSetEffect), calls + 1);
+}
+
+TEST_F(UartLedEditTest, RefusedEffectWrite_ShowsWhatTheMouseHolds) {
+  ShowOnSlot1(kBackgroundFlow);
+  const std::vector<int> before = Entry(kBackgroundFlow);
+  const int speed = 7 - ((before[0] >> 4) & 7);
+  ASSERT_TRUE(app_.Devices().Fault("4820", kSetEffect, {}).ok);
+  ASSERT_TRUE(app_.Driver().DragSlider(app_.Frame(), kSpeed, speed == 0 ? 5 : 0));
+  ASSERT_TRUE(app_.WaitForTransfers());
+  EXPECT_EQ(Entry(kBackgroundFlow), before);
+  // The page read the mouse again; the editor shows the slot's effect as the mouse holds it.
+  EXPECT_EQ(Editor()->CurrentEffect(), kBackgroundFlow);
+  EXPECT_EQ(static_cast<toolkit::CSliderUI*>(app_.Control(kSpeed))->GetValue(), speed);
 }
 
 // ---- slots --------------------------------------------------------------------------------------
