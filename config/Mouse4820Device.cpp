@@ -280,4 +280,8 @@ bool Mouse4820Device::WriteStripEffect(int effect) {
   return dll_.Devcie_Set_Uart_Led_Data_4820(effect, led.byte0, led.byte1, led.byte2) == 0;
 }
 
+bool Mouse4820Device::WriteLedModeBuffer() {
+  return dll_.Devcie_Set_Led_Mode_Data_4820(store_.led_mode_buffer.data()) == 0;
+}
+
 }  // namespace korvane::config

@@ -47,6 +47,8 @@ class Mouse4820Device {
   bool WriteOneKey(int profile, int key);
   bool ReadFirePreset(int index);
   bool WriteFirePreset(int index);
+  // Sends the LED mode buffer (the effect of each strip slot) as the store holds it.
+  bool WriteLedModeBuffer();
   bool WriteStripEffect(int effect);
 
   const std::filesystem::path& ImagePath() const { return image_path_; }

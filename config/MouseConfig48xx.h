@@ -46,9 +46,6 @@ struct MouseConfig48xx {
   std::int32_t led_speed = 0;
 
   std::vector<FireMacroRecord> fire_macros;
-  // The fire editor's keep-left option (the key dialog adds it to fire presets). Lives as
-  // long as the program; never read from or written to the device or a file.
-  bool fire_keep_left = false;
 };
 
 }  // namespace korvane::config

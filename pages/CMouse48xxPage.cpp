@@ -13,10 +13,11 @@
 #include "config/DeviceInfoRecord.h"
 #include "config/MouseConfig4820.h"
 #include "config/SharedConfigValues.h"
-#include "devicelib/DLLFunctionManager.h"
 #include "macros/FamilyMacros.h"
+#include "pages/fire/FireRecordPorts.h"
 #include "pages/keyedit/StoredMacroLinker.h"
 #include "pages/macro/MacroMangerFile.h"
+#include "pages/strip/LedModeBuffer.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -142,6 +143,16 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
       table_.family == assign::DeviceFamily::k4820) {
     return new macro::MacroMangerFile(table_.family, store_, Services());
   }
+  if (const fire::FireFamilyTable* fire_table = fire::FindFireTable(table_.family);
+      fire_table != nullptr && toolkit::EqualsNoCase(class_name, fire_table->skin_class)) {
+    fire_editor_ = new fire::FireKeyEdit(*fire_table, MakeFireContext());
+    return fire_editor_;
+  }
+  if (table_.family == assign::DeviceFamily::k4820 &&
+      toolkit::EqualsNoCase(class_name, ControlName(strip::kStripSkinClass, code))) {
+    strip_editor_ = new strip::UartLedEdit(MakeStripContext());
+    return strip_editor_;
+  }
   return nullptr;
 }
 
@@ -250,16 +261,13 @@ void CMouse48xxPage::EditKey(int index) {
   context.fire_feature = store_.fire_panel_flag != 0;
   context.seven_presets = device_info_ != nullptr && device_info_->seven_fire_macros != 0;
   context.folder_view = device_info_ != nullptr && device_info_->macro_view_kind == 1;
-  context.keep_left = store_.fire_keep_left;
+  context.keep_left = fire::FireKeyEdit::KeepLeft(table_.family);
   context.linker = linker.get();
   if (StripModel()) {
     // The strip model's LED switch also chooses the effects of the eight slots.
-    auto& buffer = config::MouseConfig4820::Instance().led_mode_buffer;
-    context.led_modes = &buffer;
-    context.write_led_modes = [&buffer] {
-      return devicelib::DLLFunctionManager::GetInstance()->Devcie_Set_Led_Mode_Data_4820(
-                 buffer.data()) == 0;
-    };
+    auto& store = config::MouseConfig4820::Instance();
+    context.led_modes = &store.led_mode_buffer;
+    context.write_led_modes = [&store] { return strip::SendLedModeBuffer(store); };
   }
   context.store_busy = [this] { return Device()->InTransfer(); };
 
@@ -353,10 +361,48 @@ void CMouse48xxPage::OnAdvancedTab(int, toolkit::TNotifyUI& msg) {
 
 void CMouse48xxPage::OnLedTab(int, toolkit::TNotifyUI& msg) {
   SelectTab(msg.pSender, StripModel() ? PageSection::kStrip : PageSection::kLed);
+  if (StripModel() && strip_editor_ != nullptr) strip_editor_->ShowStore();
 }
 
 void CMouse48xxPage::OnFireTab(int, toolkit::TNotifyUI& msg) {
   SelectTab(msg.pSender, PageSection::kFire);
+  if (fire_editor_ != nullptr) fire_editor_->ShowFirstPresetIfNone();
+}
+
+fire::FireEditorContext CMouse48xxPage::MakeFireContext() {
+  fire::FireEditorContext context;
+  context.records = fire::MakeFireRecordPort(table_.family, store_);
+  context.strip_model = [this] { return StripModel(); };
+  context.seven_presets = [this] {
+    const toolkit::CControlUI* tab = FindPageControl(ControlName(kFireTab, Identity().code));
+    return tab != nullptr && tab->GetUserData() == kSevenFireMacros;
+  };
+  context.pick_colour = [this](std::uint32_t& colour) {
+    return Services().pick_colour && Services().pick_colour(colour);
+  };
+  context.warn = [this](const std::string& text) {
+    if (Services().warn) Services().warn(text);
+  };
+  return context;
+}
+
+strip::StripEditorContext CMouse48xxPage::MakeStripContext() {
+  auto& store = static_cast<config::MouseConfig4820&>(store_);
+  strip::StripEditorContext context;
+  context.store = &store;
+  context.request_write = [this](config::MouseWrite write, int effect) {
+    config::MouseWriteRequest request;
+    request.strip_effect = effect;
+    RequestWrite(write, request);
+  };
+  context.send_mode_buffer = [&store] { return strip::SendLedModeBuffer(store); };
+  context.pick_colour = [this](std::uint32_t& colour) {
+    return Services().pick_colour && Services().pick_colour(colour);
+  };
+  context.warn = [this](const std::string& text) {
+    if (Services().warn) Services().warn(text);
+  };
+  return context;
 }
 
 void CMouse48xxPage::OnRestore(int n, toolkit::TNotifyUI&) {
@@ -531,9 +577,17 @@ bool CMouse48xxPage::Busy() const {
 
 void CMouse48xxPage::ShowStore() {
   ApplyDeviceChange();
+  // After a read the fire editor starts again from the first preset; an open fire section
+  // shows it at once, so it never shows values the mouse no longer holds.
+  if (fire_editor_ != nullptr) {
+    fire_editor_->ResetShownPreset();
+    if (CurrentSection() == static_cast<int>(PageSection::kFire))
+      fire_editor_->ShowFirstPresetIfNone();
+  }
   tabs_.Refresh(store_.current_profile, selected_tab_);
   keys_.Refresh();
   fire_.Refresh();
+  if (strip_editor_ != nullptr && StripModel()) strip_editor_->ShowStore();
   dpi_.Refresh();
   report_rate_.Refresh();
   pointer_.Refresh();

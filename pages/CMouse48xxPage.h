@@ -48,6 +48,8 @@
 #include "pages/PointerSettingsPanel.h"
 #include "pages/ReportRateSelector.h"
 #include "pages/SectionTabs.h"
+#include "pages/fire/FireKeyEdit.h"
+#include "pages/strip/UartLedEdit.h"
 #include "toolkit/CTabLayoutUI.h"
 
 namespace korvane::config {
@@ -90,6 +92,10 @@ class CMouse48xxPage : public CDevicePage {
   // the button does.
   void OpenKeyDialog(int index) { EditKey(index); }
   const DpiStageEditor& DpiEditor() const { return dpi_; }
+  // The fire key editor the skin asked for, or null.
+  fire::FireKeyEdit* FireEditor() const { return fire_editor_; }
+  // The LED strip editor the skin asked for (4820), or null.
+  strip::UartLedEdit* StripEditor() const { return strip_editor_; }
 
   // How long a reset is waited for before the device is read again anyway.
   static constexpr int kResetWaitMs = 8000;
@@ -134,6 +140,8 @@ class CMouse48xxPage : public CDevicePage {
   void EndResetWait();
   void ReadKeyCount();
   void ReadFirePanel();
+  fire::FireEditorContext MakeFireContext();
+  strip::StripEditorContext MakeStripContext();
 
   using Rows = std::array<NotifyRow<CMouse48xxPage>, 16>;
   static const Rows kRows;
@@ -149,6 +157,8 @@ class CMouse48xxPage : public CDevicePage {
   ReportRateSelector report_rate_;
   PointerSettingsPanel pointer_;
   KeyButtonList keys_;
+  fire::FireKeyEdit* fire_editor_ = nullptr;    // owned by its parent control
+  strip::UartLedEdit* strip_editor_ = nullptr;  // owned by its parent control
   toolkit::CTabLayoutUI* sections_ = nullptr;
   // The section tab shown selected besides the current profile's tab.
   toolkit::CControlUI* selected_tab_ = nullptr;

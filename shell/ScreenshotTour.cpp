@@ -1,6 +1,7 @@
 // The screenshot tour of the running program.
 #include "shell/ScreenshotTour.h"
 
+#include <array>
 #include <chrono>
 #include <system_error>
 
@@ -67,20 +68,12 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
                                   std::vector<std::string>& saved) {
   auto* page = static_cast<pages::CMouse48xxPage*>(item->GetInterface("Mouse48xxPage"));
   if (page == nullptr) return true;
-  std::error_code ec;
   // Every section after the first, which the page shot above already shows.
   for (int section = 1; section < pages::kPageSectionCount; ++section) {
     page->OpenSection(static_cast<pages::PageSection>(section));
-    toolkit::CPaintManagerUI::PumpUntilIdle();
-    frame_.GetPaintManager().Paint();
-    const std::filesystem::path file =
-        folder_ / ("page_" + code + "_section_" + std::to_string(section) + ".png");
-    if (!backend_.SaveWindowPng(frame_.GetHWND(), file.string())) {
-      error_ = "could not save " + file.string();
-      return false;
-    }
-    saved.push_back(std::filesystem::absolute(file, ec).string());
+    if (!SaveShot("page_" + code + "_section_" + std::to_string(section), saved)) return false;
   }
+  if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved)) return false;
   page->OpenSection(pages::PageSection::kButtons);
   return SaveColourPicker(code, saved) && SaveKeyDialog(*page, code, saved);
 }
@@ -116,6 +109,55 @@ bool ScreenshotTour::SaveKeyDialog(pages::CMouse48xxPage& page, const std::strin
   page.OpenKeyDialog(1);
   toolkit::CWindowWnd::SetModalHook(nullptr);
   return !failed;
+}
+
+bool ScreenshotTour::SaveShot(const std::string& name, std::vector<std::string>& saved) {
+  toolkit::CPaintManagerUI::PumpUntilIdle();
+  frame_.GetPaintManager().Paint();
+  const std::filesystem::path file = folder_ / (name + ".png");
+  if (!backend_.SaveWindowPng(frame_.GetHWND(), file.string())) {
+    error_ = "could not save " + file.string();
+    return false;
+  }
+  std::error_code ec;
+  saved.push_back(std::filesystem::absolute(file, ec).string());
+  return true;
+}
+
+bool ScreenshotTour::SaveFirePresets(pages::CMouse48xxPage& page, const std::string& code,
+                                     std::vector<std::string>& saved) {
+  pages::fire::FireKeyEdit* editor = page.FireEditor();
+  if (editor == nullptr) return true;
+  page.OpenSection(pages::PageSection::kFire);
+  // The first preset of each length, so one-, two- and three-part presets are all seen.
+  std::array<bool, pages::fire::kFireSegmentCount + 1> shown{};
+  for (int preset = 0; preset < pages::fire::kFirePresetCount; ++preset) {
+    editor->ShowFirePreset(preset);
+    const int segments = editor->ShownSegments();
+    if (editor->ShownPreset() != preset || segments <= 0 ||
+        segments > pages::fire::kFireSegmentCount || shown[segments]) {
+      continue;
+    }
+    shown[segments] = true;
+    if (!SaveShot("page_" + code + "_fire_" + std::to_string(segments) + "_segments", saved))
+      return false;
+  }
+  editor->ShowFirePreset(0);
+  return true;
+}
+
+bool ScreenshotTour::SaveStripEffects(pages::CMouse48xxPage& page, const std::string& code,
+                                      std::vector<std::string>& saved) {
+  pages::strip::UartLedEdit* editor = page.StripEditor();
+  if (editor == nullptr || editor->EffectCount() == 0) return true;
+  page.OpenSection(pages::PageSection::kStrip);
+  for (const int effect : kStripSampleEffects) {
+    if (effect >= editor->EffectCount()) continue;
+    editor->ShowEffect(effect);
+    if (!SaveShot("page_" + code + "_strip_effect_" + std::to_string(effect), saved)) return false;
+  }
+  editor->ShowStore();
+  return true;
 }
 
 bool ScreenshotTour::SaveColourPicker(const std::string& code, std::vector<std::string>& saved) {

@@ -1,9 +1,11 @@
 // The screenshot tour of the running program (--screenshot-pages DIR): waits for the
 // read-all to finish, shows every page of "tab_switch" in turn through "device_combo",
-// saves a PNG of the main window for each (and of every section of a mouse settings page)
-// and of the colour picker it opens) and closes the window.
+// saves a PNG of the main window for each (and of every section of a mouse settings page,
+// its fire presets of one, two and three parts, two effects of its strip editor, and of the
+// colour picker it opens) and closes the window.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,12 +32,22 @@ class ScreenshotTour {
   // Shots of the sections of a mouse settings page after its first one; false on an error.
   bool SaveSections(toolkit::CControlUI* item, const std::string& code,
                     std::vector<std::string>& saved);
+  // The main window as "<name>.png"; false on an error.
+  bool SaveShot(const std::string& name, std::vector<std::string>& saved);
+  // The fire section with a one-, two- and three-part preset, as far as the mouse has them.
+  bool SaveFirePresets(pages::CMouse48xxPage& page, const std::string& code,
+                       std::vector<std::string>& saved);
+  // The strip editor (strip model only) showing two effects with different sections.
+  bool SaveStripEffects(pages::CMouse48xxPage& page, const std::string& code,
+                        std::vector<std::string>& saved);
   // The colour picker over the window, opened on a sample colour.
   bool SaveColourPicker(const std::string& code, std::vector<std::string>& saved);
   // The key dialog of the page in each of its categories.
   bool SaveKeyDialog(pages::CMouse48xxPage& page, const std::string& code,
                      std::vector<std::string>& saved);
   static constexpr std::uint32_t kPickerSample = 0xFF3D8BFD;
+  // In the shipped skin: a stepped-colour effect, and one with directions, loops and colours.
+  static constexpr std::array<int, 2> kStripSampleEffects{1, 3};
 
   MainFrame& frame_;
   toolkit::sdl::SdlBackend& backend_;

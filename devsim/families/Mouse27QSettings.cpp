@@ -8,6 +8,7 @@
 #include "devsim/core/ConfigImage.h"
 #include "devsim/core/Hex.h"
 #include "devsim/core/JsonFields.h"
+#include "devsim/families/FactoryFirePresets.h"
 #include "devsim/families/MacroMemory27Q.h"
 
 namespace korvane::devsim {
@@ -182,14 +183,16 @@ Mouse27QSettings FactorySettings27Q(const Mouse27QTraits& traits, int variant) {
   s.led_mode = v.led_mode;
   s.led_step = v.led_step;
   s.led_special_keys = {1, 1, 0, variant == 3 ? 1 : 0};
+  const auto presets = FactoryFireRecords27Q(kFirePresetCount27Q, kFireBufferSize27Q);
   for (size_t i = 0; i < kFirePresetCount27Q; ++i) {
     FirePreset27Q& p = s.fire_presets[i];
+    const FactoryFireRecord& preset = presets[i];
     p.data = {static_cast<uint8_t>(i), static_cast<uint8_t>(2 + i), static_cast<uint8_t>(variant)};
-    p.red = static_cast<int32_t>((i * 25) % 256);
-    p.green = 255 - p.red;
-    p.blue = variant * 40;
-    p.y_axis = {0, 0, 0, static_cast<uint8_t>(i * 3)};
-    for (size_t j = 0; j < kFireBufferSize27Q; ++j) p.buffer[j] = static_cast<uint8_t>((i + j) % 5);
+    p.red = preset.red;
+    p.green = preset.green;
+    p.blue = preset.blue;
+    p.y_axis = {static_cast<uint8_t>(preset.y_adjust), 0, 0, 0};
+    std::copy_n(preset.data.begin(), kFireBufferSize27Q, p.buffer.begin());
   }
   // Mode byte 0: the index of the last active stage; byte 1: the LED effect.
   s.mode_bytes = {static_cast<uint8_t>(v.stage_count - 1), static_cast<uint8_t>(v.led_mode), 0, 0};

@@ -8,6 +8,7 @@
 #include "devsim/core/Hex.h"
 #include "devsim/core/JsonFields.h"
 #include "devsim/core/Utf16.h"
+#include "devsim/families/FactoryFirePresets.h"
 
 namespace korvane::devsim {
 namespace {
@@ -158,16 +159,13 @@ Mouse48xxSettings FactorySettings(const Mouse48xxTraits& traits, int variant, bo
                           static_cast<uint8_t>(variant * 40)};
   }
   s.voice_control = {5, 0, 0};
-  s.fire_macros.resize(traits.fire_macro_count);
-  for (size_t i = 0; i < s.fire_macros.size(); ++i) {
-    FireMacro& m = s.fire_macros[i];
-    m.a = static_cast<uint8_t>(i);
-    m.b = static_cast<uint8_t>(2 + i);
-    m.c = 255;
-    m.d = static_cast<int32_t>(i * 20);
-    m.e = 0;
-    m.data.assign(traits.fire_macro_data_size, 0);
-    for (size_t j = 0; j < m.data.size(); ++j) m.data[j] = static_cast<uint8_t>((i + j) % 4);
+  const auto presets = FactoryFireRecords48xx(traits.fire_macro_count, traits.fire_macro_data_size,
+                                              s.strip_model || traits.fire_macro_count < 10);
+  s.fire_macros.clear();
+  for (const FactoryFireRecord& preset : presets) {
+    s.fire_macros.push_back({static_cast<uint8_t>(preset.x_adjust),
+                             static_cast<uint8_t>(preset.y_adjust), preset.red, preset.green,
+                             preset.blue, preset.data});
   }
   s.combo_keys = {{{1, 1, 0, 0}, {1, 2, 0, 0}}};
   s.random_time = 10 * variant;

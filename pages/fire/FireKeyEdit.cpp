@@ -1,0 +1,328 @@
+// The fire key editor of the 48xx and 27Q families.
+//
+// Index
+//   process-wide state
+//   construction, skin
+//   showing a preset
+//   edits and saving
+#include "pages/fire/FireKeyEdit.h"
+
+#include <charconv>
+
+#include "pages/ControlNames.h"
+#include "platform/DebugOutput.h"
+#include "toolkit/CDialogBuilder.h"
+#include "toolkit/CPaintManagerUI.h"
+#include "toolkit/NotifyTypes.h"
+
+namespace korvane::pages::fire {
+
+namespace {
+
+constexpr int kFamilySlots = 6;
+constexpr std::uint32_t kOpaque = 0xFF000000;
+constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
+// Movement with its adjustment stays within a signed byte.
+constexpr int kSumMin = -128;
+constexpr int kSumMax = 127;
+constexpr std::string_view kDebugMark = "----";
+
+std::array<bool, kFamilySlots>& KeepLeftFlags() {
+  static std::array<bool, kFamilySlots> flags{};
+  return flags;
+}
+
+std::array<FireKeyEdit*, kFamilySlots>& Instances() {
+  static std::array<FireKeyEdit*, kFamilySlots> editors{};
+  return editors;
+}
+
+std::size_t Slot(assign::DeviceFamily family) {
+  return static_cast<std::size_t>(family);
+}
+
+}  // namespace
+
+// ---- process-wide state -----------------------------------------------------------------------
+
+bool FireKeyEdit::KeepLeft(assign::DeviceFamily family) {
+  return KeepLeftFlags()[Slot(family)];
+}
+
+void FireKeyEdit::SetKeepLeft(assign::DeviceFamily family, bool keep) {
+  KeepLeftFlags()[Slot(family)] = keep;
+}
+
+FireKeyEdit* FireKeyEdit::Instance(assign::DeviceFamily family) {
+  return Instances()[Slot(family)];
+}
+
+// ---- construction, skin -----------------------------------------------------------------------
+
+FireKeyEdit::FireKeyEdit(const FireFamilyTable& table, FireEditorContext context)
+    : table_(table), context_(std::move(context)) {}
+
+FireKeyEdit::~FireKeyEdit() {
+  if (manager_ != nullptr) manager_->RemoveNotifier(this);
+  if (Instance(table_.family) == this) Instances()[Slot(table_.family)] = nullptr;
+}
+
+void* FireKeyEdit::GetInterface(std::string_view name) {
+  if (toolkit::EqualsNoCase(name, "FireKeyEdit")) return this;
+  return CContainerUI::GetInterface(name);
+}
+
+void FireKeyEdit::DoInit() {
+  if (skin_built_ || manager_ == nullptr) return;
+  skin_built_ = true;
+  toolkit::CDialogBuilder builder;
+  builder.Create(std::string(table_.skin_file), nullptr, manager_, this);
+  manager_->AddNotifier(this);
+  Instances()[Slot(table_.family)] = this;
+  LookUpControls();
+  AddRoutes();
+}
+
+void FireKeyEdit::LookUpControls() {
+  const std::string_view code = table_.code;
+  for (int preset = 0; preset < kFirePresetCount; ++preset) {
+    guns_[preset] = FindControlAs<toolkit::COptionUI>(
+        this, ControlName(kFireGunOptions[preset], code), "Option");
+  }
+  if (!table_.keep_left_check.empty()) {
+    keep_left_ = FindControlAs<toolkit::COptionUI>(this, ControlName(table_.keep_left_check, code),
+                                                   "Option");
+  }
+  for (int s = 0; s < table_.segments; ++s) {
+    Segment& segment = segments_[s];
+    segment.box = manager_->FindSubControlByName(this, ControlName(kFireSegmentBox, code, s + 1));
+    for (int f = 0; f < kFireFieldCount; ++f) {
+      if (table_.fields[f].empty()) continue;
+      segment.fields[f] =
+          manager_->FindSubControlByName(this, ControlName(table_.fields[f], code, s + 1));
+    }
+  }
+}
+
+void FireKeyEdit::AddRoutes() {
+  const std::string_view code = table_.code;
+  for (int preset = 0; preset < kFirePresetCount; ++preset) {
+    router_.Add(toolkit::kNotifyClick, ControlName(kFireGunOptions[preset], code),
+                [this, preset](toolkit::TNotifyUI&) { ShowFirePreset(preset); });
+  }
+  if (!table_.keep_left_check.empty()) {
+    router_.Add(toolkit::kNotifySelectChanged, ControlName(table_.keep_left_check, code),
+                [this](toolkit::TNotifyUI&) { OnKeepLeft(); });
+  }
+  for (int s = 0; s < table_.segments; ++s) {
+    for (int f = 0; f < kFireFieldCount; ++f) {
+      if (table_.fields[f].empty()) continue;
+      const std::string name = ControlName(table_.fields[f], code, s + 1);
+      const auto field = static_cast<FireField>(f);
+      switch (field) {
+        case FireField::kColour:
+          router_.Add(toolkit::kNotifyClick, name, [this, s](toolkit::TNotifyUI&) { OnColour(s); });
+          break;
+        case FireField::kStop:
+          // The stop flag is saved whichever of the two its check raises.
+          router_.Add(toolkit::kNotifyItemSelect, name,
+                      [this](toolkit::TNotifyUI&) { OnStopFlag(); });
+          router_.Add(toolkit::kNotifySelectChanged, name,
+                      [this](toolkit::TNotifyUI&) { OnStopFlag(); });
+          break;
+        default:
+          router_.Add(toolkit::kNotifyTextChanged, name,
+                      [this, s, field](toolkit::TNotifyUI&) { OnTyped(s, field); });
+          break;
+      }
+    }
+  }
+}
+
+void FireKeyEdit::Notify(toolkit::TNotifyUI& msg) {
+  if (table_.debug_output && msg.pSender != nullptr) {
+    std::string line(kDebugMark);
+    line += table_.class_name;
+    line += kDebugMark;
+    line += msg.pSender->GetName() + "-" + msg.sType + ";\n";
+    platform::DebugOutput(line);
+  }
+  router_.Dispatch(msg);
+}
+
+// ---- showing a preset -------------------------------------------------------------------------
+
+FirePresetRecords FireKeyEdit::PresetRecords(int preset) const {
+  const bool strip = context_.strip_model && context_.strip_model();
+  const bool seven = context_.seven_presets && context_.seven_presets();
+  FirePresetRecords records =
+      RecordsOfPreset(strip ? table_.strip_layout : table_.layout, preset, seven);
+  if (records.count > table_.segments) records.count = table_.segments;
+  return records;
+}
+
+bool FireKeyEdit::PresetAvailable(const FirePresetRecords& records) const {
+  return context_.records && records.count > 0 &&
+         records.first + records.count <= context_.records->RecordCount();
+}
+
+toolkit::CControlUI* FireKeyEdit::Field(int segment, FireField field) const {
+  if (segment < 0 || segment >= table_.segments) return nullptr;
+  return segments_[segment].fields[static_cast<int>(field)];
+}
+
+void FireKeyEdit::SetFieldText(int segment, FireField field, int value) {
+  if (toolkit::CControlUI* control = Field(segment, field)) control->SetText(std::to_string(value));
+}
+
+void FireKeyEdit::ShowFirstPresetIfNone() {
+  if (shown_preset_ < 0) ShowFirePreset(0);
+}
+
+void FireKeyEdit::ShowFirePreset(int preset) {
+  const FirePresetRecords records = PresetRecords(preset);
+  // A preset the last read did not deliver completely has nothing to show.
+  if (!PresetAvailable(records)) return;
+  shown_preset_ = preset;
+  if (guns_[preset] != nullptr && !guns_[preset]->IsSelected())
+    guns_[preset]->Selected(true, false);
+  if (keep_left_ != nullptr) keep_left_->Selected(KeepLeft(table_.family), false);
+
+  showing_ = true;
+  shown_segments_ = records.count;
+  for (int s = 0; s < table_.segments; ++s) {
+    const bool used = s < records.count;
+    Segment& segment = segments_[s];
+    if (segment.box != nullptr) segment.box->SetVisible(used);
+    for (toolkit::CControlUI* control : segment.fields) {
+      if (control != nullptr) control->SetVisible(used);
+    }
+    if (used) ShowRecord(s, *context_.records->Get(records.first + s));
+  }
+  showing_ = false;
+}
+
+void FireKeyEdit::ShowRecord(int segment, const FireRecord& record) {
+  Segment& seg = segments_[segment];
+  SetFieldText(segment, FireField::kXAdjust, record.x_adjust);
+  SetFieldText(segment, FireField::kYAdjust, record.y_adjust);
+  if (toolkit::CControlUI* colour = Field(segment, FireField::kColour))
+    colour->SetBkColor(kOpaque | (record.colour & kRgbMask));
+  const FireStepScan scan = ScanFireSteps(table_.steps, record.data, table_.scan_start);
+  seg.at = scan.at;
+  SetFieldText(segment, FireField::kCount, scan.values.count);
+  SetFieldText(segment, FireField::kX, scan.values.x);
+  SetFieldText(segment, FireField::kY, scan.values.y);
+  SetFieldText(segment, FireField::kTime, scan.values.delay);
+  if (auto* stop =
+          toolkit::InterfaceOf<toolkit::COptionUI>(Field(segment, FireField::kStop), "Option"))
+    stop->Selected(!record.data.empty() && record.data[0] != 0, false);
+}
+
+// ---- edits and saving -------------------------------------------------------------------------
+
+std::optional<int> FireKeyEdit::FieldNumber(int segment, FireField field) const {
+  const toolkit::CControlUI* control = Field(segment, field);
+  if (control == nullptr) return std::nullopt;
+  const std::string& text = control->GetText();
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    return text.starts_with('-') ? std::numeric_limits<int>::min()
+                                 : std::numeric_limits<int>::max();
+  }
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
+void FireKeyEdit::OnTyped(int segment, FireField field) {
+  if (showing_ || shown_preset_ < 0) return;
+  // An empty edit or a lone minus sign is a number still being typed.
+  const std::optional<int> typed = FieldNumber(segment, field);
+  if (!typed) return;
+  const FireFieldRule& rule = table_.rules[static_cast<int>(field)];
+  const int value = *typed;
+  // Each correction rewrites the text; its own "textchanged" then saves.
+  if (value < rule.min) return SetFieldText(segment, field, rule.min);
+  if (value > rule.max) return SetFieldText(segment, field, rule.max);
+  if (rule.pair) {
+    const int other = FieldNumber(segment, *rule.pair).value_or(0);
+    if (value + other > kSumMax) return SetFieldText(segment, field, kSumMax - other);
+    if (value + other < kSumMin) return SetFieldText(segment, field, kSumMin - other);
+  }
+  SaveFirePreset();
+}
+
+FireRecord FireKeyEdit::RecordFromFields(int segment, const FireRecord& stored) const {
+  FireRecord record = stored;
+  const auto number = [&](FireField field, int fallback) {
+    return FieldNumber(segment, field).value_or(fallback);
+  };
+  record.x_adjust = static_cast<std::int8_t>(number(FireField::kXAdjust, stored.x_adjust));
+  record.y_adjust = static_cast<std::int8_t>(number(FireField::kYAdjust, stored.y_adjust));
+  if (const toolkit::CControlUI* colour = Field(segment, FireField::kColour))
+    record.colour = colour->GetBkColor() & kRgbMask;
+  const FireStepScan scan = ScanFireSteps(table_.steps, stored.data, table_.scan_start);
+  FireStepValues values;
+  values.count = number(FireField::kCount, scan.values.count);
+  values.x = number(FireField::kX, scan.values.x);
+  values.y = number(FireField::kY, scan.values.y);
+  values.delay = number(FireField::kTime, scan.values.delay);
+  PatchFireSteps(table_.steps, segments_[segment].at, values, record.data);
+  if (auto* stop =
+          toolkit::InterfaceOf<toolkit::COptionUI>(Field(segment, FireField::kStop), "Option");
+      stop != nullptr && !record.data.empty()) {
+    record.data[0] = stop->IsSelected() ? 1 : 0;
+  }
+  return record;
+}
+
+void FireKeyEdit::SaveFirePreset() {
+  if (shown_preset_ < 0) return;
+  if (keep_left_ != nullptr) SetKeepLeft(table_.family, keep_left_->IsSelected());
+  const FirePresetRecords records = PresetRecords(shown_preset_);
+  if (!PresetAvailable(records)) return;
+  bool refused = false;
+  for (int s = 0; s < records.count; ++s) {
+    const int index = records.first + s;
+    const FireRecord stored = *context_.records->Get(index);
+    const FireRecord edited = RecordFromFields(s, stored);
+    // Only what changed goes to the device.
+    if (edited == stored) continue;
+    if (!context_.records->Put(index, edited)) refused = true;
+  }
+  if (refused) ReportRefused(records);
+}
+
+void FireKeyEdit::ReportRefused(const FirePresetRecords& records) {
+  for (int s = 0; s < records.count; ++s) context_.records->Reload(records.first + s);
+  ShowFirePreset(shown_preset_);
+  if (context_.warn) context_.warn(std::string(kRefusedText));
+}
+
+void FireKeyEdit::OnColour(int segment) {
+  toolkit::CControlUI* button = Field(segment, FireField::kColour);
+  if (button == nullptr || shown_preset_ < 0 || !context_.pick_colour) return;
+  std::uint32_t colour = kOpaque | (button->GetBkColor() & kRgbMask);
+  if (!context_.pick_colour(colour)) return;
+  button->SetBkColor(kOpaque | (colour & kRgbMask));
+  SaveFirePreset();
+}
+
+void FireKeyEdit::OnKeepLeft() {
+  if (keep_left_ == nullptr || showing_) return;
+  const bool keep = keep_left_->IsSelected();
+  SetKeepLeft(table_.family, keep);
+  if (table_.keep_left != FireKeepLeft::kFlagAndKeys || shown_preset_ < 0) return;
+  const FirePresetRecords records = PresetRecords(shown_preset_);
+  if (context_.records && !context_.records->SetKeepLeft(records.first, keep) && context_.warn)
+    context_.warn(std::string(kRefusedText));
+}
+
+void FireKeyEdit::OnStopFlag() {
+  if (showing_) return;
+  SaveFirePreset();
+}
+
+}  // namespace korvane::pages::fire

@@ -1,0 +1,396 @@
+// The fire key editor driven as a user drives it, checked against the simulated mice: the
+// presets show one segment per record they play, every accepted edit reaches exactly its
+// bytes of exactly its records, the limits hold, and a refused write leaves nothing
+// half-shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/MouseConfig27Q.h"
+#include "config/MouseConfig4870.h"
+#include "config/MouseConfig4890.h"
+#include "devsim/core/Hex.h"
+#include "pages/CMouse48xxPage.h"
+#include "pages/fire/FireKeyEdit.h"
+#include "pages/fire/FireRecordPorts.h"
+#include "tests/integration/AppHarness.h"
+#include "toolkit/COptionUI.h"
+#include "toolkit/KeyCodes.h"
+
+namespace korvane::testing {
+namespace {
+
+using Json = nlohmann::json;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr char kSetRecord4820[] = "Device_Set_Fire_Macro_Data_4820";
+
+std::string Name(const char* format, int segment) {
+  return pages::ControlName(format, "4820", segment);
+}
+
+// The factory AKM record of the 48xx mice: a 40 ms wait before the first move, then
+// 30 shots of (0, 6) every 100 ms.
+//   FE 00 28 | FD 1E | 04 00 06 | FE 00 64 | 00 ...
+constexpr int kAkmCount = 4;
+constexpr int kAkmX = 6;
+constexpr int kAkmY = 7;
+constexpr int kAkmTime = 9;
+
+class FireKeyEditTest : public ::testing::Test {
+ public:
+  void StartWith(bool strip_model, const std::string& family = "4820") {
+    devsim::PlugOptions options;
+    options.strip_model = strip_model;
+    ASSERT_TRUE(app_.Devices().Plug(family, options).ok);
+    ASSERT_TRUE(app_.Start());
+    family_ = family;
+  }
+  void OpenFireSection() {
+    ASSERT_TRUE(app_.Click("fire_macro_Settings_4820"));
+    app_.Pump();
+  }
+  pages::fire::FireKeyEdit& Editor() {
+    auto* page = static_cast<pages::CMouse48xxPage*>(
+        app_.Page(shell::DeviceFamily::k4820)->GetInterface("Mouse48xxPage"));
+    return *page->FireEditor();
+  }
+  Json Records() { return app_.DeviceState(family_)["fire_macros"]; }
+  static Bytes Data(const Json& record) {
+    Bytes bytes;
+    EXPECT_TRUE(devsim::FromHex(record["data"].get<std::string>(), &bytes));
+    return bytes;
+  }
+  bool Type(const std::string& name, const std::string& text) {
+    const bool typed = app_.Driver().ReplaceText(app_.Frame(), name, text);
+    app_.Pump();
+    return typed;
+  }
+  // A fault rule that never fires counts the calls of an entry point.
+  void CountCalls(const std::string& entry_point) {
+    devsim::FaultOptions options;
+    options.after = 1'000'000;
+    ASSERT_TRUE(app_.Devices().Fault(family_, entry_point, options).ok);
+  }
+  int Calls(const std::string& entry_point) {
+    const Json state = app_.DeviceState(family_);
+    for (const Json& rule : state["faults"]) {
+      if (rule.value("entry_point", "") == entry_point) return rule.value("calls", -1);
+    }
+    return -1;
+  }
+
+  AppHarness app_;
+  std::string family_;
+};
+
+// ---- presets, segments and records --------------------------------------------------------
+
+struct PresetCase {
+  bool strip_model;
+  int preset;
+  std::vector<int> records;  // one segment per record, in order
+};
+
+const std::vector<PresetCase> kPresetCases{
+    {false, 0, {0}}, {false, 4, {4}}, {false, 5, {5, 6}}, {false, 6, {7, 8, 9}},
+    {true, 0, {0}},  {true, 5, {5}},  {true, 6, {6}},
+};
+
+class FireKeyEditPresets : public FireKeyEditTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FireKeyEditPresets, ShowOneSegmentPerRecordAndWriteExactlyThoseRecords) {
+  const bool strip = GetParam();
+  StartWith(strip);
+  OpenFireSection();
+  for (const PresetCase& c : kPresetCases) {
+    if (c.strip_model != strip) continue;
+    SCOPED_TRACE("preset " + std::to_string(c.preset));
+    ASSERT_TRUE(app_.Click(pages::ControlName(pages::fire::kFireGunOptions[c.preset], "4820")));
+    const int segments = static_cast<int>(c.records.size());
+    EXPECT_EQ(Editor().ShownPreset(), c.preset);
+    EXPECT_EQ(Editor().ShownSegments(), segments);
+    for (int s = 1; s <= pages::fire::kFireSegmentCount; ++s)
+      EXPECT_EQ(app_.Visible(Name("fire_segment%d_%s", s)), s <= segments) << "segment " << s;
+
+    const Json before = Records();
+    for (int s = 1; s <= segments; ++s)
+      ASSERT_TRUE(Type(Name("result_fire_gun_count%d_%s", s), std::to_string(40 + s)));
+    const Json after = Records();
+    std::vector<int> changed;
+    for (std::size_t r = 0; r < after.size(); ++r) {
+      if (after[r] != before[r]) changed.push_back(static_cast<int>(r));
+    }
+    EXPECT_EQ(changed, c.records);
+    for (int s = 0; s < segments; ++s) {
+      const Bytes data = Data(after[c.records[s]]);
+      EXPECT_EQ(
+          pages::fire::ScanFireSteps(pages::fire::FireStepLanguage::k48xx, data, 0).values.count,
+          41 + s);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, FireKeyEditPresets, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Strip" : "Standard"; });
+
+TEST_F(FireKeyEditTest, SevenPresetSetting_ShowsOnlyTheFirstRecordOfTheLongPresets) {
+  StartWith(false);
+  app_.Control("fire_macro_Settings_4820")->SetUserData("7");
+  OpenFireSection();
+  ASSERT_TRUE(app_.Click("gun_762mm_Fire_4820"));
+  EXPECT_EQ(Editor().ShownSegments(), 1);
+  const Json before = Records();
+  ASSERT_TRUE(Type(Name("result_fire_gun_count%d_%s", 1), "9"));
+  const Json after = Records();
+  for (std::size_t r = 0; r < after.size(); ++r)
+    EXPECT_EQ(after[r] != before[r], r == 7) << "record " << r;
+}
+
+// ---- limits -----------------------------------------------------------------------------------
+
+struct LimitCase {
+  const char* adjustment;  // typed first into the X adjustment of segment 1 (or null)
+  const char* field;       // format of the field typed into
+  const char* typed;
+  const char* shown;
+  int position;  // byte of the AKM record that holds the value (-1: the X adjustment)
+  int stored;    // the value there (16 bits for the shoot time)
+};
+
+TEST_F(FireKeyEditTest, Limits_RewriteTheEditAndStoreTheLimit) {
+  const std::vector<LimitCase> cases{
+      {nullptr, "result_fire_gun_count%d_%s", "300", "255", kAkmCount, 255},
+      {"10", "result_fire_X_Value%d_%s", "120", "117", kAkmX, 117},
+      {nullptr, "result_fire_X_Value%d_%s", "-200", "-128", kAkmX, 0x80},
+      {"0", "result_fire_X_Value%d_%s", "127", "127", kAkmX, 127},
+      {nullptr, "result_fire_Y_Value%d_%s", "200", "127", kAkmY, 127},
+      {nullptr, "result_fire_shoot_time_Value%d_%s", "0", "1", kAkmTime, 1},
+      {nullptr, "result_fire_shoot_time_Value%d_%s", "65535", "65534", kAkmTime, 65534},
+      {nullptr, "result_fire_shoot_time_Value%d_%s", "250", "250", kAkmTime, 250},
+  };
+  StartWith(false);
+  OpenFireSection();
+  ASSERT_EQ(Editor().ShownPreset(), 0);
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- " + c.typed);
+    if (c.adjustment != nullptr) {
+      ASSERT_TRUE(Type(Name("result_fire_X_Adjustment_Value%d_%s", 1), c.adjustment));
+    }
+    ASSERT_TRUE(Type(Name(c.field, 1), c.typed));
+    EXPECT_EQ(app_.Text(Name(c.field, 1)), c.shown);
+    const Bytes data = Data(Records()[0]);
+    const int stored =
+        c.position == kAkmTime ? (data[kAkmTime] << 8) | data[kAkmTime + 1] : data[c.position];
+    EXPECT_EQ(stored, c.stored);
+  }
+  // The adjustment itself is kept so that X with it stays within a signed byte.
+  ASSERT_TRUE(Type(Name("result_fire_X_Value%d_%s", 1), "100"));
+  ASSERT_TRUE(Type(Name("result_fire_X_Adjustment_Value%d_%s", 1), "90"));
+  EXPECT_EQ(app_.Text(Name("result_fire_X_Adjustment_Value%d_%s", 1)), "27");
+  EXPECT_EQ(Records()[0]["a"], 27);
+}
+
+// ---- steps --------------------------------------------------------------------------------------
+
+TEST_F(FireKeyEditTest, DelayBeforeTheFirstMove_IsNeitherShownNorWritten) {
+  StartWith(false);
+  OpenFireSection();
+  const Bytes before = Data(Records()[0]);
+  ASSERT_EQ(before[0], 0xFE);  // the wait ahead of the first move
+  EXPECT_EQ(app_.Text(Name("result_fire_shoot_time_Value%d_%s", 1)), "100");
+  ASSERT_TRUE(Type(Name("result_fire_shoot_time_Value%d_%s", 1), "300"));
+  Bytes expected = before;
+  expected[kAkmTime] = 0x01;
+  expected[kAkmTime + 1] = 0x2C;
+  EXPECT_EQ(Data(Records()[0]), expected);
+}
+
+// ---- colour -------------------------------------------------------------------------------------
+
+TEST_F(FireKeyEditTest, Colour_ConfirmedIsWrittenCancelledChangesNothing) {
+  StartWith(false);
+  OpenFireSection();
+  const Json before = Records();
+  app_.Driver().OnNextModal([](toolkit::TestDriver& driver, toolkit::CWindowWnd& picker) {
+    EXPECT_TRUE(driver.ReplaceText(picker, "g_edit", "7"));
+    EXPECT_TRUE(driver.Click(picker, "cancelbtn"));
+  });
+  ASSERT_TRUE(app_.Click(Name("result_fire_color%d_%s", 1)));
+  app_.Pump();
+  EXPECT_EQ(Records(), before);
+
+  app_.Driver().OnNextModal([](toolkit::TestDriver& driver, toolkit::CWindowWnd& picker) {
+    EXPECT_TRUE(driver.ReplaceText(picker, "r_edit", "1"));
+    EXPECT_TRUE(driver.ReplaceText(picker, "g_edit", "2"));
+    EXPECT_TRUE(driver.ReplaceText(picker, "b_edit", "3"));
+    EXPECT_TRUE(driver.Click(picker, "okbtn"));
+  });
+  ASSERT_TRUE(app_.Click(Name("result_fire_color%d_%s", 1)));
+  app_.Pump();
+  const Json after = Records();
+  EXPECT_EQ(after[0]["c"], 1);
+  EXPECT_EQ(after[0]["d"], 2);
+  EXPECT_EQ(after[0]["e"], 3);
+  EXPECT_EQ(after[0]["data"], before[0]["data"]);
+  EXPECT_EQ(app_.Control(Name("result_fire_color%d_%s", 1))->GetBkColor(), 0xFF010203u);
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+}
+
+TEST_F(FireKeyEditTest, NothingIsWrittenWhenNoValueChanged) {
+  StartWith(false);
+  CountCalls(kSetRecord4820);
+  OpenFireSection();
+  for (const std::string_view gun : pages::fire::kFireGunOptions)
+    ASSERT_TRUE(app_.Click(pages::ControlName(gun, "4820")));
+  // The picker confirmed on the colour the record already has.
+  app_.Driver().OnNextModal([](toolkit::TestDriver& driver, toolkit::CWindowWnd& picker) {
+    EXPECT_TRUE(driver.Click(picker, "okbtn"));
+  });
+  ASSERT_TRUE(app_.Click(Name("result_fire_color%d_%s", 1)));
+  app_.Pump();
+  EXPECT_EQ(Calls(kSetRecord4820), 0);
+  // A real change is one call.
+  ASSERT_TRUE(Type(Name("result_fire_Y_Value%d_%s", 1), "9"));
+  EXPECT_EQ(Calls(kSetRecord4820), 1);
+}
+
+// ---- failures -----------------------------------------------------------------------------------
+
+TEST_F(FireKeyEditTest, RefusedWrite_ShowsWhatTheMouseHoldsAndTellsTheUser) {
+  StartWith(false);
+  OpenFireSection();
+  const Json before = Records();
+  ASSERT_TRUE(app_.Devices().Fault("4820", kSetRecord4820, {}).ok);
+  std::string told;
+  app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& box) {
+    if (auto* text = driver.Find(box, "label_display")) told = text->GetText();
+    EXPECT_TRUE(driver.Click(box, "btn_ok"));
+  });
+  ASSERT_TRUE(Type(Name("result_fire_gun_count%d_%s", 1), "7"));
+  EXPECT_EQ(told, pages::fire::FireKeyEdit::kRefusedText);
+  EXPECT_EQ(app_.Text(Name("result_fire_gun_count%d_%s", 1)), "30");
+  EXPECT_EQ(Records(), before);
+  // The store holds what the mouse holds: a later accepted edit starts from there.
+  ASSERT_TRUE(app_.Devices().ClearFaults("4820").ok);
+  ASSERT_TRUE(Type(Name("result_fire_Y_Value%d_%s", 1), "8"));
+  Bytes expected = Data(before[0]);
+  expected[kAkmY] = 8;
+  EXPECT_EQ(Data(Records()[0]), expected);
+}
+
+// ---- the other families -------------------------------------------------------------------------
+// Their pages attach the editor later; here it is attached to the running page by hand, on
+// the family's own store and simulated library.
+
+struct FamilyCase {
+  std::string family;
+  shell::DeviceFamily page;
+  int preset;
+  std::vector<int> records;
+  const char* count_field;  // segment count edit format
+  const char* typed;
+  int stored_count;  // the repeat count byte written
+};
+
+class FireKeyEditFamilies : public FireKeyEditTest {
+ public:
+  pages::fire::FireKeyEdit* Attach(const FamilyCase& c) {
+    pages::fire::FireEditorContext context;
+    const pages::fire::FireFamilyTable* table = nullptr;
+    if (c.family == "27Q") {
+      table = &pages::fire::FireTable27Q();
+      context.records = pages::fire::MakeFireRecordPort(config::MouseConfig27Q::Instance());
+    } else if (c.family == "4870") {
+      table = &pages::fire::FireTable4870();
+      context.records = pages::fire::MakeFireRecordPort(assign::DeviceFamily::k4870,
+                                                        config::MouseConfig4870::Instance());
+    } else {
+      table = &pages::fire::FireTable4890();
+      context.records = pages::fire::MakeFireRecordPort(assign::DeviceFamily::k4890,
+                                                        config::MouseConfig4890::Instance());
+    }
+    auto* editor = new pages::fire::FireKeyEdit(*table, std::move(context));
+    app_.Page(c.page)->Add(editor);
+    return editor;
+  }
+  toolkit::CControlUI* Find(pages::fire::FireKeyEdit* editor, const std::string& name) {
+    return editor->GetManager()->FindSubControlByName(editor, name);
+  }
+  Json Presets(const std::string& family) {
+    const Json settings = app_.DeviceState(family);
+    return family == "27Q" ? settings["fire_presets"] : settings["fire_macros"];
+  }
+};
+
+TEST_F(FireKeyEditFamilies, EachFamilyShowsItsSegmentsAndWritesItsRecords) {
+  const std::vector<FamilyCase> cases{
+      {"4870", shell::DeviceFamily::k4870, 6, {7, 8, 9}, "result_fire_gun_count%d_%s", "300", 255},
+      {"4890", shell::DeviceFamily::k4890, 6, {6}, "result_fire_count_%s", "12", 12},
+      {"27Q", shell::DeviceFamily::k27Q, 5, {5, 6}, "result_fire_count%d_%s", "300", 255},
+      {"27Q", shell::DeviceFamily::k27Q, 0, {0}, "result_fire_count%d_%s", "16", 15},
+  };
+  for (const FamilyCase& c : cases) ASSERT_TRUE(app_.Devices().Plug(c.family, {}).ok);
+  ASSERT_TRUE(app_.Start());
+  for (const FamilyCase& c : cases) {
+    SCOPED_TRACE(c.family + " preset " + std::to_string(c.preset));
+    pages::fire::FireKeyEdit* editor = Attach(c);
+    const std::string code = c.family;
+    editor->ShowFirePreset(c.preset);
+    const int segments = static_cast<int>(c.records.size());
+    EXPECT_EQ(editor->ShownSegments(), segments);
+    const Json before = Presets(c.family);
+    for (int s = 1; s <= segments; ++s) {
+      auto* count = Find(editor, pages::ControlName(c.count_field, code, s));
+      ASSERT_NE(count, nullptr);
+      count->SetText(c.typed);
+    }
+    app_.Pump();
+    const Json after = Presets(c.family);
+    std::vector<int> changed;
+    for (std::size_t r = 0; r < after.size(); ++r) {
+      if (after[r] != before[r]) changed.push_back(static_cast<int>(r));
+    }
+    EXPECT_EQ(changed, c.records);
+    const bool q27 = c.family == "27Q";
+    for (const int r : c.records) {
+      Bytes data;
+      ASSERT_TRUE(devsim::FromHex(after[r][q27 ? "buffer" : "data"].get<std::string>(), &data));
+      const auto scan = pages::fire::ScanFireSteps(
+          q27 ? pages::fire::FireStepLanguage::k27Q : pages::fire::FireStepLanguage::k48xx, data,
+          q27 ? 1 : 0);
+      ASSERT_GE(scan.at.count, 0);
+      EXPECT_EQ(data[scan.at.count], c.stored_count);
+      if (c.family == "4870") {
+        EXPECT_EQ(data.size(), 32u);
+      }
+    }
+    app_.Page(c.page)->Remove(editor);
+  }
+}
+
+TEST_F(FireKeyEditFamilies, Limits27Q_DelayInEightMillisecondUnitsAndYWithItsOffset) {
+  ASSERT_TRUE(app_.Devices().Plug("27Q", {}).ok);
+  ASSERT_TRUE(app_.Start());
+  pages::fire::FireKeyEdit* editor = Attach({"27Q", shell::DeviceFamily::k27Q, 1, {1}, "", "", 0});
+  editor->ShowFirePreset(1);
+  auto* delay = Find(editor, "result_fire_delay_times1_27Q");
+  auto* y = Find(editor, "result_fire_Y-Axis1_27Q");
+  auto* offset = Find(editor, "result_fire_Y-Axis_offset1_27Q");
+  ASSERT_TRUE(delay && y && offset);
+  EXPECT_EQ(delay->GetText(), "72");  // the M16 factory interval, 9 x 8 ms
+  delay->SetText("5000");
+  EXPECT_EQ(delay->GetText(), "2040");
+  offset->SetText("20");
+  y->SetText("120");
+  EXPECT_EQ(y->GetText(), "107");
+  Bytes buffer;
+  ASSERT_TRUE(devsim::FromHex(Presets("27Q")[1]["buffer"].get<std::string>(), &buffer));
+  const auto scan = pages::fire::ScanFireSteps(pages::fire::FireStepLanguage::k27Q, buffer, 1);
+  EXPECT_EQ(buffer[scan.at.delay], 255);
+  EXPECT_EQ(buffer[scan.at.y], 107);
+}
+
+}  // namespace
+}  // namespace korvane::testing
