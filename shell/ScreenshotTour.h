@@ -35,6 +35,8 @@ class ScreenshotTour {
   // The key dialog of the page in each of its categories.
   bool SaveKeyDialog(pages::CMouse48xxPage& page, const std::string& code,
                      std::vector<std::string>& saved);
+  // The keyboard's key dialog on a sample key record, as opened and with the Fn layer.
+  bool SaveKeyboardKeyDialog(std::vector<std::string>& saved);
   static constexpr std::uint32_t kPickerSample = 0xFF3D8BFD;
 
   MainFrame& frame_;

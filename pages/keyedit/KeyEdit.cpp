@@ -29,6 +29,7 @@ constexpr char kCheckLayout[] = "check_layout";
 constexpr char kMacroResult[] = "result_macro_value";
 constexpr char kMultimediaResult[] = "result_mulitmedia_value";
 constexpr char kFnKeys[] = "FN_key_setting";
+constexpr char kFnPanel[] = "fn_key_panel";  // the Fn list with its heading
 constexpr char kFnRecord[] = "FN_";
 // Prefix texts of the current value, put in as they stand.
 constexpr char kCurrentPrefix[] = "%{9}";
@@ -122,7 +123,8 @@ void KeyEdit::InitWindow() {
   ShowCurrentValue();
   FillMacroChoice();
   // The Fn-layer list matters only when an Fn record is edited.
-  if (auto* fn_keys = FindControl(kFnKeys)) fn_keys->SetVisible(context_.map == KeyboardMap::kFn);
+  if (auto* fn_panel = FindControl(kFnPanel))
+    fn_panel->SetVisible(context_.map == KeyboardMap::kFn);
   if (toolkit::CPaintManagerUI::GetBackend().GetScreenSize().cx > kHighDpiScreenWidth) {
     toolkit::CPaintManagerUI::SetAllDPI(kHighDpiPercent);
     CenterWindow();

@@ -283,8 +283,10 @@ def keyboard_skin():
                      f'{OPTION_LOOK}/>')
     fn = "\n".join(f'          <ListLabelElement text="Fn + F{n}" height="26"/>'
                    for n in range(1, 13))
-    lines.append(f'        <Label text="Fn layer" font="2" height="24" textcolor="{DIM}"/>')
-    lines.append(f'        <List name="FN_key_setting" {LIST_LOOK}>\n{fn}\n        </List>')
+    lines.append('        <VerticalLayout name="fn_key_panel" childpadding="4">')
+    lines.append(f'          <Label text="Fn layer" font="2" height="24" textcolor="{DIM}"/>')
+    lines.append(f'          <List name="FN_key_setting" {LIST_LOOK}>\n{fn}\n          </List>')
+    lines.append('        </VerticalLayout>')
     lines.append('      </VerticalLayout>')
     lines.append('      <VerticalLayout childpadding="10">')
     lines.append(f'        <HorizontalLayout height="40" bkcolor="{FIELD}" borderround="6,6" '
