@@ -286,7 +286,7 @@ bool KeyEdit::Confirm() {
 
 bool KeyEdit::Apply(config::KeyboardKeyRecord& record) {
   macros::FamilyMacros& macros = macros::FamilyMacros::Of(assign::DeviceFamily::kK58);
-  KeyboardKeyAssigner assigner(*context_.store, macros.keyboard);
+  KeyboardKeyAssigner assigner(*context_.store, macros.keyboard, context_.layout);
   switch (category_) {
     case KeyboardCategory::kKey: {
       const std::uint32_t key = capture_.Captured();
@@ -360,7 +360,8 @@ bool KeyEdit::ApplyCombination(config::KeyboardKeyRecord& record) {
     choice.bytes = {first, second};
   }
   KeyboardKeyAssigner assigner(*context_.store,
-                               macros::FamilyMacros::Of(assign::DeviceFamily::kK58).keyboard);
+                               macros::FamilyMacros::Of(assign::DeviceFamily::kK58).keyboard,
+                               context_.layout);
   if (assigner.AssignCombination(record, choice) != KeyboardRefusal::kNone) {
     Warn(kCombinationTableFullText);
     return false;

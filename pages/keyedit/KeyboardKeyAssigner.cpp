@@ -1,6 +1,7 @@
 #include "pages/keyedit/KeyboardKeyAssigner.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "assign/KeyboardKeyDescriber.h"
@@ -73,17 +74,24 @@ KeyboardRefusal KeyboardKeyAssigner::AssignCombination(KeyboardKeyRecord& record
   bool full = false;
   Visit([&](KeyboardKeyRecord& other) {
     if (&other == &record || other.kind != KeyboardKeyKind::kCombination) return;
-    if (std::find(texts.begin(), texts.end(), other.display_name) != texts.end()) return;
+    const std::string text = CombinationText(other);
+    if (std::find(texts.begin(), texts.end(), text) != texts.end()) return;
     if (texts.size() >= config::kKeyboardCombinationEntries) {
       full = true;
       return;
     }
     const std::size_t old_entry = other.current_code - assign::kKeyboardCombinationFirst;
-    texts.push_back(other.display_name);
+    texts.push_back(text);
     table.push_back(old_entry < store_.combinations.size() ? store_.combinations[old_entry]
                                                            : config::KeyboardCombination{});
   });
   if (full) return KeyboardRefusal::kCombinationTableFull;
+
+  // Unnamed keys take their name while the old table still holds their bytes.
+  Visit([&](KeyboardKeyRecord& other) {
+    if (other.kind == KeyboardKeyKind::kCombination && other.display_name.empty())
+      other.display_name = CombinationText(other);
+  });
 
   store_.combinations = std::move(table);
   record.current_code = CombinationCode(0);
@@ -93,6 +101,7 @@ KeyboardRefusal KeyboardKeyAssigner::AssignCombination(KeyboardKeyRecord& record
   Visit([&](KeyboardKeyRecord& other) {
     if (other.kind != KeyboardKeyKind::kCombination) return;
     const auto at = std::find(texts.begin(), texts.end(), other.display_name);
+    if (at == texts.end()) return;
     other.current_code = CombinationCode(static_cast<std::size_t>(at - texts.begin()));
   });
   return KeyboardRefusal::kNone;
@@ -116,6 +125,17 @@ void KeyboardKeyAssigner::RebuildMacroList() {
     record.macro_slot = static_cast<int>(*position);
     record.current_code = MacroCode(*position);
   });
+}
+
+std::string KeyboardKeyAssigner::CombinationText(const KeyboardKeyRecord& record) const {
+  if (!record.display_name.empty()) return record.display_name;
+  std::array<std::uint8_t, assign::kKeyboardKeyMapSize> key_map{};
+  for (std::size_t i = 0; i < store_.combinations.size() && i < assign::kKeyboardCombinationCount;
+       ++i) {
+    key_map[assign::kKeyboardCombinationOffset + 2 * i] = store_.combinations[i][0];
+    key_map[assign::kKeyboardCombinationOffset + 2 * i + 1] = store_.combinations[i][1];
+  }
+  return assign::DescribeKeyboardKeyCode(record.current_code, key_map, layout_, nullptr).text;
 }
 
 void KeyboardKeyAssigner::Visit(const std::function<void(KeyboardKeyRecord&)>& visit) {

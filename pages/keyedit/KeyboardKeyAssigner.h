@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "assign/TextLookup.h"
 #include "config/KeyboardConfigK58.h"
 #include "macros/KeyboardMacroList.h"
 #include "macros/MacroEntry.h"
@@ -37,8 +38,9 @@ struct KeyboardCombinationChoice {
 
 class KeyboardKeyAssigner {
  public:
-  KeyboardKeyAssigner(config::KeyboardConfigK58& store, macros::KeyboardMacroList& macros)
-      : store_(store), macros_(macros) {}
+  KeyboardKeyAssigner(config::KeyboardConfigK58& store, macros::KeyboardMacroList& macros,
+                      assign::KeyboardLayout layout = assign::KeyboardLayout::kQwerty)
+      : store_(store), macros_(macros), layout_(layout) {}
 
   static void AssignKey(config::KeyboardKeyRecord& record, std::uint8_t code, std::string name);
   static void AssignMultimedia(config::KeyboardKeyRecord& record, std::uint8_t code,
@@ -57,9 +59,13 @@ class KeyboardKeyAssigner {
  private:
   // Every record of the four maps in visiting order.
   void Visit(const std::function<void(config::KeyboardKeyRecord&)>& visit);
+  // The text a combination key is entered by: its name, or, for a key read from the
+  // keyboard that has none yet, the name of its entry's bytes.
+  std::string CombinationText(const config::KeyboardKeyRecord& record) const;
 
   config::KeyboardConfigK58& store_;
   macros::KeyboardMacroList& macros_;
+  assign::KeyboardLayout layout_;
 };
 
 }  // namespace korvane::pages

@@ -308,6 +308,21 @@ TEST_F(KeyboardKeyEdit, CombinationTableIsRebuiltAroundTheNewEntry) {
   EXPECT_EQ(Fn(1, 1).current_code, 226);
 }
 
+// Keys read from the keyboard carry a combination code but no name yet: they are entered
+// by the name of their entry's bytes, so two different combinations never merge.
+TEST_F(KeyboardKeyEdit, CombinationKeysReadFromTheKeyboardKeepTheirOwnEntries) {
+  StoreCombination(Key(0, 0), "", {0x81, 4});
+  StoreCombination(Key(0, 2), "", {4, 5});
+  Key(1, 0) = Key(0, 2);  // the same combination in profile 2
+  EXPECT_TRUE(EditKey(1, Keys({{kVkC, 1000}, {kVkD, 1200}})));
+  EXPECT_EQ(store_.combinations, (std::vector<KeyboardCombination>{{6, 7}, {0x81, 4}, {4, 5}}));
+  EXPECT_EQ(Key(0, 0).current_code, 225);
+  EXPECT_EQ(Key(0, 0).display_name, "Ctrl+A");
+  EXPECT_EQ(Key(0, 2).current_code, 226);
+  EXPECT_EQ(Key(1, 0).current_code, 226);
+  EXPECT_EQ(Key(1, 0).display_name, "A+B");
+}
+
 TEST_F(KeyboardKeyEdit, SeventeenthCombinationIsRefusedAndNothingChanges) {
   for (int i = 0; i < 16; ++i) {
     StoreCombination(Key(0, i), "Ctrl+" + std::to_string(i),
