@@ -27,6 +27,8 @@ constexpr uint32_t kVkA = 65;
 constexpr uint32_t kVkB = 66;
 constexpr uint32_t kVkC = 67;
 constexpr uint32_t kVkD = 68;
+constexpr uint32_t kVkEscape = 27;
+constexpr uint32_t kVkReturn = 13;
 constexpr std::size_t kKeys = 20;
 constexpr std::size_t kFileMacros = 8;
 
@@ -257,6 +259,14 @@ TEST_F(KeyboardKeyEdit, HookRunsOnlyInTheKeyCategoryAndCancelChangesNothing) {
       // Ticking a box after a combination starts a new one from that modifier.
       ASSERT_TRUE(driver.Click(dialog, "alt_check"));
       EXPECT_EQ(Text(driver, dialog, "result_key_value"), "Alt");
+      ASSERT_TRUE(driver.Click(dialog, "alt_check"));  // both boxes cleared again
+      ASSERT_TRUE(driver.Click(dialog, "ctrl_check"));
+      // Escape and Enter are keys like the others; they do not close the dialog.
+      Press(kVkEscape, 3000);
+      EXPECT_EQ(Text(driver, dialog, "result_key_value"), "Esc");
+      Press(kVkReturn, 4000);
+      EXPECT_EQ(Text(driver, dialog, "result_key_value"), "Enter");
+      EXPECT_TRUE(dialog.IsWindow());
       ASSERT_TRUE(driver.Click(dialog, button));
     }));
     EXPECT_FALSE(app_.Input().Started());
