@@ -8,6 +8,7 @@
 #include "assign/ColorPicker.h"
 #include "pages/CMouse48xxPage.h"
 #include "pages/ControlNames.h"
+#include "pages/keyedit/KeyEdit.h"
 #include "pages/keyedit/KeyEditTable.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -61,6 +62,7 @@ std::vector<std::string> ScreenshotTour::Run() {
     saved.push_back(std::filesystem::absolute(file, ec).string());
     if (!SaveSections(tab->GetItemAt(i), code, saved)) return saved;
   }
+  SaveKeyboardKeyDialog(saved);
   return saved;
 }
 
@@ -179,6 +181,53 @@ bool ScreenshotTour::SaveColourPicker(const std::string& code, std::vector<std::
   }
   std::error_code ec;
   saved.push_back(std::filesystem::absolute(file, ec).string());
+  return true;
+}
+
+bool ScreenshotTour::SaveKeyboardKeyDialog(std::vector<std::string>& saved) {
+  // A sample store, so the tour never touches the keyboard's own records.
+  config::KeyboardConfigK58 sample;
+  sample.SetKeyCount(1);
+  sample.SetFnCount();
+  sample.key_maps[0]["KB_00"] = {4, 4, config::KeyboardKeyKind::kKey, -1, "A", "A"};
+  sample.fn_maps[0]["FN_1"] = {58, 58, config::KeyboardKeyKind::kKey, -1, "F1", "F1"};
+  struct Shot {
+    pages::KeyboardMap map;
+    const char* record;
+    const char* category;  // option clicked before the picture
+    const char* file;
+  };
+  constexpr Shot kShots[] = {
+      {pages::KeyboardMap::kKeys, "KB_00", "key_setting", "key_dialog_k58.png"},
+      {pages::KeyboardMap::kFn, "FN_1", "multimedia_setting", "key_dialog_k58_fn.png"},
+  };
+  std::error_code ec;
+  for (const Shot& shot : kShots) {
+    const std::filesystem::path file = folder_ / shot.file;
+    bool written = false;
+    toolkit::CWindowWnd::SetModalHook([&](toolkit::CWindowWnd& window) {
+      auto* manager = toolkit::CPaintManagerUI::FromWindow(window.GetHWND());
+      if (manager != nullptr) {
+        if (auto* option = manager->FindControl(shot.category)) option->Activate();
+        toolkit::CPaintManagerUI::PumpUntilIdle();
+        manager->Paint();
+      }
+      written = backend_.SaveWindowPng(window.GetHWND(), file.string());
+      window.Close(toolkit::kIdCancel);
+    });
+    pages::KeyboardKeyEditContext context;
+    context.parent = &frame_;
+    context.store = &sample;
+    context.map = shot.map;
+    context.record = shot.record;
+    pages::EditKeyboardKey(std::move(context));
+    toolkit::CWindowWnd::SetModalHook(nullptr);
+    if (!written) {
+      error_ = "could not save " + file.string();
+      return false;
+    }
+    saved.push_back(std::filesystem::absolute(file, ec).string());
+  }
   return true;
 }
 

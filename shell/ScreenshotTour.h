@@ -45,6 +45,8 @@ class ScreenshotTour {
   // The key dialog of the page in each of its categories.
   bool SaveKeyDialog(pages::CMouse48xxPage& page, const std::string& code,
                      std::vector<std::string>& saved);
+  // The keyboard's key dialog on a sample key record, as opened and with the Fn layer.
+  bool SaveKeyboardKeyDialog(std::vector<std::string>& saved);
   static constexpr std::uint32_t kPickerSample = 0xFF3D8BFD;
   // In the shipped skin: a stepped-colour effect, and one with directions, loops and colours.
   static constexpr std::array<int, 2> kStripSampleEffects{1, 3};

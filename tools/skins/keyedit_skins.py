@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the key dialogs' skins (res/Skin/XML/KeyEdit_*.xml).
+"""Writes the key dialogs' skins (res/Skin/XML/KeyEdit_*.xml and the keyboard's KeyEdit.xml).
 
 The five mouse dialogs share one layout and differ in their control-name suffix, optional
 parts and the codes their lists carry; writing them from one description keeps the six
@@ -237,12 +237,107 @@ def skin(f):
     return "\n".join(lines) + "\n"
 
 
+# The keyboard's multimedia functions: key map codes 160 to 183 and their names.
+KEYBOARD_MULTIMEDIA = ["Scan Next Track", "Scan Previous Track", "Stop", "Play/Pause ", "Mute",
+                       "Bass Boost", "Loudness", "Volume Increment", "Volume Decrement",
+                       "Bass Increment", "Bass Decrement", "Treble Increment",
+                       "Treble Decrement", "Media Select", "Mail", "Calculator", "My Computer",
+                       "WWW Search ", "WWW Home", "WWW Back", "WWW Forward", "WWW Stop",
+                       "WWW Refresh", "WWW Favorites"]
+
+
+def keyboard_skin():
+    """The K58 keyboard's dialog: key, stored macro or multimedia for one key record."""
+    lines = []
+    lines.append('<?xml version="1.0" encoding="utf-8"?>')
+    lines.append('<!-- Key dialog of the K58 keyboard, KeyEdit (written by '
+                 'tools/skins/keyedit_skins.py; edit the script, not this file). Left: the '
+                 'categories and, for the Fn layer, its twelve keys; right: the current '
+                 'function and the result control of the chosen category. Multimedia items '
+                 'carry their key map code as user data. -->')
+    lines.append('<Window size="760,520" caption="0,0,0,44">')
+    lines.append('  <Font id="0" name="DejaVu Sans" size="14" default="true"/>')
+    lines.append('  <Font id="1" name="DejaVu Sans" size="17" bold="true"/>')
+    lines.append('  <Font id="2" name="DejaVu Sans" size="12"/>')
+    lines.append('  <Font id="3" name="DejaVu Sans" size="14"/>')
+    lines.append(f'  <Default name="Label" value="textcolor=&quot;{TEXT}&quot; '
+                 f'disabledtextcolor=&quot;{DISABLED}&quot;"/>')
+    lines.append(f'  <Default name="Button" value="align=&quot;center&quot; textcolor=&quot;{TEXT}&quot; '
+                 "normalimage=&quot;file='Image\\button_normal.png' corner='5,5,5,5'&quot; "
+                 "hotimage=&quot;file='Image\\button_hot.png' corner='5,5,5,5'&quot; "
+                 "pushedimage=&quot;file='Image\\button_pushed.png' corner='5,5,5,5'&quot;\"/>")
+    lines.append(f'  <VerticalLayout bkcolor="{PANEL}" bordercolor="{BORDER}" bordersize="1">')
+    lines.append('    <HorizontalLayout height="44" inset="18,6,4,4">')
+    lines.append('      <Label text="Assign a key" font="1"/>')
+    lines.append('      <Button name="btn_colse" width="40" height="32" '
+                 'normalimage="Image\\caption_close_normal.png" '
+                 'hotimage="Image\\caption_close_hot.png" '
+                 'pushedimage="Image\\caption_close_pushed.png"/>')
+    lines.append('    </HorizontalLayout>')
+    lines.append('    <HorizontalLayout inset="18,4,18,0" childpadding="16">')
+    lines.append('      <VerticalLayout width="200" childpadding="4">')
+    for name, text in (("key_setting", "Keyboard key"), ("macro_setting", "Stored macro"),
+                       ("multimedia_setting", "Multimedia")):
+        sel = ' selected="true"' if name == "key_setting" else ""
+        lines.append(f'        <Option name="{name}" group="key_category" text="{text}"{sel} '
+                     f'{OPTION_LOOK}/>')
+    fn = "\n".join(f'          <ListLabelElement text="Fn + F{n}" height="26"/>'
+                   for n in range(1, 13))
+    lines.append('        <VerticalLayout name="fn_key_panel" childpadding="4">')
+    lines.append(f'          <Label text="Fn layer" font="2" height="24" textcolor="{DIM}"/>')
+    lines.append(f'          <List name="FN_key_setting" {LIST_LOOK}>\n{fn}\n          </List>')
+    lines.append('        </VerticalLayout>')
+    lines.append('      </VerticalLayout>')
+    lines.append('      <VerticalLayout childpadding="10">')
+    lines.append(f'        <HorizontalLayout height="40" bkcolor="{FIELD}" borderround="6,6" '
+                 'inset="14,0,14,0">')
+    lines.append(f'          <Label text="Now:" width="50" textcolor="{DIM}"/>')
+    lines.append('          <Label name="current_value" font="1"/>')
+    lines.append('        </HorizontalLayout>')
+    lines.append(f'        <Label name="result_key_value" height="64" '
+                 f'font="1" align="center" bkcolor="{FIELD}" bordercolor="{BORDER}" '
+                 'bordersize="1" borderround="6,6" text=""/>')
+    lines.append('        <VerticalLayout name="check_layout" height="96" childpadding="8">')
+    lines.append('          <HorizontalLayout height="32" childpadding="8">')
+    for word in ("ctrl", "alt", "shift", "win"):
+        lines.append(f'            <CheckBox name="{word}_check" text="{word.capitalize()}" '
+                     f'{CHECK_LOOK}/>')
+    lines.append('          </HorizontalLayout>')
+    hint = ("Press a key on your keyboard, or two keys within half a second for a "
+            "combination. Tick modifiers first to send the key with them.")
+    lines.append(f'          <Label text="{hint}" font="2" height="44" wordbreak="true" '
+                 f'textcolor="{DIM}"/>')
+    lines.append('        </VerticalLayout>')
+    lines.append(f'        <List name="result_macro_value" visible="false" {LIST_LOOK}/>')
+    lines.append(result_list("result_mulitmedia_value",
+                             [(160 + i, t) for i, t in enumerate(KEYBOARD_MULTIMEDIA)])
+                 .replace(' resourcetext="true"', ''))
+    lines.append('      </VerticalLayout>')
+    lines.append('    </HorizontalLayout>')
+    lines.append('    <HorizontalLayout height="64" inset="18,14,18,18" childpadding="10">')
+    lines.append('      <Button name="btn_reset" text="Restore default" width="140"/>')
+    lines.append('      <Control/>')
+    lines.append('      <Button name="btn_cancel" text="Cancel" width="110"/>')
+    lines.append('      <Button name="btn_ok" text="OK" width="110" '
+                 "normalimage=\"file='Image\\button_accent_normal.png' corner='5,5,5,5'\" "
+                 "hotimage=\"file='Image\\button_accent_hot.png' corner='5,5,5,5'\" "
+                 "pushedimage=\"file='Image\\button_accent_pushed.png' corner='5,5,5,5'\"/>")
+    lines.append('    </HorizontalLayout>')
+    lines.append('  </VerticalLayout>')
+    lines.append('</Window>')
+    return "\n".join(lines) + "\n"
+
+
 def main():
     for f in families():
         path = os.path.join(OUT, f["cls"] + ".xml")
         with open(path, "w", encoding="utf-8") as out:
             out.write(skin(f))
         print(path)
+    path = os.path.join(OUT, "KeyEdit.xml")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(keyboard_skin())
+    print(path)
     return 0
 
 
