@@ -50,6 +50,13 @@ std::map<std::string, toolkit::UIPoint> ControlCentres() {
       centres[std::string("dialog:") + name] = {(pos.left + pos.right) / 2,
                                                 (pos.top + pos.bottom) / 2};
     }
+    // The stored-macro category and the first row of its list.
+    const toolkit::UIRect macro = driver.Find(dialog, "base_macro_setting_4820")->GetPos();
+    centres["dialog:base_macro_setting_4820"] = {(macro.left + macro.right) / 2,
+                                                 (macro.top + macro.bottom) / 2};
+    driver.Click(dialog, "base_macro_setting_4820");
+    const toolkit::UIRect list = driver.Find(dialog, "result_macro_file_value_4820")->GetPos();
+    centres["dialog:first_macro"] = {(list.left + list.right) / 2, list.top + 15};
     dialog.Close(toolkit::kIdCancel);
   });
   app.Click("profile1_4820");
@@ -74,7 +81,7 @@ class MacroRecordEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     centres_ = ControlCentres();
-    ASSERT_EQ(centres_.size(), 10u);
+    ASSERT_EQ(centres_.size(), 12u);
     std::string pattern = (fs::temp_directory_path() / "korvane-macro-e2e-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     for (const char* sub : {"config", "data/Tavrix_MacroBin", "run", "tmp", "devsim"})
@@ -157,7 +164,7 @@ class MacroRecordEndToEnd : public ::testing::Test {
   toolkit::UIPoint origin_;
 };
 
-TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStore) {
+TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStoreAndTheMouse) {
   const fs::path exe = BinFolder() / "korvane";
   ASSERT_TRUE(fs::exists(exe));
   ASSERT_EQ(Run({(BinFolder() / "korvane-devsim").string(), "plug", "4820"}), 0);
@@ -234,6 +241,40 @@ TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStore) {
     }
   }
   EXPECT_EQ(data[p], 0) << "terminator";
+
+  // Given to a button in the key dialog, the recorded macro goes into the mouse as saved.
+  ClickControl("profile1_4820");
+  ClickControl("profile_key_4820_6");
+  Window dialog = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return (dialog = FindWindowNamed(display_, DefaultRootWindow(display_), "KeyEdit_4820")) !=
+               0;
+      },
+      std::chrono::seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ClickControl("dialog:base_macro_setting_4820", dialog);
+  ClickControl("dialog:first_macro", dialog);
+  ClickControl("dialog:btn_ok_4820", dialog);
+  devsim::DeviceControl devices(root_ / "devsim");
+  std::string device_data;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        nlohmann::json state;
+        devices.Show("4820", &state);
+        if (state["macros"].empty()) return false;
+        device_data = state["macros"][0].value("data", "");
+        return true;
+      },
+      std::chrono::seconds(10)))
+      << "the macro did not reach the mouse";
+  std::string saved;
+  for (std::size_t i = 0; i <= p && i < data.size(); ++i) {
+    static const char kHex[] = "0123456789abcdef";
+    saved += kHex[data[i] >> 4];
+    saved += kHex[data[i] & 15];
+  }
+  EXPECT_EQ(device_data, saved);
 }
 
 // The key dialog's keyboard category takes keys from the X server through the input hooks:
