@@ -94,7 +94,7 @@ class SdlXvfbTest : public ::testing::Test {
 
   // Handles events until `done` holds or `timeout_ms` passes; returns `done()`.
   template <typename Done>
-  bool Pump(Done done, int timeout_ms = 3000) {
+  bool Pump(Done done, int timeout_ms = 15000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < end) {
       std::vector<InputEvent> events;

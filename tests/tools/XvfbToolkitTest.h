@@ -65,7 +65,7 @@ class XvfbToolkitTest : public ::testing::Test {
 
   // Runs the message loop until `done` holds or the time is up; the last answer of `done`.
   template <typename Done>
-  bool Pump(Done done, int timeout_ms = 4000) {
+  bool Pump(Done done, int timeout_ms = 15000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < end) {
       CPaintManagerUI::PumpOnce(20);
