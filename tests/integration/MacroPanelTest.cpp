@@ -9,12 +9,13 @@
 #include <iterator>
 #include <vector>
 
+#include "base/FamilyNames.h"
 #include "config/MouseConfig4820.h"
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/DeviceMacroOperations48xx.h"
+#include "macros/FamilyMacros.h"
 #include "macros/MacroCodec48xx.h"
 #include "pages/CMouse48xxPage.h"
-#include "macros/FamilyMacros.h"
 #include "pages/macro/MacroEdit.h"
 #include "pages/macro/MacroListUI.h"
 #include "platform/FakeInputSource.h"
@@ -327,7 +328,11 @@ TEST_P(StepDialogTest, ModesClampTheirValues) {
   EXPECT_FALSE(cancelled.AskValues(text, number, text2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, StepDialogTest, ::testing::ValuesIn(kDialogCases));
+INSTANTIATE_TEST_SUITE_P(
+    Families, StepDialogTest, ::testing::ValuesIn(kDialogCases),
+    [](const ::testing::TestParamInfo<DialogCase>& info) {
+      return std::string(base::kFamilyNames[static_cast<std::size_t>(info.param.family)].code);
+    });
 
 TEST(StepDialog_Button, OkWithoutChoiceGivesMinusOne) {
   AppHarness app;
