@@ -137,6 +137,26 @@ class MacroRecordEndToEnd : public ::testing::Test {
     args.insert(args.begin(), "/usr/bin/xdotool");
     return Run(args);
   }
+  // Plugs the mouse, starts the program and waits until its first read has finished; the
+  // main window's origin is then known.
+  void StartProgram() {
+    const fs::path exe = BinFolder() / "korvane";
+    ASSERT_TRUE(fs::exists(exe));
+    ASSERT_EQ(Run({(BinFolder() / "korvane-devsim").string(), "plug", "4820"}), 0);
+    korvane_ = std::make_unique<Process>(std::vector<std::string>{exe.string()}, Environment());
+    Window window = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0;
+        },
+        std::chrono::seconds(20)));
+    // Let the start-up read finish (the page is disabled until then).
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin_.x,
+                          &origin_.y, &child);
+  }
+
   // Moves the pointer onto a control of the main window (or, with `window`, of that window)
   // and clicks it.
   void ClickControl(const std::string& name, Window window = 0) {
@@ -165,21 +185,7 @@ class MacroRecordEndToEnd : public ::testing::Test {
 };
 
 TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStoreAndTheMouse) {
-  const fs::path exe = BinFolder() / "korvane";
-  ASSERT_TRUE(fs::exists(exe));
-  ASSERT_EQ(Run({(BinFolder() / "korvane-devsim").string(), "plug", "4820"}), 0);
-  korvane_ = std::make_unique<Process>(std::vector<std::string>{exe.string()}, Environment());
-  Window window = 0;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0;
-      },
-      std::chrono::seconds(20)));
-  // Let the start-up read finish (the page is disabled until then).
-  std::this_thread::sleep_for(std::chrono::seconds(4));
-  Window child = 0;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin_.x, &origin_.y,
-                        &child);
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
 
   ClickControl("macro_manager_4820");
   ClickControl("first_macro");
@@ -280,20 +286,7 @@ TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStoreAndTheMouse) {
 // The key dialog's keyboard category takes keys from the X server through the input hooks:
 // a single key, a chord of two quick keys and a key with Ctrl and Shift ticked.
 TEST_F(MacroRecordEndToEnd, KeyDialogCapturesTypedKeysIntoTheButton) {
-  const fs::path exe = BinFolder() / "korvane";
-  ASSERT_TRUE(fs::exists(exe));
-  ASSERT_EQ(Run({(BinFolder() / "korvane-devsim").string(), "plug", "4820"}), 0);
-  korvane_ = std::make_unique<Process>(std::vector<std::string>{exe.string()}, Environment());
-  Window window = 0;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0;
-      },
-      std::chrono::seconds(20)));
-  std::this_thread::sleep_for(std::chrono::seconds(4));
-  Window child = 0;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &origin_.x, &origin_.y,
-                        &child);
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
   devsim::DeviceControl devices(root_ / "devsim");
   const auto button6 = [&] {
     nlohmann::json state;
