@@ -13,6 +13,13 @@
 using namespace korvane::toolkit::sdl;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // SDL keeps one error message buffer per thread, made on the first error: made here once,
+  // so the leak check does not take it for a leak of the first input that fails to decode.
+  static const bool error_buffer = [] {
+    SDL_SetError("%s", "");
+    return true;
+  }();
+  (void)error_buffer;
   const std::string file =
       korvane::fuzz::WriteInput(std::span<const uint8_t>(data, size), ".img").string();
   if (SDL_Surface* surface = PngCodec::Load(file)) {
