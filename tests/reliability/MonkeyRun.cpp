@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -164,6 +166,7 @@ class Monkey {
   }
 
   void AnswerModal(CWindowWnd& modal) {
+    ++modals_;
     // File dialogs are only cancelled: the monkey must not write files outside its folders.
     const bool file_dialog = modal.GetWindowClassName() == "FileDialog";
     const int clicks = file_dialog ? 0 : Pick(4);
@@ -343,9 +346,9 @@ class Monkey {
     app_.Pump();
     if (app_.Frame().IsWindow()) return Fail("the main window is still open after its close");
     std::printf(
-        "monkey: seed %u, %d actions (%d clicks), all invariants held (%d modal "
-        "windows closed unanswered)\n",
-        seed_, actions_, clicks_, app_.Driver().UnhandledModals());
+        "monkey: seed %u, %d actions (%d clicks, %d modal windows answered), all "
+        "invariants held\n",
+        seed_, actions_, clicks_, modals_);
     return 0;
   }
 
@@ -365,7 +368,20 @@ class Monkey {
   int step_ = 0;
   std::string last_action_;
   int clicks_ = 0;
+  int modals_ = 0;
 };
+
+// Links the monkey clicks would start the desktop's browser: a stand-in "xdg-open" first on
+// PATH takes them instead (the folder is left to the temporary folder's cleaning).
+void ShadowShellOpen() {
+  std::string folder = (std::filesystem::temp_directory_path() / "korvane-monkey-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) return;
+  const std::filesystem::path stand_in = std::filesystem::path(folder) / "xdg-open";
+  std::ofstream(stand_in) << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions(stand_in, std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  setenv("PATH", (folder + ":" + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
+}
 
 }  // namespace
 }  // namespace korvane::reliability
@@ -393,6 +409,7 @@ int main(int argc, char** argv) {
     }
     ++i;
   }
+  korvane::reliability::ShadowShellOpen();
   std::printf("monkey: seed %u, %d actions\n", seed, actions);
   std::fflush(stdout);
   return korvane::reliability::Monkey(seed, actions, verbose).Run();
