@@ -54,6 +54,7 @@ struct SweepFamily {
 struct SweepAction {
   const char* name;
   std::function<bool(AppHarness&, const SweepFamily&)> act;
+  bool needs_page_shown = true;  // the action clicks on the family's page
 };
 
 struct SweepCase {
@@ -75,9 +76,9 @@ bool ClickTab(AppHarness& app, const char* tab, const char* control) {
 }
 
 // The device arrives and is read (the read of the start and of every arrival).
-const SweepAction kArrivalRead{"arrival read", [](AppHarness& app, const SweepFamily& family) {
-                                 return Rearrive(app, family);
-                               }};
+const SweepAction kArrivalRead{
+    "arrival read",
+    [](AppHarness& app, const SweepFamily& family) { return Rearrive(app, family); }, false};
 
 // The changes the 4820 page writes, one per write code a user reaches.
 const std::vector<SweepAction> kWrites4820 = {
@@ -154,10 +155,12 @@ std::vector<int64_t> SweptIndices(int64_t calls) {
 
 class FaultSweep : public ::testing::TestWithParam<SweepCase> {
  protected:
-  // A started program showing the family's page, every device of the family plugged.
-  bool StartShowing(AppHarness& app, const SweepFamily& family) {
-    return app.Plug(family.code) && app.Start() &&
-           app.PickComboItem("device_combo", family.combo_index) && app.WaitForTransfers();
+  // A started program with the family's device plugged, showing its page when the action
+  // clicks on it.
+  bool StartShowing(AppHarness& app, const SweepCase& sweep) {
+    if (!app.Plug(sweep.family.code) || !app.Start()) return false;
+    if (!sweep.action.needs_page_shown) return true;
+    return app.PickComboItem("device_combo", sweep.family.combo_index) && app.WaitForTransfers();
   }
 
   pages::CDevicePage& Page(AppHarness& app, const SweepFamily& family) {
@@ -181,7 +184,7 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
   // How often the action calls each entry point.
   std::map<std::string, int64_t> CountCalls(const SweepCase& sweep) {
     AppHarness app;
-    EXPECT_TRUE(StartShowing(app, sweep.family));
+    EXPECT_TRUE(StartShowing(app, sweep));
     devsim::FaultOptions count;
     count.after = kNeverFires;
     count.times = -1;
@@ -205,7 +208,7 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
                  std::to_string(index) + " of " + entry +
                  (unplug ? " finds the device gone" : " is refused"));
     AppHarness app;
-    ASSERT_TRUE(StartShowing(app, sweep.family));
+    ASSERT_TRUE(StartShowing(app, sweep));
     devsim::FaultOptions fault;
     fault.result = unplug ? kAbsent : kRefused;
     fault.after = index - 1;
