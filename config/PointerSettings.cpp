@@ -78,22 +78,25 @@ void ApplyPointerSettings(PointerSettings& settings, platform::Registry& registr
   const int double_click = kDoubleClickTimeOfLevel[settings.double_click_level - 1];
   const int wheel = settings.page_scroll ? kPageScrollLines : settings.wheel_lines;
 
-  if (auto mouse =
-          platform::RegistryKey::Open(registry, kMouseKey, platform::RegistryAccess::kWrite)) {
-    mouse->WriteString("MouseSpeed", settings.precision ? "1" : "0");
-    mouse->WriteString("MouseThreshold1", settings.precision ? "6" : "0");
-    mouse->WriteString("MouseThreshold2", settings.precision ? "10" : "0");
-    mouse->WriteString("DoubleClickSpeed", std::to_string(double_click));
-    mouse->WriteString("MouseSensitivity", std::to_string(speed));
-  }
-  auto desktop =
-      platform::RegistryKey::Open(registry, kDesktopKey, platform::RegistryAccess::kWrite);
-  if (desktop) desktop->WriteString("WheelScrollLines", std::to_string(wheel));
+  // One record: written in one go, so a crash in the middle leaves the old or the new
+  // settings, never a mix of both.
+  const std::string double_click_text = std::to_string(double_click);
+  const std::string speed_text = std::to_string(speed);
+  const std::string wheel_text = std::to_string(wheel);
+  const platform::RegistryWrite writes[] = {
+      {kMouseKey, "MouseSpeed", settings.precision ? "1" : "0"},
+      {kMouseKey, "MouseThreshold1", settings.precision ? "6" : "0"},
+      {kMouseKey, "MouseThreshold2", settings.precision ? "10" : "0"},
+      {kMouseKey, "DoubleClickSpeed", double_click_text},
+      {kMouseKey, "MouseSensitivity", speed_text},
+      {kDesktopKey, "WheelScrollLines", wheel_text},
+  };
+  const bool stored = registry.WriteStrings(writes);
 
   system.SetMouseSpeed(speed);
   system.SetMouseAcceleration(settings.precision ? kPrecisionOn : kPrecisionOff);
   system.SetDoubleClickTime(double_click);
-  if (desktop) system.SetWheelScrollLines(wheel);
+  if (stored) system.SetWheelScrollLines(wheel);
 }
 
 void RestorePointerDefaults(PointerSettings& settings, platform::Registry& registry,

@@ -131,4 +131,13 @@ bool FileRegistry::WriteString(std::string_view key, std::string_view value,
   return Modify([&](RegistryDocument& doc) { return doc.Set(key, value, data); });
 }
 
+bool FileRegistry::WriteStrings(std::span<const RegistryWrite> writes) {
+  return Modify([&](RegistryDocument& doc) {
+    for (const RegistryWrite& write : writes) {
+      if (!doc.Set(write.key, write.value, write.data)) return false;
+    }
+    return true;
+  });
+}
+
 }  // namespace korvane::platform

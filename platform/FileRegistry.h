@@ -35,6 +35,8 @@ class FileRegistry final : public Registry {
   bool CreateKey(std::string_view key) override;
   std::optional<std::string> ReadString(std::string_view key, std::string_view value) override;
   bool WriteString(std::string_view key, std::string_view value, std::string_view data) override;
+  // All values in one replacement of the file.
+  bool WriteStrings(std::span<const RegistryWrite> writes) override;
 
  private:
   enum class LoadState { kOk, kCorrupt, kUnreadable };

@@ -3,12 +3,20 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace korvane::platform {
 
 enum class RegistryAccess { kRead, kWrite };
+
+// One value of a write that belongs together with others (RegistryBatch).
+struct RegistryWrite {
+  std::string_view key;
+  std::string_view value;
+  std::string_view data;
+};
 
 class Registry {
  public:
@@ -25,6 +33,16 @@ class Registry {
 
   // Stores `data` as `value` of `key`, creating the key when needed. False when not stored.
   virtual bool WriteString(std::string_view key, std::string_view value, std::string_view data) = 0;
+
+  // Stores values that make one record together (the pointer settings): a store that keeps
+  // its data in one file replaces it once, so a crash leaves all of them old or all new.
+  // This default writes them one by one. False when any was not stored.
+  virtual bool WriteStrings(std::span<const RegistryWrite> writes) {
+    bool all = true;
+    for (const RegistryWrite& write : writes)
+      all = WriteString(write.key, write.value, write.data) && all;
+    return all;
+  }
 };
 
 }  // namespace korvane::platform

@@ -58,10 +58,13 @@ MouseAcceleration SystemPointerParameters::GetMouseAcceleration() {
 bool SystemPointerParameters::SetMouseAcceleration(const MouseAcceleration& a) {
   if (a.threshold1 < 0 || a.threshold2 < 0) return false;
   if (a.acceleration < 0 || a.acceleration > kMaxAccelerationLevel) return false;
-  if (!WriteInt(kThreshold1, a.threshold1) || !WriteInt(kThreshold2, a.threshold2) ||
-      !WriteInt(kAcceleration, a.acceleration)) {
-    return false;
-  }
+  // The three values are one setting: stored together, never half of them.
+  const std::string t1 = std::to_string(a.threshold1);
+  const std::string t2 = std::to_string(a.threshold2);
+  const std::string level = std::to_string(a.acceleration);
+  const RegistryWrite writes[] = {
+      {kKey, kThreshold1, t1}, {kKey, kThreshold2, t2}, {kKey, kAcceleration, level}};
+  if (!store_.WriteStrings(writes)) return false;
   if (backend_) backend_->Apply(a);
   Broadcast(PointerParameter::kMouseAcceleration);
   return true;

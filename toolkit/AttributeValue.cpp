@@ -91,7 +91,7 @@ int ParseInt(std::string_view value, int fallback) {
   for (char c : value) {
     if (c < '0' || c > '9') break;
     result = result * 10 + (c - '0');
-    if (result > INT32_MAX) result = INT32_MAX;
+    if (result > kMaxSkinNumber) result = kMaxSkinNumber;
     ++digits;
   }
   if (digits == 0) return fallback;

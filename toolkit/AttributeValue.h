@@ -20,7 +20,11 @@ UIRect ParseRect(std::string_view value);
 UISize ParseSize(std::string_view value);
 // "true"/"1"/"yes" (any case) are true; everything else false.
 bool ParseBool(std::string_view value);
-// Decimal integer with optional sign and leading blanks; `fallback` when no digits.
+// Skin numbers are kept within this magnitude: sizes, paddings and positions are scaled and
+// added up during layout, and a larger number from a damaged skin would overflow that sum.
+inline constexpr int kMaxSkinNumber = 1000000;
+// Decimal integer with optional sign and leading blanks, clamped to +-kMaxSkinNumber;
+// `fallback` when no digits.
 int ParseInt(std::string_view value, int fallback = 0);
 // Replaces backslashes by slashes, so skin paths written for Windows work here.
 std::string NormalizePath(std::string_view path);

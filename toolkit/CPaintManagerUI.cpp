@@ -748,7 +748,9 @@ bool CPaintManagerUI::ProcessTimers(uint64_t now) {
     t.due = std::max(t.due + t.elapse, now + 1);
   }
   for (auto [control, id] : due) {
-    const bool still = std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+    // Copies of the bindings: Clang before 16 cannot capture structured bindings.
+    const bool still = std::any_of(timers_.begin(), timers_.end(),
+                                   [&, control = control, id = id](const Timer& t) {
       return t.control == control && t.id == id;
     });
     if (!still) continue;

@@ -103,6 +103,24 @@ TEST_F(FileRegistryTest, Registry_RoundTripThroughKeys) {
   EXPECT_EQ(reopened.ReadString(kMouse, "MouseSpeed"), "1");
 }
 
+// Values of one record are stored in one replacement of the file: all or none of them.
+TEST_F(FileRegistryTest, Registry_BatchStoresAllValuesOrNone) {
+  FileRegistry registry(file_);
+  ASSERT_TRUE(registry.WriteString(kMouse, "MouseSpeed", "0"));
+  const RegistryWrite refused[] = {{kMouse, "MouseSpeed", "1"},
+                                   {"bad\nkey", "WheelScrollLines", "3"}};
+  EXPECT_FALSE(registry.WriteStrings(refused));
+  EXPECT_EQ(registry.ReadString(kMouse, "MouseSpeed"), "0");
+
+  const RegistryWrite record[] = {{kMouse, "MouseSpeed", "1"},
+                                  {kMouse, "MouseThreshold1", "6"},
+                                  {kDesktop, "WheelScrollLines", "-1"}};
+  EXPECT_TRUE(registry.WriteStrings(record));
+  EXPECT_EQ(registry.ReadString(kMouse, "MouseSpeed"), "1");
+  EXPECT_EQ(registry.ReadString(kMouse, "MouseThreshold1"), "6");
+  EXPECT_EQ(registry.ReadString(kDesktop, "WheelScrollLines"), "-1");
+}
+
 TEST_F(FileRegistryTest, Registry_EmptyKeyCreatedForWriteCanBeOpenedForRead) {
   FileRegistry registry(file_);
   ASSERT_TRUE(RegistryKey::Open(registry, kDesktop, RegistryAccess::kWrite));
