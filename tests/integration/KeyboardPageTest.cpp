@@ -134,7 +134,8 @@ class KeyboardPage : public ::testing::Test {
     ASSERT_TRUE(app_.Devices().Fault("k58", entry_point, options).ok);
   }
   int Calls(const std::string& entry_point) {
-    for (const Json& rule : app_.DeviceState("k58")["faults"]) {
+    const Json state = app_.DeviceState("k58");
+    for (const Json& rule : state["faults"]) {
       if (rule.value("entry_point", "") == entry_point) return rule.value("calls", -1);
     }
     return -1;
