@@ -7,6 +7,8 @@
 // Profile 2 has every fourth key changed, so each switch changes images and texts.
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "bench/pages/PageBenchApp.h"
 #include "config/KeyboardConfigK58.h"
 #include "pages/CDialogKeySetting.h"
@@ -32,10 +34,11 @@ pages::CDialogKeySetting* ReadyPage(benchmark::State& state) {
   auto* page = static_cast<pages::CDialogKeySetting*>(
       App().Frame().Page(shell::DeviceFamily::kK58)->GetInterface("KeyboardPage"));
   auto& store = config::KeyboardConfigK58::Instance();
+  const std::string changed_name = "Changed";
   for (std::size_t i = 0; i < store.key_names.size(); i += kChangedEvery) {
     config::KeyboardKeyRecord& record = store.key_maps[1][store.key_names[i]];
     record.current_code = kChangedCode;
-    record.display_name = "C";
+    record.display_name = changed_name;
   }
   store.leds[1].brightness = 2;
   toolkit::CPaintManagerUI::PumpUntilIdle();

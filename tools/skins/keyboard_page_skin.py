@@ -12,7 +12,7 @@ from xml.sax.saxutils import quoteattr
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "res", "Skin", "XML", "KeyboardPage.xml")
 
-UNIT = 44  # pixels per key unit
+UNIT = 52  # pixels per key unit
 GAP = 3    # pixels between neighbouring keys
 NAV = 15.25  # left edge of the navigation block
 PAD = 18.5   # left edge of the number pad
@@ -86,7 +86,7 @@ def key_buttons():
             f'text={quoteattr(legend)} font="2" textcolor="{TEXT}" disabledtextcolor="{DISABLED}" '
             f'normalimage="file=\'Image\\key_normal.png\' corner=\'6,6,6,8\'" '
             f'hotimage="file=\'Image\\key_hot.png\' corner=\'6,6,6,8\'" '
-            f'textpadding="4,0,4,4" endellipsis="true"/>')
+            f'textpadding="6,0,4,6" endellipsis="true"/>')
     return lines
 
 
@@ -141,7 +141,7 @@ def button(name, text, width=110, accent=False):
     else:
         images = (' disabledimage="file=\'Image\\button_accent_disabled.png\' '
                   'corner=\'5,5,5,5\'"')
-    return f'<Button name="{name}" text="{text}" width="{width}" height="32"{images}/>'
+    return f'<Button name="{name}" text="{text}" width="{width}" height="32" align="center"{images}/>'
 
 
 # LED types of the keyboard, in item order (the item number is the LED record's type byte).
@@ -213,8 +213,8 @@ def skin():
         '      </HorizontalLayout>',
         '      <HorizontalLayout height="32" childpadding="10">',
         '        ' + button("reset_data_K58", "Restore defaults", 150),
-        '        ' + button("save_data_K58", "Save to file", 130),
-        '        ' + button("import_data_K58", "Import file", 130),
+        '        ' + button("save_data_K58", "Save to file&#8230;", 140),
+        '        ' + button("import_data_K58", "Import file&#8230;", 140),
         '        <Control/>',
         '        <GifAnim name="loading_gif" visible="false" autoplay="false" width="32" height="32" bkimage="Image\\loading.gif"/>',
         '        ' + button("write_data_K58", "Write to keyboard", 170, accent=True),
