@@ -91,9 +91,8 @@ void CDialogKeySetting::OnSkinBuilt() {
   }
   KeyboardDevice().LoadDefaults();
   macros::EnsureFileStoreLoaded(assign::DeviceFamily::kK58);
-  leds_.Attach(this, [this]() -> config::KeyboardLedRecord& {
-    return store_.leds[store_.current_profile];
-  });
+  leds_.Attach(
+      this, [this]() -> config::KeyboardLedRecord& { return store_.leds[store_.current_profile]; });
   router_.AddRows(this, kRows, Identity().code);
   leds_.AddRoutes(router_);
 }
@@ -241,8 +240,8 @@ void CDialogKeySetting::ShowProfile() {
   const int profile = store_.current_profile;
   if (profile < 0 || profile >= static_cast<int>(config::kKeyboardProfileCount)) return;
   keys_.Refresh(store_.key_maps[profile]);
-  if (auto* option = FindControlAs<toolkit::COptionUI>(this, ControlName(kProfileOption, "", profile),
-                                                       "Option")) {
+  if (auto* option = FindControlAs<toolkit::COptionUI>(
+          this, ControlName(kProfileOption, "", profile), "Option")) {
     option->Selected(true, true);
   }
   leds_.Refresh();

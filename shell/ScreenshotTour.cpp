@@ -126,9 +126,9 @@ bool ScreenshotTour::SaveKeyboardPage(pages::CDialogKeySetting& page, const std:
     std::uint8_t code;
     const char* name;
   };
-  static constexpr Sample kSamples[] = {{0, 0x00, 164, "Mute"},   {0, 0x3A, 129, "Left Ctrl"},
-                                        {1, 0x27, 82, "Up"},      {1, 0x3B, 80, "Left"},
-                                        {1, 0x3C, 81, "Down"},    {1, 0x3D, 79, "Right"},
+  static constexpr Sample kSamples[] = {{0, 0x00, 164, "Mute"}, {0, 0x3A, 129, "Left Ctrl"},
+                                        {1, 0x27, 82, "Up"},    {1, 0x3B, 80, "Left"},
+                                        {1, 0x3C, 81, "Down"},  {1, 0x3D, 79, "Right"},
                                         {1, 0x5E, 40, "Enter"}};
   auto& store = config::KeyboardConfigK58::Instance();
   for (const Sample& sample : kSamples) {

@@ -56,7 +56,8 @@ void FillKeyboardMacroList(const config::KeyboardConfigK58& store,
                            macros::KeyboardMacroList& list) {
   int highest = -1;
   ForEachRecord(store, [&highest](int, const config::KeyboardKeyRecord& record) {
-    if (record.kind == config::KeyboardKeyKind::kMacro) highest = std::max(highest, record.macro_slot);
+    if (record.kind == config::KeyboardKeyKind::kMacro)
+      highest = std::max(highest, record.macro_slot);
   });
   auto& entries = list.entries();
   entries.clear();

@@ -169,10 +169,22 @@ TEST_F(KeyboardPage, AssignmentsReachTheProfileRecordOnWrite) {
     std::vector<uint8_t> combination;  // entry 0 of the record's table, when expected
   };
   const std::vector<Case> cases = {
-      {"plain key", [](auto& t) { return t.Keys({{kVkC, 1000}}); }, 6, {}},
-      {"chord", [](auto& t) { return t.Keys({{kVkA, 1000}, {kVkB, 1300}}); }, 224, {4, 5}},
+      {"plain key",
+       [](auto& t) {
+         return t.Keys({{kVkC, 1000}});
+       },
+       6,
+       {}},
+      {"chord",
+       [](auto& t) {
+         return t.Keys({{kVkA, 1000}, {kVkB, 1300}});
+       },
+       224,
+       {4, 5}},
       {"modifier combination",
-       [](auto& t) { return t.Keys({{kVkA, 1000}}, {"shift_check", "ctrl_check"}); },
+       [](auto& t) {
+         return t.Keys({{kVkA, 1000}}, {"shift_check", "ctrl_check"});
+       },
        224,
        {0x83, 4}},
       {"macro", [](auto&) { return Pick("macro_setting", "result_macro_value", 1); }, 192, {}},
@@ -224,8 +236,8 @@ TEST_F(KeyboardPage, FnLayerAndSpaceBarImages) {
 
 TEST_F(KeyboardPage, ProfileSwitchShowsTheOtherProfileWithoutDeviceTraffic) {
   Assign(KeyName(kBacktick), Keys({{kVkC, 1000}}));
-  for (const char* entry : {"Device_GetProFileData", "Device_WriteProFileData",
-                            "Device_GetLedData", "Device_WriteLedData", "Device_WriteProFileIndex",
+  for (const char* entry : {"Device_GetProFileData", "Device_WriteProFileData", "Device_GetLedData",
+                            "Device_WriteLedData", "Device_WriteProFileIndex",
                             "Device_GetProFileIndex", "InitMCUDevice"})
     CountCalls(entry);
   ASSERT_TRUE(app_.Click("profile1"));
@@ -244,8 +256,8 @@ TEST_F(KeyboardPage, ProfileSwitchShowsTheOtherProfileWithoutDeviceTraffic) {
   EXPECT_EQ(Store().leds[0], (config::KeyboardLedRecord{1, 3, 10, 0}));
   EXPECT_EQ(app_.Text("led_light_display"), "10");
   EXPECT_FALSE(Selected("led_sync"));
-  for (const char* entry : {"Device_GetProFileData", "Device_WriteProFileData",
-                            "Device_GetLedData", "Device_WriteLedData", "Device_WriteProFileIndex",
+  for (const char* entry : {"Device_GetProFileData", "Device_WriteProFileData", "Device_GetLedData",
+                            "Device_WriteLedData", "Device_WriteProFileIndex",
                             "Device_GetProFileIndex", "InitMCUDevice"})
     EXPECT_EQ(Calls(entry), 0) << entry;
 
