@@ -172,6 +172,8 @@ void CDialogKeySetting::RunImageTransfer(const std::function<config::WriteStatus
   // The store belongs to a running transfer; the page is disabled meanwhile anyway.
   if (Device()->InTransfer()) return;
   ShowLoading(true);
+  // The transfer holds this thread: the spinner is painted once before it starts.
+  if (manager_ != nullptr) manager_->Paint();
   const config::WriteStatus status = transfer();
   ShowLoading(false);
   switch (status) {

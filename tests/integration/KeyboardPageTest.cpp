@@ -285,6 +285,51 @@ TEST_F(KeyboardPage, RefusedMacroUploadIsToldAndTheRestIsWritten) {
   EXPECT_EQ(Record(0)[kBacktick], 192);
 }
 
+// Six distinct macros fit; a seventh is refused and changes nothing. A chord given to two
+// keys shares one combination entry. The write uploads the macros in list order.
+TEST_F(KeyboardPage, SixMacroLimitAndSharedCombinationEntry) {
+  for (int i = 0; i < 6; ++i)
+    Assign(KeyName(0x11 + i), Pick("macro_setting", "result_macro_value", i));  // keys 1..6
+  EXPECT_TRUE(warnings_.empty());
+  Assign(KeyName(0x17), Pick("macro_setting", "result_macro_value", 6));  // key 7
+  EXPECT_EQ(warnings_, std::vector<std::string>{"*080"});
+  EXPECT_EQ(Store().key_maps[0][KeyName(0x17)].current_code, 36);
+  EXPECT_TRUE(Wears(KeyImage(0x17), pages::keyboard::kKeyNormalImage));
+
+  Assign(KeyName(0x18), Keys({{kVkA, 1000}, {kVkB, 1300}}));
+  Assign(KeyName(0x19), Keys({{kVkA, 5000}, {kVkB, 5300}}));
+  EXPECT_EQ(Store().key_maps[0][KeyName(0x18)].current_code, 224);
+  EXPECT_EQ(Store().key_maps[0][KeyName(0x19)].current_code, 224);
+  Write();
+  const std::vector<uint8_t> record = Record(0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(record[0x11 + i], 192 + i);
+  EXPECT_EQ(record[kCombinationOffset], 4);
+  EXPECT_EQ(record[kCombinationOffset + 1], 5);
+  EXPECT_EQ(record[kCombinationOffset + 2], 0);  // no second entry
+  const Json macros = app_.DeviceState("k58")["macros"];
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(macros[i]["name"], "M" + std::to_string(i + 1));
+}
+
+// After a read, the keyboard's macro list holds macro n at entry n and the keys are named.
+TEST_F(KeyboardPage, ReadFillsTheMacroListBySlotAndNamesTheKeys) {
+  Assign(KeyName(0x11), Pick("macro_setting", "result_macro_value", 3));  // M4 -> slot 0
+  Assign(KeyName(0x12), Pick("macro_setting", "result_macro_value", 1));  // M2 -> slot 1
+  Write();
+  auto& list = macros::FamilyMacros::Of(assign::DeviceFamily::kK58).keyboard.entries();
+  list.clear();
+  Store().key_maps[0][KeyName(0x12)].display_name.clear();
+  Page().ReadDevice();
+  app_.Pump();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->name, "M4");
+  EXPECT_EQ(list[1]->name, "M2");
+  const config::KeyboardKeyRecord& key = Store().key_maps[0][KeyName(0x12)];
+  EXPECT_EQ(key.kind, config::KeyboardKeyKind::kMacro);
+  EXPECT_EQ(key.macro_slot, 1);
+  EXPECT_EQ(key.display_name, "M2");
+  EXPECT_EQ(key.default_name, "2");
+}
+
 class KeyboardPageFiles : public KeyboardPage {
  protected:
   void UseFiles(const fs::path& save, const fs::path& open) {
