@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::string_view kProfileOption = "profile%d";
 constexpr std::string_view kLoadingGif = "loading_gif";
+constexpr std::string_view kMacroManager = "macro_manager";
 constexpr char kWarnNotConnected[] = "*081";
 constexpr char kWarnTransferFailed[] = "*083";
 
@@ -56,7 +57,7 @@ std::string FileFailureText(config::WriteStatus status) {
 const CDialogKeySetting::Rows CDialogKeySetting::kRows{{
     {toolkit::kNotifySelectChanged, kProfileOption, 0, 1, &CDialogKeySetting::OnProfile},
     {toolkit::kNotifyClick, kFnSetting, 0, 0, &CDialogKeySetting::OnFnSetting},
-    {toolkit::kNotifyClick, "macro_manager", 0, 0, &CDialogKeySetting::OnMacroManager},
+    {toolkit::kNotifyClick, kMacroManager, 0, 0, &CDialogKeySetting::OnMacroManager},
     {toolkit::kNotifyClick, "write_data_%s", 0, 0, &CDialogKeySetting::OnWrite},
     {toolkit::kNotifyClick, "reset_data_%s", 0, 0, &CDialogKeySetting::OnRestore},
     {toolkit::kNotifyClick, "save_data_%s", 0, 0, &CDialogKeySetting::OnSave},
@@ -83,23 +84,46 @@ void CDialogKeySetting::OnSkinBuilt() {
   keys_.Attach(FindPageControl(keyboard::kKeyContainer));
   store_.SetKeyCount(keys_.KeyCount());
   store_.SetFnCount();
-  if (Services().language_name) {
-    const assign::TextLookup texts = [](std::string_view id) {
-      return toolkit::CResourceManager::GetInstance().GetText(std::string(id));
-    };
-    KeyboardDevice().SetLayout(assign::LayoutForLanguage(texts, Services().language_name()));
-  }
+  UpdateLayout();
   KeyboardDevice().LoadDefaults();
   macros::EnsureFileStoreLoaded(assign::DeviceFamily::kK58);
   leds_.Attach(
       this, [this]() -> config::KeyboardLedRecord& { return store_.leds[store_.current_profile]; });
   router_.AddRows(this, kRows, Identity().code);
   leds_.AddRoutes(router_);
+  ShowMacroManagerButton();
+}
+
+void CDialogKeySetting::UpdateLayout() {
+  if (!Services().language_name) return;
+  const assign::TextLookup texts = [](std::string_view id) {
+    return toolkit::CResourceManager::GetInstance().GetText(std::string(id));
+  };
+  KeyboardDevice().SetLayout(assign::LayoutForLanguage(texts, Services().language_name()));
+}
+
+void CDialogKeySetting::SetMacroManagerOpener(std::function<void()> open) {
+  open_macro_manager_ = std::move(open);
+  ShowMacroManagerButton();
+}
+
+void CDialogKeySetting::ShowMacroManagerButton() {
+  // Without a window to open, the button says so by being disabled.
+  if (toolkit::CControlUI* button = FindPageControl(kMacroManager))
+    button->SetEnabled(static_cast<bool>(open_macro_manager_));
 }
 
 // ---- notifications --------------------------------------------------------------------------
 
 bool CDialogKeySetting::HandleNotify(toolkit::TNotifyUI& msg) {
+  if (toolkit::EqualsNoCase(msg.sType, kNotifyChangeLanguage)) {
+    // Key names follow the language's keyboard layout.
+    if (Device()->InTransfer()) return false;
+    UpdateLayout();
+    KeyboardDevice().RenameRecords();
+    RefreshPage();
+    return true;
+  }
   if (router_.Dispatch(msg)) return true;
   if (msg.pSender != nullptr && toolkit::EqualsNoCase(msg.sType, toolkit::kNotifyClick) &&
       store_.key_maps[store_.current_profile].count(msg.pSender->GetName()) != 0 &&

@@ -48,7 +48,8 @@ class CDialogKeySetting : public CDevicePage {
   void OnPageEvent(PageEvent event) override;
 
   // Opens the keyboard's macro manager window; the macro layer plugs it in.
-  void SetMacroManagerOpener(std::function<void()> open) { open_macro_manager_ = std::move(open); }
+  // Without one the "macro_manager" button stays disabled.
+  void SetMacroManagerOpener(std::function<void()> open);
 
   // For tests, the benchmark and the screenshot tour.
   const keyboard::KeyboardKeyPanel& Keys() const { return keys_; }
@@ -77,6 +78,9 @@ class CDialogKeySetting : public CDevicePage {
   // Runs an image transfer with the loading animation; warns on failure.
   void RunImageTransfer(const std::function<config::WriteStatus()>& transfer, bool save);
   void ShowLoading(bool on);
+  void ShowMacroManagerButton();
+  // The key names' layout from the current language.
+  void UpdateLayout();
   void TellFailedParts(unsigned parts);
   void Warn(const std::string& text);
   keyboard::KeyboardPageDevice& KeyboardDevice();

@@ -68,6 +68,10 @@ void KeyboardPageDevice::NameAfterRead() {
   NameKeyboardRecords(store_, layout_.load(), KeyboardMacros());
 }
 
+void KeyboardPageDevice::RenameRecords() {
+  NameKeyboardRecords(store_, layout_.load(), KeyboardMacros());
+}
+
 bool KeyboardPageDevice::LoadDefaults() {
   std::vector<std::uint8_t> image;
   if (config::ReadImageFile(DefaultImagePath(), config::kImageSize, &image).status !=

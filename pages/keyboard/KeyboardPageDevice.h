@@ -7,6 +7,7 @@
 //   DoWrite         transfer    everything at once (the code is ignored); the refused parts
 //                               are kept for TakeFailedParts
 //   LoadDefaults    UI          page load: both maps from "DefaultData_1.bin", named
+//   RenameRecords   UI          names again after a language change
 //   LoadImage/...   UI          import, restore, save (KeyboardK58Device)
 #pragma once
 
@@ -31,6 +32,9 @@ class KeyboardPageDevice final : public PageDevice {
 
   // The layout the key names follow; set on the user interface thread, read by the read.
   void SetLayout(assign::KeyboardLayout layout) { layout_.store(layout); }
+  // Names every record again in the current layout (user interface thread, outside a
+  // transfer; the language changed).
+  void RenameRecords();
 
   // Page load: default codes of both key maps (and the FN entries) from the default image,
   // every record named. False when the image cannot be read.

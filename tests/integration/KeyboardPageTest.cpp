@@ -160,6 +160,17 @@ TEST_F(KeyboardPage, ShowsTheWholeKeyboardFromTheDefaultsAndTheDevice) {
   EXPECT_TRUE(Selected("profile0"));
 }
 
+// The macro manager button opens whatever window is plugged in; without one it is off.
+TEST_F(KeyboardPage, MacroManagerButtonOpensThePluggedInWindow) {
+  EXPECT_FALSE(app_.Enabled("macro_manager"));
+  int opened = 0;
+  Page().SetMacroManagerOpener([&opened] { ++opened; });
+  ASSERT_TRUE(app_.Enabled("macro_manager"));
+  ASSERT_TRUE(app_.Click("macro_manager"));
+  app_.Pump();
+  EXPECT_EQ(opened, 1);
+}
+
 // Each kind of assignment reaches the keyboard's profile record after a write.
 TEST_F(KeyboardPage, AssignmentsReachTheProfileRecordOnWrite) {
   struct Case {
