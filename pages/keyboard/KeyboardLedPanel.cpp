@@ -46,10 +46,10 @@ void KeyboardLedPanel::Refresh() {
   if (light_ != nullptr) light_->SetValue(led.brightness);
   if (speed_ != nullptr) speed_->SetValue(led.speed);
   if (type_ != nullptr && type_->GetCurSel() != led.type) type_->SelectItem(led.type, false, false);
-  refreshing_ = false;
-  // Raised on purpose: the handler stores the byte the option now shows, which is the
-  // byte it was shown from.
+  // The option's event is raised as a click raises it, but a refresh never stores: a sync
+  // byte other than 0 or 1 from the keyboard stays as it is until the user changes it.
   if (sync_ != nullptr) sync_->Selected(led.sync == 1, true);
+  refreshing_ = false;
   ShowValue(light_);
   ShowValue(speed_);
 }
@@ -73,7 +73,7 @@ void KeyboardLedPanel::OnValueMoving(toolkit::TNotifyUI& msg) {
 }
 
 void KeyboardLedPanel::OnSync(toolkit::TNotifyUI&) {
-  if (sync_ == nullptr || !record_) return;
+  if (refreshing_ || sync_ == nullptr || !record_) return;
   record_().sync = sync_->IsSelected() ? 1 : 0;
 }
 

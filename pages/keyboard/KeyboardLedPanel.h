@@ -8,8 +8,8 @@
 //                                         "led_Speed_dispaly" (no change)
 //   selectchanged "led_sync"              sync = 1 when selected, else 0
 //
-// One polarity serves both ways: the refresh selects "led_sync" exactly when the sync byte
-// is 1, so the event it raises stores the byte it came from.
+// One polarity serves both ways: "led_sync" is shown selected exactly when the sync byte is
+// 1, and selecting it stores 1. The event a refresh raises stores nothing.
 #pragma once
 
 #include <functional>

@@ -274,6 +274,9 @@ TEST_F(KeyboardPage, ProfileSwitchShowsTheOtherProfileWithoutDeviceTraffic) {
 
   // Both profiles' lighting reaches the keyboard with the write, and the index with it.
   ASSERT_TRUE(app_.Click("profile1"));
+  app_.Pump();
+  EXPECT_TRUE(Selected("led_sync"));  // the sync byte kept its polarity both ways
+  EXPECT_EQ(app_.Text("led_light_display"), "4");
   Write();
   const Json state = app_.DeviceState("k58");
   EXPECT_EQ(state["leds"][0], Json::array({1, 3, 10, 0}));
