@@ -40,23 +40,28 @@ ReadOutcome KeyboardK58Device::ReadDevice() {
 
 WriteOutcome KeyboardK58Device::WriteDevice() {
   WriteOutcome outcome;
+  failed_parts_ = 0;
   if (!Init()) {
     outcome.status = WriteStatus::kNotConnected;
     return outcome;
   }
+  // A refused part does not stop the others: the keyboard takes everything at once and
+  // needs the lighting and the reload either way; the caller learns what was refused.
+  static constexpr unsigned kProfileParts[] = {kWriteProfile0, kWriteProfile1};
   for (int profile = 0; profile < static_cast<int>(kKeyboardProfileCount); ++profile) {
-    WriteProfile(profile);
+    if (!WriteProfile(profile)) failed_parts_ |= kProfileParts[profile];
   }
-  dll_.Device_WriteProFileIndex(store_.current_profile);
-  // A refused macro upload does not stop the lighting and the reload, which the keyboard
-  // needs either way, but the caller learns that the write was incomplete.
+  if (dll_.Device_WriteProFileIndex(store_.current_profile) != 0) {
+    failed_parts_ |= kWriteProfileIndex;
+  }
   if (options_.hooks.upload_macros && !options_.hooks.upload_macros()) {
-    outcome.status = WriteStatus::kDeviceFailed;
+    failed_parts_ |= kWriteMacros;
   }
   for (int profile = 0; profile < static_cast<int>(kKeyboardProfileCount); ++profile) {
-    WriteLighting(profile);
+    if (!WriteLighting(profile)) failed_parts_ |= kWriteLighting;
   }
-  dll_.Device_ReloadDevice();
+  if (dll_.Device_ReloadDevice() != 0) failed_parts_ |= kWriteReload;
+  if (failed_parts_ != 0) outcome.status = WriteStatus::kDeviceFailed;
   return outcome;
 }
 
@@ -85,8 +90,7 @@ bool KeyboardK58Device::ReadLighting(int profile) {
 bool KeyboardK58Device::WriteLighting(int profile) {
   if (profile < 0 || profile >= static_cast<int>(kKeyboardProfileCount)) return true;
   const KeyboardLedRecord& led = store_.leds[profile];
-  dll_.Device_WriteLedData(profile, led.type, led.speed, led.brightness, led.sync);
-  return true;
+  return dll_.Device_WriteLedData(profile, led.type, led.speed, led.brightness, led.sync) == 0;
 }
 
 WriteStatus KeyboardK58Device::LoadImage(const std::filesystem::path& path) {

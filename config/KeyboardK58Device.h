@@ -16,6 +16,17 @@
 
 namespace korvane::config {
 
+// Parts of the keyboard's full write, as bits: the page tells the user which of them the
+// keyboard refused.
+enum KeyboardWritePart : unsigned {
+  kWriteProfile0 = 1u << 0,
+  kWriteProfile1 = 1u << 1,
+  kWriteProfileIndex = 1u << 2,
+  kWriteMacros = 1u << 3,
+  kWriteLighting = 1u << 4,
+  kWriteReload = 1u << 5,
+};
+
 class KeyboardK58Device {
  public:
   KeyboardK58Device(const devicelib::EntryPointsK58& dll, KeyboardConfigK58& store,
@@ -25,8 +36,11 @@ class KeyboardK58Device {
   // kConnected, kPartial (connected but a profile, lighting or index read failed) or
   // kNotConnected.
   ReadOutcome ReadDevice();
-  // The write button's full write. kNotConnected when the init fails.
+  // The write button's full write. kNotConnected when the init fails; kDeviceFailed when
+  // any part was refused (FailedWriteParts says which).
   WriteOutcome WriteDevice();
+  // KeyboardWritePart bits of the parts the last WriteDevice could not write.
+  unsigned FailedWriteParts() const { return failed_parts_; }
 
   // Loads an image into the keyboard (import flag 0, restore flag 1; the library call
   // takes no flag) and reads the keyboard again when both transfer calls succeed.
@@ -44,7 +58,7 @@ class KeyboardK58Device {
   bool ReadProfile(int profile);
   bool WriteProfile(int profile);
   bool ReadLighting(int profile);
-  bool WriteLighting(int profile);  // always true
+  bool WriteLighting(int profile);
 
  private:
   bool Init();
@@ -54,6 +68,7 @@ class KeyboardK58Device {
   SequenceOptions options_;
   KeyboardKindClassifier classify_;
   std::filesystem::path default_image_{std::string(kDefaultImageK58)};
+  unsigned failed_parts_ = 0;
 };
 
 }  // namespace korvane::config

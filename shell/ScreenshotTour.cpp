@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assign/ColorPicker.h"
+#include "pages/CDialogKeySetting.h"
 #include "pages/CMouse48xxPage.h"
 #include "pages/ControlNames.h"
 #include "pages/keyedit/KeyEdit.h"
@@ -68,6 +69,8 @@ std::vector<std::string> ScreenshotTour::Run() {
 
 bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& code,
                                   std::vector<std::string>& saved) {
+  if (auto* keyboard = static_cast<pages::CDialogKeySetting*>(item->GetInterface("KeyboardPage")))
+    return SaveKeyboardPage(*keyboard, code, saved);
   auto* page = static_cast<pages::CMouse48xxPage*>(item->GetInterface("Mouse48xxPage"));
   if (page == nullptr) return true;
   // Every section after the first, which the page shot above already shows.
@@ -109,6 +112,56 @@ bool ScreenshotTour::SaveKeyDialog(pages::CMouse48xxPage& page, const std::strin
     window.Close(toolkit::kIdCancel);
   });
   page.OpenKeyDialog(1);
+  toolkit::CWindowWnd::SetModalHook(nullptr);
+  return !failed;
+}
+
+bool ScreenshotTour::SaveKeyboardPage(pages::CDialogKeySetting& page, const std::string& code,
+                                      std::vector<std::string>& saved) {
+  // Some keys with other functions (shown only; nothing is written): Esc is Mute and Caps
+  // Lock is Ctrl in profile 1, W/A/S/D are arrows in profile 2, and Space is Enter there.
+  struct Sample {
+    int profile;
+    std::size_t key;
+    std::uint8_t code;
+    const char* name;
+  };
+  static constexpr Sample kSamples[] = {{0, 0x00, 164, "Mute"}, {0, 0x3A, 129, "Left Ctrl"},
+                                        {1, 0x27, 82, "Up"},    {1, 0x3B, 80, "Left"},
+                                        {1, 0x3C, 81, "Down"},  {1, 0x3D, 79, "Right"},
+                                        {1, 0x5E, 40, "Enter"}};
+  auto& store = config::KeyboardConfigK58::Instance();
+  for (const Sample& sample : kSamples) {
+    if (sample.key >= store.key_names.size()) continue;
+    config::KeyboardKeyRecord& record = store.key_maps[sample.profile][store.key_names[sample.key]];
+    record.current_code = sample.code;
+    record.display_name = sample.name;
+  }
+  const int shown = store.current_profile;
+  for (int profile = 0; profile < static_cast<int>(config::kKeyboardProfileCount); ++profile) {
+    store.current_profile = profile;
+    page.ShowProfile();
+    if (!SaveShot("page_" + code + "_profile" + std::to_string(profile + 1), saved)) return false;
+  }
+  store.current_profile = shown;
+  page.ShowProfile();
+  // The key dialog on the FN layer.
+  std::error_code ec;
+  bool failed = false;
+  toolkit::CWindowWnd::SetModalHook([&](toolkit::CWindowWnd& window) {
+    auto* manager = toolkit::CPaintManagerUI::FromWindow(window.GetHWND());
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    if (manager != nullptr) manager->Paint();
+    const std::filesystem::path file = folder_ / ("page_" + code + "_fn_dialog.png");
+    if (backend_.SaveWindowPng(window.GetHWND(), file.string())) {
+      saved.push_back(std::filesystem::absolute(file, ec).string());
+    } else {
+      error_ = "could not save " + file.string();
+      failed = true;
+    }
+    window.Close(toolkit::kIdCancel);
+  });
+  page.OpenKeyDialog(pages::KeyboardMap::kFn, pages::CDialogKeySetting::kFirstFnEntry);
   toolkit::CWindowWnd::SetModalHook(nullptr);
   return !failed;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/CDialogKeySetting.h"
 #include "pages/CMouse48xxPage.h"
 #include "shell/MainFrame.h"
 #include "toolkit/sdl/SdlBackend.h"
@@ -45,6 +46,9 @@ class ScreenshotTour {
   // The key dialog of the page in each of its categories.
   bool SaveKeyDialog(pages::CMouse48xxPage& page, const std::string& code,
                      std::vector<std::string>& saved);
+  // The keyboard page in both profiles with some keys changed, and its FN dialog.
+  bool SaveKeyboardPage(pages::CDialogKeySetting& page, const std::string& code,
+                        std::vector<std::string>& saved);
   // The keyboard's key dialog on a sample key record, as opened and with the Fn layer.
   bool SaveKeyboardKeyDialog(std::vector<std::string>& saved);
   static constexpr std::uint32_t kPickerSample = 0xFF3D8BFD;

@@ -144,6 +144,37 @@ TEST_F(KeyboardK58Test, Write_RefusedMacroUploadIsReportedAfterTheFullSequence) 
   EXPECT_EQ(fake_.CallsOf("Device_WriteLedData").size(), 2u);
 }
 
+// Each refused part is named, and the parts after it are still written.
+TEST_F(KeyboardK58Test, Write_RefusedPartsAreNamedAndTheRestStillWritten) {
+  struct Case {
+    const char* entry_point;
+    testing::FakeFault fault;
+    unsigned parts;
+  };
+  const Case cases[] = {
+      {"Device_WriteProFileData", {1, -1, 1}, kWriteProfile1},
+      {"Device_WriteProFileIndex", {0, -1, 1}, kWriteProfileIndex},
+      {"Device_WriteLedData", {0, -1, 1}, kWriteLighting},
+      {"Device_ReloadDevice", {0, -1, 1}, kWriteReload},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry_point);
+    fake_.faults.clear();
+    fake_.faults[c.entry_point] = c.fault;
+    KeyboardK58Device device(dll_, store_, Options());
+    EXPECT_EQ(device.WriteDevice().status, WriteStatus::kDeviceFailed);
+    EXPECT_EQ(device.FailedWriteParts(), c.parts);
+    EXPECT_EQ(fake_.Names().back(), "Device_ReloadDevice");
+    fake_.faults.clear();
+    EXPECT_TRUE(device.WriteDevice().Ok());
+    EXPECT_EQ(device.FailedWriteParts(), 0u);
+  }
+  upload_result_ = false;
+  KeyboardK58Device device(dll_, store_, Options());
+  device.WriteDevice();
+  EXPECT_EQ(device.FailedWriteParts(), kWriteMacros);
+}
+
 TEST_F(KeyboardK58Test, Write_FullSequenceInOrder) {
   store_.current_profile = 1;
   store_.leds[0] = {1, 2, 3, 0};

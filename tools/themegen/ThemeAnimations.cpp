@@ -99,11 +99,31 @@ void DrawMouse(const Pen& p, int frame) {
   Line(p, 90, 238, 116, 232, 3.0f, light);
 }
 
+// The busy spinner of the keyboard page (32 x 32): twelve spokes, the lit one walking round
+// with a fading tail.
+constexpr int kSpinnerFrames = 12;
+
+void DrawSpinner(const Pen& p, int frame) {
+  constexpr float kCentre = 16;
+  constexpr float kInner = 7;
+  constexpr float kOuter = 13;
+  constexpr float kPi = 3.14159265f;
+  for (int spoke = 0; spoke < kSpinnerFrames; ++spoke) {
+    const float angle = 2 * kPi * static_cast<float>(spoke) / kSpinnerFrames;
+    const int behind = (frame - spoke + kSpinnerFrames) % kSpinnerFrames;
+    const auto alpha = static_cast<UIColor>(255 - behind * 18);
+    const UIColor color = alpha << 24 | (kAccent & 0x00FFFFFFu);
+    Line(p, kCentre + kInner * std::sin(angle), kCentre - kInner * std::cos(angle),
+         kCentre + kOuter * std::sin(angle), kCentre - kOuter * std::cos(angle), 2.6f, color);
+  }
+}
+
 }  // namespace
 
 std::vector<ThemeAnimation> ThemeAnimationTable() {
   return {
       {"mouse_4820_glow.gif", {180, 280}, kPanel, kMouseFrames, 10, DrawMouse},
+      {"loading.gif", {32, 32}, kPanel, kSpinnerFrames, 8, DrawSpinner},
   };
 }
 

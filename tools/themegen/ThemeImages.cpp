@@ -259,6 +259,25 @@ std::vector<ThemeImage> ThemeImageTable() {
       p.canvas.FillRoundRect(p.R(3, 2, 37, 34), p.V(4), p.V(4), s.fill);
     }));
   }
+  // Keyboard page keys (corner='6,6,6,8'): unchanged keys wear key_normal, keys with a
+  // function other than their default wear the accent key_change. The space bar has its own
+  // pair with a groove, which the stretched middle widens to the bar's length.
+  constexpr UIColor kChangedFill = 0xFF27436B;
+  const struct {
+    const char* file;
+    UIColor fill;
+    UIColor border;
+    bool groove;
+  } kKeyboardKeys[] = {{"key_change.png", kChangedFill, kAccent, false},
+                       {"key_normal_Spacebar.png", kSurface, kBorder, true},
+                       {"key_change_Spacebar.png", kChangedFill, kAccent, true}};
+  for (const auto& k : kKeyboardKeys) {
+    t.push_back(Row(k.file, {40, 40}, k.border, [k](const Pen& p) {
+      Box(p, 0, 0, 40, 40, 5, kSurfacePushed, k.border);
+      p.canvas.FillRoundRect(p.R(3, 2, 37, 34), p.V(4), p.V(4), k.fill);
+      if (k.groove) p.canvas.FillRoundRect(p.R(8, 27, 32, 29), p.V(1), p.V(1), k.border);
+    }));
+  }
   // Macro step icons, a strip of 18 slots of 18 x 18 (the rows name the strip with 18
   // icons); the first four are drawn: pause, release, press, mouse move.
   t.push_back(Row("macroicons.png", {324, 18}, kTextMuted, [](const Pen& p) {

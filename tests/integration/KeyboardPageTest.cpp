@@ -1,0 +1,403 @@
+// The K58 keyboard page driven as a user drives it: keys clicked on the keyboard picture,
+// the key dialog answered, the profiles switched, the lighting changed, the write button
+// pressed; the simulated keyboard's state is checked afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/KeyboardConfigK58.h"
+#include "macros/FamilyMacros.h"
+#include "macros/MacroEntry.h"
+#include "pages/CDialogKeySetting.h"
+#include "pages/keyboard/KeyboardKeyPanel.h"
+#include "platform/FakeInputSource.h"
+#include "tests/integration/AppHarness.h"
+#include "toolkit/COptionUI.h"
+#include "toolkit/CSliderUI.h"
+
+namespace korvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Modal = std::function<void(toolkit::TestDriver&, toolkit::CWindowWnd&)>;
+
+constexpr char kPage[] = "device_keyboard_page";
+constexpr int kKeyboardPageItem = 0;  // the K58 page is the device chooser's first item
+constexpr std::size_t kKeys = 104;
+constexpr std::size_t kRecordSize = 216;
+constexpr std::size_t kCombinationOffset = 152;
+constexpr std::size_t kFnOffset = 184;
+constexpr uint32_t kVkA = 65;
+constexpr uint32_t kVkB = 66;
+constexpr uint32_t kVkC = 67;
+// Key 0x10 is "`" (code 53), key 0x3B is "A" (code 4), key 0x5E is Space (code 44).
+constexpr int kBacktick = 0x10;
+constexpr int kKeyA = 0x3B;
+constexpr int kSpace = 0x5E;
+
+std::vector<uint8_t> FromHex(const std::string& hex) {
+  std::vector<uint8_t> bytes(kRecordSize, 0);
+  for (std::size_t i = 0; i + 1 < hex.size() && i / 2 < kRecordSize; i += 2)
+    bytes[i / 2] = static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+std::string KeyName(int index) {
+  return config::KeyboardKeyName(static_cast<std::size_t>(index));
+}
+
+class KeyboardPage : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(app_.Devices().Plug("k58").ok);
+    ASSERT_TRUE(app_.Start());
+    ASSERT_TRUE(app_.PickComboItem("device_combo", kKeyboardPageItem));
+    ASSERT_TRUE(app_.Visible(kPage));
+    ASSERT_TRUE(app_.Enabled(kPage));
+    pages::PageServices services = Page().Services();
+    services.warn = [this](const std::string& text) { warnings_.push_back(text); };
+    Page().SetServices(services);
+    // The macro file store offers M1..M8.
+    auto& macros = macros::FamilyMacros::Of(assign::DeviceFamily::kK58);
+    macros.file_list.entries.clear();
+    for (int i = 1; i <= 8; ++i)
+      macros.file_list.entries.push_back(
+          macros::MakeMacroEntry("M" + std::to_string(i), {1, static_cast<uint8_t>(i)}));
+    macros.file_store_loaded = true;
+  }
+
+  pages::CDialogKeySetting& Page() {
+    return *static_cast<pages::CDialogKeySetting*>(
+        app_.Page(shell::DeviceFamily::kK58)->GetInterface("KeyboardPage"));
+  }
+  static config::KeyboardConfigK58& Store() { return config::KeyboardConfigK58::Instance(); }
+
+  // Clicks a key (or "FN_Setting") and answers the key dialog with `in_dialog`.
+  void Assign(const std::string& control, Modal in_dialog) {
+    app_.Driver().OnNextModal(std::move(in_dialog));
+    ASSERT_TRUE(app_.Click(control));
+    app_.Pump();
+    EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  }
+  void Press(uint32_t vk, uint32_t time) {
+    app_.Input().InjectKeyboard({platform::kWmKeyDown, vk, 0, 0, time});
+    app_.Input().InjectKeyboard({platform::kWmKeyUp, vk, 0, platform::kLlkhfUp, time + 30});
+    app_.Driver().PumpUntilIdle();
+  }
+  Modal Keys(std::vector<std::pair<uint32_t, uint32_t>> keys, std::vector<std::string> boxes = {}) {
+    return [=, this](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      ASSERT_TRUE(driver.Click(dialog, "key_setting"));
+      for (const std::string& box : boxes) ASSERT_TRUE(driver.Click(dialog, box));
+      for (const auto& [vk, time] : keys) Press(vk, time);
+      ASSERT_TRUE(driver.Click(dialog, "btn_ok"));
+    };
+  }
+  static Modal Pick(const std::string& option, const std::string& list, int index,
+                    const std::string& button = "btn_ok") {
+    return [=](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      ASSERT_TRUE(driver.Click(dialog, option));
+      ASSERT_TRUE(driver.PickListItem(dialog, list, index));
+      ASSERT_TRUE(driver.Click(dialog, button));
+    };
+  }
+
+  // Presses the write button, confirms the notice, and waits for the transfer.
+  void Write() {
+    std::string notice;
+    app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& box) {
+      auto* text = driver.Find(box, "message_text");
+      notice = text != nullptr ? text->GetText() : "";
+      ASSERT_TRUE(driver.Click(box, "btn_ok"));
+    });
+    ASSERT_TRUE(app_.Click("write_data_K58"));
+    ASSERT_TRUE(app_.WaitForTransfers());
+    EXPECT_EQ(notice, "DefaultWriteK58Data!");
+  }
+  std::vector<uint8_t> Record(int profile) {
+    return FromHex(app_.DeviceState("k58")["profiles"][profile].get<std::string>());
+  }
+  std::string KeyImage(int index) {
+    auto* button = Page().Keys().Button(static_cast<std::size_t>(index));
+    return button != nullptr ? button->GetNormalImage() : "<missing>";
+  }
+  static bool Wears(const std::string& image, std::string_view file) {
+    return image.find("'" + std::string(file) + "'") != std::string::npos;
+  }
+  void CountCalls(const std::string& entry_point) {
+    devsim::FaultOptions options;
+    options.after = 1'000'000;
+    ASSERT_TRUE(app_.Devices().Fault("k58", entry_point, options).ok);
+  }
+  int Calls(const std::string& entry_point) {
+    const Json state = app_.DeviceState("k58");
+    for (const Json& rule : state["faults"]) {
+      if (rule.value("entry_point", "") == entry_point) return rule.value("calls", -1);
+    }
+    return -1;
+  }
+  bool Selected(const std::string& name) {
+    auto* option = toolkit::InterfaceOf<toolkit::COptionUI>(app_.Control(name), "Option");
+    return option != nullptr && option->IsSelected();
+  }
+
+  AppHarness app_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(KeyboardPage, ShowsTheWholeKeyboardFromTheDefaultsAndTheDevice) {
+  EXPECT_EQ(Page().Keys().KeyCount(), kKeys);
+  EXPECT_EQ(Store().key_names.size(), kKeys);
+  EXPECT_EQ(app_.Control(KeyName(103))->GetParent()->GetName(), "key_button_container");
+  for (int i : {0, kKeyA, 103}) EXPECT_TRUE(Wears(KeyImage(i), pages::keyboard::kKeyNormalImage));
+  EXPECT_TRUE(Wears(KeyImage(kSpace), pages::keyboard::kSpaceNormalImage));
+  EXPECT_EQ(Store().key_maps[0][KeyName(kKeyA)].display_name, "A");
+  EXPECT_EQ(Store().key_maps[0][KeyName(kSpace)].default_code, 44);
+  EXPECT_TRUE(Selected("profile0"));
+}
+
+// The macro manager button opens whatever window is plugged in; without one it is off.
+TEST_F(KeyboardPage, MacroManagerButtonOpensThePluggedInWindow) {
+  EXPECT_FALSE(app_.Enabled("macro_manager"));
+  int opened = 0;
+  Page().SetMacroManagerOpener([&opened] { ++opened; });
+  ASSERT_TRUE(app_.Enabled("macro_manager"));
+  ASSERT_TRUE(app_.Click("macro_manager"));
+  app_.Pump();
+  EXPECT_EQ(opened, 1);
+}
+
+// Each kind of assignment reaches the keyboard's profile record after a write.
+TEST_F(KeyboardPage, AssignmentsReachTheProfileRecordOnWrite) {
+  struct Case {
+    std::string what;
+    std::function<Modal(KeyboardPage&)> dialog;
+    int code;
+    std::vector<uint8_t> combination;  // entry 0 of the record's table, when expected
+  };
+  const std::vector<Case> cases = {
+      {"plain key",
+       [](auto& t) {
+         return t.Keys({{kVkC, 1000}});
+       },
+       6,
+       {}},
+      {"chord",
+       [](auto& t) {
+         return t.Keys({{kVkA, 1000}, {kVkB, 1300}});
+       },
+       224,
+       {4, 5}},
+      {"modifier combination",
+       [](auto& t) {
+         return t.Keys({{kVkA, 1000}}, {"shift_check", "ctrl_check"});
+       },
+       224,
+       {0x83, 4}},
+      {"macro", [](auto&) { return Pick("macro_setting", "result_macro_value", 1); }, 192, {}},
+      {"multimedia",
+       [](auto&) { return Pick("multimedia_setting", "result_mulitmedia_value", 4); },
+       164,
+       {}},
+      {"reset to default",
+       [](auto&) { return Pick("multimedia_setting", "result_mulitmedia_value", 4, "btn_reset"); },
+       53,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings_.clear();
+    Assign(KeyName(kBacktick), c.dialog(*this));
+    EXPECT_EQ(Store().key_maps[0][KeyName(kBacktick)].current_code, c.code);
+    const bool changed = c.code != 53;
+    EXPECT_TRUE(Wears(KeyImage(kBacktick), changed ? pages::keyboard::kKeyChangeImage
+                                                   : pages::keyboard::kKeyNormalImage));
+    Write();
+    const std::vector<uint8_t> record = Record(0);
+    EXPECT_EQ(record[kBacktick], c.code);
+    EXPECT_EQ(record[kKeyA], 4);  // the other keys keep theirs
+    if (!c.combination.empty()) {
+      EXPECT_EQ(record[kCombinationOffset], c.combination[0]);
+      EXPECT_EQ(record[kCombinationOffset + 1], c.combination[1]);
+    }
+    if (c.code == 192) {
+      const Json macros = app_.DeviceState("k58")["macros"];
+      EXPECT_EQ(macros[0]["name"], "M2");
+    }
+    // A 104-key keyboard: nothing beyond the keys in the key area.
+    for (std::size_t i = kKeys; i < kCombinationOffset; ++i) EXPECT_EQ(record[i], 0) << i;
+    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(Record(1)[kBacktick], 53);  // profile 2 untouched
+  }
+}
+
+TEST_F(KeyboardPage, FnLayerAndSpaceBarImages) {
+  Assign("FN_Setting", Pick("multimedia_setting", "result_mulitmedia_value", 0));
+  Assign(KeyName(kKeyA), Keys({{0x20, 1000}}));  // A becomes Space: a changed space bar
+  EXPECT_TRUE(Wears(KeyImage(kKeyA), pages::keyboard::kSpaceChangeImage));
+  Write();
+  const std::vector<uint8_t> record = Record(0);
+  EXPECT_EQ(record[kFnOffset], Store().fn_maps[0]["FN_1"].current_code);
+  EXPECT_EQ(record[kKeyA], 44);
+}
+
+TEST_F(KeyboardPage, ProfileSwitchShowsTheOtherProfileWithoutDeviceTraffic) {
+  Assign(KeyName(kBacktick), Keys({{kVkC, 1000}}));
+  for (const char* entry : {"Device_GetProFileData", "Device_WriteProFileData", "Device_GetLedData",
+                            "Device_WriteLedData", "Device_WriteProFileIndex",
+                            "Device_GetProFileIndex", "InitMCUDevice"})
+    CountCalls(entry);
+  ASSERT_TRUE(app_.Click("profile1"));
+  app_.Pump();
+  EXPECT_EQ(Store().current_profile, 1);
+  EXPECT_TRUE(Wears(KeyImage(kBacktick), pages::keyboard::kKeyNormalImage));
+  ASSERT_TRUE(app_.Driver().DragSlider(app_.Frame(), "led_light", 4));
+  app_.Pump();
+  EXPECT_EQ(app_.Text("led_light_display"), "4");
+  ASSERT_TRUE(app_.Click("led_sync"));
+  ASSERT_TRUE(app_.PickComboItem("led_type_combo", 3));
+  ASSERT_TRUE(app_.Click("profile0"));
+  app_.Pump();
+  EXPECT_TRUE(Wears(KeyImage(kBacktick), pages::keyboard::kKeyChangeImage));
+  EXPECT_EQ(Store().leds[1], (config::KeyboardLedRecord{3, 3, 4, 1}));
+  EXPECT_EQ(Store().leds[0], (config::KeyboardLedRecord{1, 3, 10, 0}));
+  EXPECT_EQ(app_.Text("led_light_display"), "10");
+  EXPECT_FALSE(Selected("led_sync"));
+  for (const char* entry : {"Device_GetProFileData", "Device_WriteProFileData", "Device_GetLedData",
+                            "Device_WriteLedData", "Device_WriteProFileIndex",
+                            "Device_GetProFileIndex", "InitMCUDevice"})
+    EXPECT_EQ(Calls(entry), 0) << entry;
+
+  // Both profiles' lighting reaches the keyboard with the write, and the index with it.
+  ASSERT_TRUE(app_.Click("profile1"));
+  app_.Pump();
+  EXPECT_TRUE(Selected("led_sync"));  // the sync byte kept its polarity both ways
+  EXPECT_EQ(app_.Text("led_light_display"), "4");
+  Write();
+  const Json state = app_.DeviceState("k58");
+  EXPECT_EQ(state["leds"][0], Json::array({1, 3, 10, 0}));
+  EXPECT_EQ(state["leds"][1], Json::array({3, 3, 4, 1}));
+  EXPECT_EQ(state["profile_index"], 1);
+  EXPECT_GE(state["reloads"].get<int>(), 1);
+  EXPECT_EQ(Record(0)[kBacktick], 6);
+  EXPECT_EQ(Record(1)[kBacktick], 53);
+}
+
+TEST_F(KeyboardPage, RefusedMacroUploadIsToldAndTheRestIsWritten) {
+  Assign(KeyName(kBacktick), Pick("macro_setting", "result_macro_value", 0));
+  devsim::FaultOptions options;
+  options.result = -1;  // the keyboard library's refusal
+  ASSERT_TRUE(app_.Devices().Fault("k58", "Device_WriteMacroData", options).ok);
+  Write();
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("the macros"), std::string::npos) << warnings_[0];
+  EXPECT_EQ(warnings_[0].find("profile"), std::string::npos) << warnings_[0];
+  EXPECT_EQ(Record(0)[kBacktick], 192);
+}
+
+// Six distinct macros fit; a seventh is refused and changes nothing. A chord given to two
+// keys shares one combination entry. The write uploads the macros in list order.
+TEST_F(KeyboardPage, SixMacroLimitAndSharedCombinationEntry) {
+  for (int i = 0; i < 6; ++i)
+    Assign(KeyName(0x11 + i), Pick("macro_setting", "result_macro_value", i));  // keys 1..6
+  EXPECT_TRUE(warnings_.empty());
+  Assign(KeyName(0x17), Pick("macro_setting", "result_macro_value", 6));  // key 7
+  EXPECT_EQ(warnings_, std::vector<std::string>{"*080"});
+  EXPECT_EQ(Store().key_maps[0][KeyName(0x17)].current_code, 36);
+  EXPECT_TRUE(Wears(KeyImage(0x17), pages::keyboard::kKeyNormalImage));
+
+  Assign(KeyName(0x18), Keys({{kVkA, 1000}, {kVkB, 1300}}));
+  Assign(KeyName(0x19), Keys({{kVkA, 5000}, {kVkB, 5300}}));
+  EXPECT_EQ(Store().key_maps[0][KeyName(0x18)].current_code, 224);
+  EXPECT_EQ(Store().key_maps[0][KeyName(0x19)].current_code, 224);
+  Write();
+  const std::vector<uint8_t> record = Record(0);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(record[0x11 + i], 192 + i);
+  EXPECT_EQ(record[kCombinationOffset], 4);
+  EXPECT_EQ(record[kCombinationOffset + 1], 5);
+  EXPECT_EQ(record[kCombinationOffset + 2], 0);  // no second entry
+  const Json macros = app_.DeviceState("k58")["macros"];
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(macros[i]["name"], "M" + std::to_string(i + 1));
+}
+
+// After a read, the keyboard's macro list holds macro n at entry n and the keys are named.
+TEST_F(KeyboardPage, ReadFillsTheMacroListBySlotAndNamesTheKeys) {
+  Assign(KeyName(0x11), Pick("macro_setting", "result_macro_value", 3));  // M4 -> slot 0
+  Assign(KeyName(0x12), Pick("macro_setting", "result_macro_value", 1));  // M2 -> slot 1
+  Write();
+  auto& list = macros::FamilyMacros::Of(assign::DeviceFamily::kK58).keyboard.entries();
+  list.clear();
+  Store().key_maps[0][KeyName(0x12)].display_name.clear();
+  Page().ReadDevice();
+  app_.Pump();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->name, "M4");
+  EXPECT_EQ(list[1]->name, "M2");
+  const config::KeyboardKeyRecord& key = Store().key_maps[0][KeyName(0x12)];
+  EXPECT_EQ(key.kind, config::KeyboardKeyKind::kMacro);
+  EXPECT_EQ(key.macro_slot, 1);
+  EXPECT_EQ(key.display_name, "M2");
+  EXPECT_EQ(key.default_name, "2");
+}
+
+class KeyboardPageFiles : public KeyboardPage {
+ protected:
+  void UseFiles(const fs::path& save, const fs::path& open) {
+    pages::PageServices services = Page().Services();
+    services.choose_save_file = [save] { return save.string(); };
+    services.choose_open_file = [open] { return open.string(); };
+    Page().SetServices(services);
+  }
+};
+
+TEST_F(KeyboardPageFiles, SaveRestoreImportRoundTrip) {
+  Assign(KeyName(kBacktick), Keys({{kVkC, 1000}}));
+  Write();
+  const fs::path file = app_.Root() / "k58.bin";
+  UseFiles(file, file);
+  ASSERT_TRUE(app_.Click("save_data_K58"));
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file), 2048u);
+  EXPECT_FALSE(app_.Visible("loading_gif"));
+
+  ASSERT_TRUE(app_.Click("reset_data_K58"));
+  app_.Pump();
+  EXPECT_EQ(Record(0)[kBacktick], 53);
+  EXPECT_EQ(Store().key_maps[0][KeyName(kBacktick)].current_code, 53);
+  EXPECT_TRUE(Wears(KeyImage(kBacktick), pages::keyboard::kKeyNormalImage));
+
+  ASSERT_TRUE(app_.Click("import_data_K58"));
+  app_.Pump();
+  EXPECT_EQ(Record(0)[kBacktick], 6);
+  EXPECT_EQ(Store().key_maps[0][KeyName(kBacktick)].current_code, 6);
+  EXPECT_TRUE(Wears(KeyImage(kBacktick), pages::keyboard::kKeyChangeImage));
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(KeyboardPageFiles, DamagedImageIsRefusedAndTheKeyboardKeepsItsSettings) {
+  const fs::path damaged = app_.Root() / "damaged.bin";
+  std::ofstream(damaged, std::ios::binary) << std::string(2048, 'x');
+  UseFiles({}, damaged);
+  const Json before = app_.DeviceState("k58");
+  ASSERT_TRUE(app_.Click("import_data_K58"));
+  app_.Pump();
+  EXPECT_EQ(warnings_, std::vector<std::string>{"*083"});
+  const Json after = app_.DeviceState("k58");
+  EXPECT_EQ(before["profiles"], after["profiles"]);
+  EXPECT_EQ(before["leds"], after["leds"]);
+
+  // A keyboard that does not answer: "*081", nothing sent.
+  warnings_.clear();
+  devsim::FaultOptions options;
+  ASSERT_TRUE(app_.Devices().Fault("k58", "InitMCUDevice", options).ok);
+  ASSERT_TRUE(app_.Click("reset_data_K58"));
+  app_.Pump();
+  EXPECT_EQ(warnings_, std::vector<std::string>{"*081"});
+}
+
+}  // namespace
+}  // namespace korvane::testing
