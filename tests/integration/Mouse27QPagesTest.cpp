@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config/MouseConfig27Q.h"
 #include "pages/CMouse27QPage.h"
 #include "platform/Folders.h"
 #include "tests/integration/AppHarness.h"
@@ -88,8 +89,8 @@ class Mouse27QPages : public ::testing::Test {
   // change with every call.
   Json Settings() {
     Json state = app_.DeviceState(family_->device);
-    for (const char* key : {"faults", "present", "busy_until_ms", "reset_until_ms",
-                            "enumerations", "button_events"})
+    for (const char* key :
+         {"faults", "present", "busy_until_ms", "reset_until_ms", "enumerations", "button_events"})
       state.erase(key);
     return state;
   }
@@ -217,6 +218,22 @@ TEST_F(Mouse27QPages, EachControlOfTheDriverReachesTheMouseInItsModeBytes) {
   // The file of the next start holds them too.
   const auto file = ReadBytes(platform::AppDataFolderPath() / "DriverTempCPIAndLedData.bin");
   EXPECT_EQ(ModeBytes(file), bytes);
+}
+
+TEST_F(Mouse27QPages, ButtonsPressedOnThe27QMoveThePageTheStageAMomentLater) {
+  Open(k27Q);
+  auto& store = config::MouseConfig27Q::Instance();
+  ASSERT_TRUE(app_.Devices().Press("27q", "profile", 2).ok);
+  ASSERT_TRUE(app_.WaitUntil([&] { return Selected("option_profile2"); }));
+  EXPECT_EQ(store.current_profile, 1);
+  ASSERT_TRUE(app_.Devices().Press("27q", "stage", 3).ok);
+  ASSERT_TRUE(app_.WaitUntil([&] { return store.current_stage == 2; }));
+  EXPECT_FALSE(Selected("result_DPI3_check"));
+  app_.Driver().AdvanceTime(pages::CMouse27QPage::kStageRefreshDelayMs);
+  app_.Pump();
+  EXPECT_TRUE(Selected("result_DPI3_check"));
+  // The page took the mouse's values; it handed nothing back as a change of its own.
+  EXPECT_TRUE(warnings_.empty());
 }
 
 // ---- the Driver's mode-byte file ------------------------------------------------------------

@@ -167,8 +167,9 @@ def buttons_section(code):
             "pushedimage=\"file='Image\\button_pushed.png' corner='5,5,5,5'\" "
             "disabledimage=\"file='Image\\button_accent_disabled.png' corner='5,5,5,5'\"/>"],
             'height="38" childpadding="8"'))
+    # Every button row shows: 38 pixels each, 5 between.
     key_list = (f'<VerticalLayout name="profile_page_{code}" userdata="{len(BUTTONS)}" '
-                'childpadding="5">' + "".join(key_rows) + "</VerticalLayout>")
+                f'height="{43 * len(BUTTONS) - 5}" childpadding="5">' + "".join(key_rows) + "</VerticalLayout>")
     left = panel('width="410" inset="16,12,16,12" childpadding="8"',
                  [row([label("Buttons", 'font="4" width="200"'),
                        note("Click to assign", 'align="right"')], 'height="26"')] + keys +
@@ -214,7 +215,7 @@ def advanced_section(family):
     if family["full"]:
         fire += ['<Control height="1" padding="0,6,0,6" bkcolor="#FF3B424E"/>',
                  heading("Press types"),
-                 note("Checked: the key acts while held; cleared: once per press."),
+                 note("Checked: the key acts while it is held."),
                  check(f"result_middle_key_switch_pro_{code}", "Middle key: hold"),
                  check(f"result_cpi_key_switch_pro_{code}", "DPI key: hold"),
                  check(f"result_gun_key_switch_pro_{code}", "Fire key: hold to repeat")]
@@ -305,7 +306,7 @@ def page(family):
 <Window>
   <VerticalLayout inset="24,12,24,14" childpadding="10">
     <HorizontalLayout height="32" childpadding="14">
-      {label(family["title"], f'name="page_title_{code}" font="1" width="190"')}
+      {label(family["title"], f'name="page_title_{code}" font="1" width="250"')}
       {note(family["about"], 'padding="0,4,0,0"')}
       <Label name="state_connected_{code}" text="&#9679; Connected" textcolor="#FF3D8BFD" disabledtextcolor="{DISABLED}" width="180" align="right" visible="false"/>
       <Label name="state_disconnected_{code}" text="&#9675; Not connected" textcolor="#FFE5484D" disabledtextcolor="{DISABLED}" width="180" align="right"/>
