@@ -315,28 +315,27 @@ void CMouse27QPage::OnImport(int, toolkit::TNotifyUI&) {
   if (!path.empty()) RequestWrite(kCodeImport, path);
 }
 
-void CMouse27QPage::OnFireCount(int, toolkit::TNotifyUI& msg) {
+std::optional<int> CMouse27QPage::FireEditNumber(toolkit::TNotifyUI& msg) const {
   auto* edit = toolkit::InterfaceOf<toolkit::CEditUI>(msg.pSender, "Edit");
-  if (edit == nullptr || showing_) return;
+  if (edit == nullptr || showing_) return std::nullopt;
   std::optional<int> number = IntegerOf(edit->GetText());
   if (number && *number > kFireEditMax) {
     edit->SetText(std::to_string(kFireEditMax));
     number = kFireEditMax;
   }
+  return number;
+}
+
+void CMouse27QPage::OnFireCount(int, toolkit::TNotifyUI& msg) {
   // A count needs at least one shot; an empty or partial entry waits for more typing.
+  const std::optional<int> number = FireEditNumber(msg);
   if (!number || *number < 1) return;
   store_.base->fire_count = *number - 1;
   Hand(MirrorGroup::kFire);
 }
 
 void CMouse27QPage::OnFireTime(int, toolkit::TNotifyUI& msg) {
-  auto* edit = toolkit::InterfaceOf<toolkit::CEditUI>(msg.pSender, "Edit");
-  if (edit == nullptr || showing_) return;
-  std::optional<int> number = IntegerOf(edit->GetText());
-  if (number && *number > kFireEditMax) {
-    edit->SetText(std::to_string(kFireEditMax));
-    number = kFireEditMax;
-  }
+  const std::optional<int> number = FireEditNumber(msg);
   if (!number || *number < 0) return;
   store_.base->fire_time = *number;
   Hand(MirrorGroup::kFire);

@@ -100,6 +100,9 @@ class CMouse27QPage : public CDevicePage {
   void OnFireCount(int, toolkit::TNotifyUI& msg);
   void OnFireTime(int, toolkit::TNotifyUI& msg);
   void OnFireContinue(int, toolkit::TNotifyUI& msg);
+  // The number in a fire edit, replaced by 255 (in the edit too) when above; none when the
+  // text is no number or the page is showing the store.
+  std::optional<int> FireEditNumber(toolkit::TNotifyUI& msg) const;
   void OnPressType(int, toolkit::TNotifyUI& msg);
   void OnLedValueMoving(int, toolkit::TNotifyUI& msg);
 

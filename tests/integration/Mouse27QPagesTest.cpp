@@ -236,6 +236,24 @@ TEST_F(Mouse27QPages, ButtonsPressedOnThe27QMoveThePageTheStageAMomentLater) {
   EXPECT_TRUE(warnings_.empty());
 }
 
+TEST_F(Mouse27QPages, TheKeyDialogOpensFromAButtonAndItsChoiceReachesTheMouseWithTheWrite) {
+  Open(k27Q);
+  ASSERT_TRUE(Click("profile2"));
+  const Json before = Settings()["keys"];
+  app_.Driver().OnNextModal([](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    driver.Click(dialog, "standard_mouse_keys_setting_27Q");
+    driver.PickListItem(dialog, "result_standard_mouse_keys_value_27Q", 4);
+    driver.Click(dialog, "btn_ok_27Q");
+  });
+  ASSERT_TRUE(app_.Click("profile_key_27Q_2") && Settle());
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  EXPECT_EQ(Settings()["keys"], before);
+  ASSERT_TRUE(Click("write_data"));
+  // Button 2 of key mode 2 now goes forward; key mode 1 keeps its right button.
+  EXPECT_EQ(Settings()["keys"][1][1], Json::array({1, 16, 0}));
+  EXPECT_EQ(Settings()["keys"][0][1], before[0][1]);
+}
+
 // ---- the Driver's mode-byte file ------------------------------------------------------------
 
 TEST_F(Mouse27QPages, FreshDriverInstallationConnectsWithTheInstanceCopyAndStoresItsOwnAfterWrite) {

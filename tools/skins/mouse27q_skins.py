@@ -10,15 +10,8 @@ Run it after changing the layout: tools/skins/mouse27q_skins.py
 import os
 import re
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-OUT = os.path.join(ROOT, "res", "Skin", "XML")
-
-TEXT = "#FFE6E9EF"
-DIM = "#FF9AA3B2"
-DISABLED = "#FF5C6370"
-PANEL = "#FF22262D"
-FIELD = "#FF16181D"
-BORDER = "#FF3B424E"
+# The palette and output folder of the other page skins.
+from keyedit_skins import BORDER, DIM, DISABLED, FIELD, OUT, PANEL, TEXT
 
 # The DPI text of slider positions 0-238 (50 DPI apart from 100), each followed by a comma.
 DPI_TABLE = "".join(f"{100 + 50 * p}," for p in range(239))
