@@ -18,8 +18,8 @@ DPI_TABLE = "".join(f"{100 + 50 * p}," for p in range(239))
 
 # label, button text of the factory function
 BUTTONS = [("Left", "Left button"), ("Right", "Right button"), ("Middle", "Middle button"),
-           ("Back", "Back"), ("Forward", "Forward"), ("DPI", "DPI"), ("Button 7", "Button 7"),
-           ("Fire", "Fire"), ("Button 9", "Button 9")]
+           ("Back", "Back"), ("Forward", "Forward"), ("DPI", "DPI cycle"), ("DPI +", "DPI up"),
+           ("DPI &#8722;", "DPI down"), ("Fire", "Fire")]
 LED_EFFECTS = [("rainbow", "Rainbow"), ("random_leisure", "Random: leisure"),
                ("random_sleep", "Random: sleep"), ("random_sport", "Random: sport"),
                ("DPI_color_breath", "DPI colour breathing"), ("DPI_light_on", "DPI colour, steady"),
