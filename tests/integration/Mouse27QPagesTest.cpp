@@ -144,12 +144,24 @@ TEST_F(Mouse27QPages, EachControlOf27QReachesTheMouseWithTheWriteButton) {
       {"check 1 = stage index 0",
        [](Mouse27QPages& t) { ASSERT_TRUE(t.Click("result_DPI1_check")); },
        {{"current_stage", 0}}},
+      {"stage 2 slider",
+       [](Mouse27QPages& t) {
+         ASSERT_TRUE(t.app_.Driver().DragSlider(t.app_.Frame(), t.Name("result_DPI2_slider"), 40));
+         t.app_.Pump();
+       },
+       {}},
       {"LED effect: random sport",
        [](Mouse27QPages& t) {
          ASSERT_TRUE(t.Click("led_Settings"));
          ASSERT_TRUE(t.Click("result_LED_mode_random_sport"));
        },
        {{"led_mode", 4}}},
+      {"LED speed",
+       [](Mouse27QPages& t) {
+         ASSERT_TRUE(t.app_.Driver().DragSlider(t.app_.Frame(), t.Name("result_mode_speed"), 7));
+         t.app_.Pump();
+       },
+       {{"led_step", 7}}},
       {"LED status off sends 1",
        [](Mouse27QPages& t) { ASSERT_TRUE(t.Click("result_LED_status_off")); },
        {{"led_on_off", 1}}},
@@ -183,6 +195,26 @@ TEST_F(Mouse27QPages, EachControlOf27QReachesTheMouseWithTheWriteButton) {
        {{"middle_press_type", 1}}},
   };
   CheckCases(*this, cases);
+  // The thumb lands on a pixel: stage 2 holds the slider's value, near the aim.
+  EXPECT_NEAR(Settings()["stages"][1]["value"].get<int>(), 40, 1);
+}
+
+// A change of any lighting control hands the whole lighting group, each setter once.
+TEST_F(Mouse27QPages, TheLightingGroupIsHandedOverAsOneUnit) {
+  Open(k27Q);
+  const std::vector<std::string> setters = {
+      "Device_Set_Led_On_Off_27Q", "Device_Set_MCULED_Control_27Q",
+      "Device_Set_MCULED_Current_Mode_27Q", "Device_Set_MCULED_Current_Step_27Q",
+      "Device_Set_LedSpecialKeys_27Q"};
+  devsim::FaultOptions never;
+  never.after = 1'000'000;
+  for (const std::string& setter : setters)
+    ASSERT_TRUE(app_.Devices().Fault("27q", setter, never).ok);
+  ASSERT_TRUE(Click("led_Settings"));
+  ASSERT_TRUE(Click("result_SaveKey_On_Off"));
+  const Json faults = app_.DeviceState("27q")["faults"];
+  ASSERT_EQ(faults.size(), setters.size());
+  for (const Json& rule : faults) EXPECT_EQ(rule.value("calls", -1), 1) << rule.dump();
 }
 
 TEST_F(Mouse27QPages, EachControlOfTheDriverReachesTheMouseInItsModeBytes) {
