@@ -199,6 +199,25 @@ TEST_F(Mouse27QPages, EachControlOf27QReachesTheMouseWithTheWriteButton) {
   EXPECT_NEAR(Settings()["stages"][1]["value"].get<int>(), 40, 1);
 }
 
+TEST_F(Mouse27QPages, AStageColourFromThePickerReachesTheMouseInRedGreenBlueOrder) {
+  Open(k27Q);
+  pages::PageServices services = Page().Services();
+  std::uint32_t shown = 0;
+  services.pick_colour = [&shown](std::uint32_t& colour) {
+    shown = colour;
+    colour = 0xFF102030;
+    return true;
+  };
+  Page().SetServices(services);
+  const Json red = Settings()["stages"][0]["rgb"];
+  ASSERT_TRUE(Click("result_DPI1_color"));
+  // The picker opened on the stage's colour as the swatch shows it.
+  EXPECT_EQ(shown, 0xFF000000u | (red[0].get<std::uint32_t>() << 16) |
+                       (red[1].get<std::uint32_t>() << 8) | red[2].get<std::uint32_t>());
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_EQ(Settings()["stages"][0]["rgb"], Json::array({0x10, 0x20, 0x30}));
+}
+
 // A change of any lighting control hands the whole lighting group, each setter once.
 TEST_F(Mouse27QPages, TheLightingGroupIsHandedOverAsOneUnit) {
   Open(k27Q);
