@@ -18,6 +18,7 @@
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CEditUI.h"
 #include "toolkit/COptionUI.h"
+#include "toolkit/CSliderUI.h"
 #include "toolkit/KeyCodes.h"
 
 namespace korvane::testing {
@@ -391,6 +392,20 @@ TEST_F(Mouse27QPages, ARefusedSetterIsToldAndTheOptionShowsWhatTheMirrorHolds) {
   warnings_.clear();
   ASSERT_TRUE(Click("write_data"));
   EXPECT_EQ(Settings()["led_mode"], mode);
+}
+
+TEST_F(Mouse27QPages, ARefusedStageValueIsToldAndTheSliderShowsWhatTheMirrorHolds) {
+  Open(k27Q);
+  const int held = Settings()["stages"][1]["value"];
+  Fault("Device_Set_CPI_Value_27Q");
+  ASSERT_TRUE(app_.Driver().DragSlider(app_.Frame(), Name("result_DPI2_slider"), held + 60));
+  app_.Pump();
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(warnings_.size(), 1u);
+  auto* slider =
+      toolkit::InterfaceOf<toolkit::CSliderUI>(app_.Control(Name("result_DPI2_slider")), "Slider");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->GetValue(), held);
 }
 
 TEST_F(Mouse27QPages, AFaultInTheMiddleOfACommitIsToldAndTheNextWriteDeliversEverything) {
