@@ -1,12 +1,13 @@
-// The 27Q Driver mouse page (27Q Driver): as the 27Q page, with the four mode bytes given to the
-// init.
+// The 27Q Driver mouse page: the shared 27Q page (CMouse27QPage) with the Driver row, store
+// and device; the lighting and the stage count also live in the four mode bytes that every
+// connect hands to the library.
 #pragma once
 
-#include "pages/CDevicePage.h"
+#include "pages/CMouse27QPage.h"
 
 namespace korvane::pages {
 
-class CDialogMouse27QDriverSetting : public CDevicePage {
+class CDialogMouse27QDriverSetting : public CMouse27QPage {
  public:
   explicit CDialogMouse27QDriverSetting(const PageIdentity& identity);
   std::string GetClass() const override { return "MousePage27QDriver"; }

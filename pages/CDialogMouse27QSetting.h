@@ -1,11 +1,11 @@
-// The 27Q mouse page (27Q): key mode, DPI stages and fire settings of the 27Q mouse.
+// The 27Q mouse page: the shared 27Q page (CMouse27QPage) with the 27Q row, store and device.
 #pragma once
 
-#include "pages/CDevicePage.h"
+#include "pages/CMouse27QPage.h"
 
 namespace korvane::pages {
 
-class CDialogMouse27QSetting : public CDevicePage {
+class CDialogMouse27QSetting : public CMouse27QPage {
  public:
   explicit CDialogMouse27QSetting(const PageIdentity& identity);
   std::string GetClass() const override { return "MousePage27Q"; }

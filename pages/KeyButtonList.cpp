@@ -24,8 +24,15 @@ const KeyButtonList::Rows KeyButtonList::kRows{{
 void KeyButtonList::Attach(toolkit::CControlUI* root, std::string_view code,
                            assign::DeviceFamily family, config::MouseConfig48xx& store,
                            ContextMaker context, OpenKeyDialog open) {
+  Attach(root, code, family, KeyListsView{store.key_lists, &store.current_profile},
+         std::move(context), std::move(open));
+}
+
+void KeyButtonList::Attach(toolkit::CControlUI* root, std::string_view code,
+                           assign::DeviceFamily family, KeyListsView view, ContextMaker context,
+                           OpenKeyDialog open) {
   family_ = family;
-  store_ = &store;
+  view_ = view;
   context_ = std::move(context);
   open_ = std::move(open);
   for (int n = 1; n <= kMaxKeyButtons; ++n) {
@@ -41,11 +48,11 @@ void KeyButtonList::AddRoutes(NotifyRouter& router, std::string_view code) {
 }
 
 void KeyButtonList::Refresh() {
-  if (store_ == nullptr) return;
-  const auto& profile_one = store_->key_lists[0];
-  const int profile = store_->current_profile;
-  if (profile < 0 || profile >= static_cast<int>(store_->key_lists.size())) return;
-  const auto& keys = store_->key_lists[profile];
+  if (view_.current_profile == nullptr || view_.lists.empty()) return;
+  const auto& profile_one = view_.lists[0];
+  const int profile = *view_.current_profile;
+  if (profile < 0 || profile >= static_cast<int>(view_.lists.size())) return;
+  const auto& keys = view_.lists[profile];
   assign::DescribeContext context = context_ ? context_() : assign::DescribeContext{};
   const size_t shown = std::min(profile_one.size(), entries_.size());
   for (size_t i = 0; i < shown; ++i) {

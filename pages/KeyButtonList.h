@@ -4,7 +4,9 @@
 // ("MouseLeave"), so repeated enter or leave events swap its images once.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,13 @@ namespace korvane::pages {
 
 inline constexpr int kMaxKeyButtons = 12;
 
+// The button lists of a store and its current profile (0-based), for families whose store is
+// not a 48xx store.
+struct KeyListsView {
+  std::span<const std::vector<config::KeySlot>> lists;
+  const std::int32_t* current_profile = nullptr;
+};
+
 class KeyButtonList {
  public:
   // Opens the key dialog on button `number` (1-based); the page supplies it.
@@ -28,6 +37,8 @@ class KeyButtonList {
 
   void Attach(toolkit::CControlUI* root, std::string_view code, assign::DeviceFamily family,
               config::MouseConfig48xx& store, ContextMaker context, OpenKeyDialog open);
+  void Attach(toolkit::CControlUI* root, std::string_view code, assign::DeviceFamily family,
+              KeyListsView view, ContextMaker context, OpenKeyDialog open);
   void AddRoutes(NotifyRouter& router, std::string_view code);
   // Shows the current profile's function names.
   void Refresh();
@@ -47,7 +58,7 @@ class KeyButtonList {
   static const Rows kRows;
 
   assign::DeviceFamily family_ = assign::DeviceFamily::k4820;
-  config::MouseConfig48xx* store_ = nullptr;
+  KeyListsView view_;
   ContextMaker context_;
   OpenKeyDialog open_;
   std::array<Entry, kMaxKeyButtons> entries_{};

@@ -17,10 +17,9 @@ void LedSection::Attach(toolkit::CControlUI* root, std::string_view code, const 
     options_.push_back(
         {&row, FindControlAs<toolkit::COptionUI>(root, ControlName(row.name, code), "Option")});
   }
-  speed_ = table.speed_slider.empty()
-               ? nullptr
-               : FindControlAs<toolkit::CSliderUI>(root, ControlName(table.speed_slider, code),
-                                                   "Slider");
+  speed_ = table.speed_slider.empty() ? nullptr
+                                      : FindControlAs<toolkit::CSliderUI>(
+                                            root, ControlName(table.speed_slider, code), "Slider");
 }
 
 void LedSection::AddRoutes(NotifyRouter& router, std::string_view code) {
@@ -46,6 +45,7 @@ std::int32_t* LedSection::FieldOf(LedField field) const {
     case LedField::kBrightness:
       return values_.brightness;
     case LedField::kStatus:
+      return values_.status;
     case LedField::kSpecialKey:
       return nullptr;
   }
@@ -61,12 +61,26 @@ int LedSection::ValueOf(const Option& option) const {
 }
 
 void LedSection::OnOptionChanged(const Option& option) {
+  if (option.row->field == LedField::kSpecialKey) {
+    OnSpecialKeyChanged(option);
+    return;
+  }
   // Leaving an option raises the event too; only the newly selected one counts.
   if (option.control == nullptr || !option.control->IsSelected()) return;
   std::int32_t* field = FieldOf(option.row->field);
   const int value = ValueOf(option);
   if (field == nullptr || value < 0) return;
   *field = value;
+  if (write_) write_();
+}
+
+void LedSection::OnSpecialKeyChanged(const Option& option) {
+  // A check box: clearing it counts as much as selecting it.
+  const int index = option.row->value;
+  if (option.control == nullptr || values_.special_keys == nullptr || index < 0 ||
+      index >= static_cast<int>(values_.special_keys->size()))
+    return;
+  (*values_.special_keys)[index] = option.control->IsSelected() ? 1 : 0;
   if (write_) write_();
 }
 
@@ -87,6 +101,16 @@ void LedSection::SelectStored(LedField field) {
 void LedSection::Refresh() {
   SelectStored(LedField::kBrightness);
   SelectStored(LedField::kMode);
+  SelectStored(LedField::kStatus);
+  if (values_.special_keys != nullptr) {
+    for (const Option& option : options_) {
+      const int index = option.row->value;
+      if (option.row->field != LedField::kSpecialKey || option.control == nullptr || index < 0 ||
+          index >= static_cast<int>(values_.special_keys->size()))
+        continue;
+      option.control->Selected((*values_.special_keys)[index] != 0, false);
+    }
+  }
   if (speed_ != nullptr && values_.speed != nullptr) speed_->SetValue(*values_.speed);
 }
 

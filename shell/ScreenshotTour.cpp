@@ -7,6 +7,7 @@
 
 #include "assign/ColorPicker.h"
 #include "pages/CDialogKeySetting.h"
+#include "pages/CMouse27QPage.h"
 #include "pages/CMouse48xxPage.h"
 #include "pages/ControlNames.h"
 #include "pages/keyedit/KeyEdit.h"
@@ -71,6 +72,15 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
                                   std::vector<std::string>& saved) {
   if (auto* keyboard = static_cast<pages::CDialogKeySetting*>(item->GetInterface("KeyboardPage")))
     return SaveKeyboardPage(*keyboard, code, saved);
+  if (auto* page27 = static_cast<pages::CMouse27QPage*>(item->GetInterface("Mouse27QPage"))) {
+    // The sections the skin has after the first (the Driver has no fire keys).
+    for (int section = 1; section < page27->SectionCount(); ++section) {
+      page27->OpenSection(static_cast<pages::Page27QSection>(section));
+      if (!SaveShot("page_" + code + "_section_" + std::to_string(section), saved)) return false;
+    }
+    page27->OpenSection(pages::Page27QSection::kButtons);
+    return true;
+  }
   auto* page = static_cast<pages::CMouse48xxPage*>(item->GetInterface("Mouse48xxPage"));
   if (page == nullptr) return true;
   // Every section after the first, which the page shot above already shows.

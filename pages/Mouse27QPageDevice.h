@@ -1,0 +1,145 @@
+// The device side of the 27Q and 27Q Driver pages: the family's read and write sequences, and
+// the setters that hand the page's changes to the library's mirror at once.
+//
+//   call                 | thread       | effect
+//   ---------------------+--------------+-------------------------------------------------
+//   ReadDevice/WriteDevice| transfer    | the family's sequences (PageDevice)
+//   HandToMirror(group)  | UI           | the group's setters; false when one failed
+//   HandKeyToMirror      | UI           | one button of one profile
+//   ReadMirror(group)    | UI           | the group's getters: what the mirror really holds
+//   change callback      | library      | posts kDeviceChanged (27Q only)
+//
+// Nothing reaches the device before the page's commit (write code 0). The device object is
+// made on first use, on the thread that first needs it (the libraries load there).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "assign/DeviceFamily.h"
+#include "config/SequenceTypes.h"
+#include "devicelib/DLLFunctionManager.h"
+#include "macros/FamilyMacros.h"
+#include "pages/PageDevice.h"
+
+namespace korvane::pages {
+
+// The items of the mirror that the page hands over (and reads back) as one unit each.
+enum class MirrorGroup { kKeyMode = 0, kFire, kSensitivity, kLighting, kPressTypes };
+inline constexpr int kMirrorGroupCount = 5;
+
+class Mouse27QMirror : public PageDevice {
+ public:
+  virtual bool HandToMirror(MirrorGroup group) = 0;
+  virtual bool HandKeyToMirror(int table, int key) = 0;
+  virtual void ReadMirror(MirrorGroup group) = 0;
+  virtual void ReadKeysFromMirror(int table) = 0;
+};
+
+// The setter and getter of each group on a family's device object; a null setter: the
+// family carries the group another way (the Driver's mode bytes) or not at all.
+template <class Device>
+struct MirrorGroupCalls {
+  bool (*hand)(Device&) = nullptr;
+  void (*read)(Device&) = nullptr;
+};
+template <class Device>
+using MirrorCallTable = std::array<MirrorGroupCalls<Device>, kMirrorGroupCount>;
+
+template <class Device, class Store>
+class Mouse27QPageDevice final : public Mouse27QMirror {
+ public:
+  // `make` builds the device object with the sequence options; `init` calls the family's
+  // initialisation entry point as the read does; `write` runs one write code.
+  using Maker = std::function<std::unique_ptr<Device>(config::SequenceOptions options)>;
+  using Init = std::function<bool(const Store& store)>;
+  using Write = std::function<config::WriteOutcome(
+      Device& device, const config::MouseWriteRequest& request, bool connected)>;
+
+  Mouse27QPageDevice(assign::DeviceFamily family, Store& store,
+                     const MirrorCallTable<Device>& calls, bool has_change_callback, Maker make,
+                     Init init, Write write)
+      : family_(family),
+        store_(store),
+        calls_(calls),
+        has_change_callback_(has_change_callback),
+        make_(std::move(make)),
+        init_(std::move(init)),
+        write_(std::move(write)) {}
+
+  PageSummary Summary() const override {
+    PageSummary summary;
+    summary.profile = store_.current_profile + 1;
+    summary.profile_count = 2;
+    summary.stage_count = store_.stage_count;
+    summary.current_stage = store_.current_stage + 1;  // the store counts from 0
+    for (const auto& stage : store_.dpi_stages) summary.stage_steps.push_back(stage.step);
+    return summary;
+  }
+  bool ProbeInit() override { return init_(store_); }
+
+  bool HandToMirror(MirrorGroup group) override {
+    const auto& calls = calls_[static_cast<int>(group)];
+    return calls.hand == nullptr || calls.hand(DeviceObject());
+  }
+  bool HandKeyToMirror(int table, int key) override {
+    return DeviceObject().WriteOneKey(table, key);
+  }
+  void ReadMirror(MirrorGroup group) override {
+    const auto& calls = calls_[static_cast<int>(group)];
+    if (calls.read != nullptr) calls.read(DeviceObject());
+  }
+  void ReadKeysFromMirror(int table) override { DeviceObject().ReadProfileKeys(table); }
+
+  Device& DeviceObject() {
+    std::call_once(once_, [this] {
+      config::SequenceOptions options;
+      if (has_change_callback_) {
+        options.hooks.change_callback = &Mouse27QPageDevice::OnChange;
+        options.hooks.callback_context = this;
+      }
+      options.hooks.restore_pointer_defaults = [this] {
+        PostEvent(PageEvent::kRestorePointerDefaults);
+      };
+      macros::FamilyMacros& macros = macros::FamilyMacros::Of(family_);
+      options.hooks.clear_macro_list = [&macros] { macros.device_list.Clear(); };
+      device_ = make_(std::move(options));
+    });
+    return *device_;
+  }
+
+ protected:
+  config::ReadOutcome DoRead() override { return DeviceObject().ReadDevice(); }
+  config::WriteOutcome DoWrite(int32_t code) override {
+    config::MouseWriteRequest request;
+    request.code = code;
+    return DoWriteRequest(request);
+  }
+  config::WriteOutcome DoWriteRequest(const config::MouseWriteRequest& request) override {
+    return write_(DeviceObject(), request, Connected() != 0);
+  }
+
+ private:
+  // Library thread: only reported; the user interface thread owns the store.
+  static void OnChange(int32_t* profile, int32_t* stage, void* context) {
+    if (context == nullptr) return;
+    DeviceChange change;
+    if (profile != nullptr) change.profile = *profile;
+    if (stage != nullptr) change.stage = *stage;
+    static_cast<Mouse27QPageDevice*>(context)->ReportDeviceChange(change);
+  }
+
+  assign::DeviceFamily family_;
+  Store& store_;
+  const MirrorCallTable<Device>& calls_;
+  bool has_change_callback_;
+  Maker make_;
+  Init init_;
+  Write write_;
+  std::once_flag once_;
+  std::unique_ptr<Device> device_;
+};
+
+}  // namespace korvane::pages
