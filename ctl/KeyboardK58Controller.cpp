@@ -29,9 +29,8 @@ class KeyboardK58Controller final : public FamilyController {
   }
 
   bool Read() override {
-    connected_ = Connected(device_.ReadDevice());
     macros_.clear();
-    if (!connected_) return false;
+    if (!Connected(device_.ReadDevice())) return false;
     const macros::KeyboardMacroList::Reader read = macros::MakeKeyboardMacroReader(dll_);
     for (int number = 0; number < static_cast<int>(assign::kKeyboardMacroCount); ++number) {
       if (const auto macro = read(number); macro && !macro->name.empty()) {
@@ -44,8 +43,8 @@ class KeyboardK58Controller final : public FamilyController {
   DeviceView View() const override {
     DeviceView view;
     view.family = DeviceFamily::kK58;
-    view.connected = connected_;
-    if (!connected_) return view;
+    view.connected = connected();
+    if (!connected()) return view;
     view.profile = store_.current_profile + 1;
     view.profile_count = kProfiles;
     for (int p = 0; p < kProfiles; ++p) view.profile_leds.push_back(Led(p));
@@ -80,6 +79,7 @@ class KeyboardK58Controller final : public FamilyController {
   Outcome SetLed(const LedRequest& request) override {
     if (request.full_brightness) return Refuse("set full or half brightness (0-255)");
     if (request.on) return Refuse("switch the LED status");
+    if (request.HasSpecialKeys()) return Refuse("set the LED special keys");
     const int profile = request.profile.value_or(store_.current_profile + 1);
     if (profile < 1 || profile > kProfiles) return OutOfRange("profile", 1, kProfiles);
     const std::pair<const char*, std::optional<int>> bytes[] = {
@@ -173,8 +173,6 @@ class KeyboardK58Controller final : public FamilyController {
     return led;
   }
 
-  Outcome Check(bool same, const std::string& now) const { return Checked(connected_, same, now); }
-
   std::optional<Outcome> WriteAndRead() {
     const config::WriteOutcome outcome = device_.WriteDevice();
     Read();
@@ -195,7 +193,6 @@ class KeyboardK58Controller final : public FamilyController {
   config::KeyboardConfigK58 store_;
   config::KeyboardK58Device device_;
   std::vector<DeviceMacroRef> macros_;
-  bool connected_ = false;
 };
 
 }  // namespace

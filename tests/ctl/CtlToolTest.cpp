@@ -56,7 +56,8 @@ class CtlToolTest : public ::testing::Test {
   }
 
   CtlRun Run(const std::vector<std::string>& args) {
-    return korvane::testing::RunTool(platform::ExecutableFolder() / "korvane-ctl", args, files_.Path());
+    return korvane::testing::RunTool(platform::ExecutableFolder() / "korvane-ctl", args,
+                                     files_.Path());
   }
 
   // The device's state; for the K58 also "codes": the bytes of its two profile records
@@ -98,7 +99,8 @@ class CtlToolTest : public ::testing::Test {
     }
     auto led_words = [](const json& led) {
       std::vector<std::string> words = {"led", std::to_string(led["mode"].get<int>())};
-      for (const char* option : {"speed", "brightness", "status", "sync", "profile"}) {
+      for (const char* option : {"speed", "brightness", "status", "sync", "profile", "b4cpi",
+                                 "lcpi", "firefn", "savekey"}) {
         if (!led.contains(option)) continue;
         words.push_back(std::string("--") + option);
         words.push_back(led[option].is_string() ? led[option].get<std::string>()
@@ -107,6 +109,17 @@ class CtlToolTest : public ::testing::Test {
       return words;
     };
     if (view.contains("led") && view["led"] != now["led"]) set(led_words(view["led"]));
+    if (view.contains("fire") && view["fire"] != now["fire"]) {
+      const json& shots = view["fire"]["shots"];
+      set({"fire", shots.is_string() ? shots.get<std::string>() : std::to_string(shots.get<int>()),
+           std::to_string(view["fire"]["interval"].get<int>())});
+    }
+    if (view.contains("press_types")) {
+      for (const auto& [key, type] : view["press_types"].items()) {
+        if (type != now["press_types"][key])
+          set({"press-type", key, std::to_string(type.get<int>())});
+      }
+    }
     if (view.contains("leds")) {
       for (std::size_t p = 0; p < view["leds"].size(); ++p) {
         if (view["leds"][p] != now["leds"][p]) set(led_words(view["leds"][p]));
@@ -159,12 +172,28 @@ TEST_F(CtlToolTest, Set_WritesTheDeviceAsThePageWould) {
        {{"/led_mode", 3}, {"/led_step", 7}, {"/led_control", 0}, {"/led_on_off", 1}}},
       {{"set", "27q", "button", "2", "3", "key", "Alt+F4"}, {{"/keys/1/2", json({2, 4, 61})}}},
       {{"set", "27q", "button", "1", "5", "DPI up"}, {{"/keys/0/4", json({7, 0, 0})}}},
+      {{"set", "27q", "led", "2", "--b4cpi", "off", "--firefn", "on", "--savekey", "on"},
+       {{"/led_mode", 2},
+        {"/led_b4cpi", 0},
+        {"/led_lcpi", 1},
+        {"/led_firefn", 1},
+        {"/led_save_key_mode", 1}}},
+      {{"set", "27q", "fire", "5", "30"}, {{"/fire_count", 4}, {"/fire_time", 30}}},
+      {{"set", "27q", "fire", "continuous", "0"}, {{"/fire_count", 255}, {"/fire_time", 0}}},
+      {{"set", "27q", "press-type", "middle", "1"},
+       {{"/middle_press_type", 1}, {"/cpi_press_type", 0}, {"/gun_press_type", 0}}},
+      // The gun key's type is shared with the other families' pages; the device's own
+      // value is kept when another key's type changes.
+      {{"set", "27q", "press-type", "gun", "1"},
+       {{"/gun_press_type", 1}, {"/middle_press_type", 1}}},
+      {{"set", "27q", "press-type", "dpi", "1"}, {{"/cpi_press_type", 1}, {"/gun_press_type", 1}}},
       // 27Q Driver: stage count and lighting also live in the mode bytes.
       {{"set", "27Q_Driver", "profile", "2"}, {{"/key_mode", 1}}},
       {{"set", "27q-driver", "stages", "4", "--current", "2"},
        {{"/stage_count", 4}, {"/current_stage", 1}, {"/mode_bytes/0", 3}}},
       {{"set", "27q-driver", "led", "2", "--status", "off"}, {{"/mode_bytes/1", 2 | 8}}},
       {{"set", "27q-driver", "dpi", "2", "50"}, {{"/stages/1/value", 50}}},
+      {{"set", "27q-driver", "fire", "255", "7"}, {{"/fire_count", 254}, {"/fire_time", 7}}},
       {{"set", "27q-driver", "button", "1", "2", "mouse", "right"},
        {{"/keys/0/1", json({1, 2, 0})}}},
       // K58: whole profile records and lighting records.
@@ -235,6 +264,17 @@ TEST_F(CtlToolTest, Refusals_SettingsAFamilyDoesNotHaveLeaveItsDeviceUnchanged) 
       {{"set", "27q-driver", "led", "2", "--speed", "3"}, "cannot set the LED speed"},
       {{"set", "27q-driver", "led", "2", "--brightness", "full"}, "cannot set the LED brightness"},
       {{"set", "27q-driver", "dpi", "8", "10"}, "stage must be 1-7"},
+      {{"set", "27q-driver", "led", "2", "--lcpi", "on"}, "cannot set the LED special keys"},
+      {{"set", "27q-driver", "press-type", "dpi", "1"}, "27q-driver cannot set key press types"},
+      {{"set", "27q", "fire", "1", "10"}, "shots must be 2-255 or continuous"},
+      {{"set", "27q", "fire", "256", "10"}, "shots must be 2-255 or continuous"},
+      {{"set", "27q", "fire", "5", "256"}, "fire interval must be 0-255"},
+      {{"set", "27q", "fire", "many", "10"}, "SHOTS|continuous INTERVAL"},
+      {{"set", "27q", "press-type", "dpi", "2"}, "press type must be 0-1"},
+      {{"set", "27q", "press-type", "wheel", "1"}, "middle|dpi|gun"},
+      {{"set", "27q", "led", "2", "--lcpi", "maybe"}, "--lcpi takes on or off"},
+      {{"set", "k58", "led", "2", "--b4cpi", "on"}, "k58 cannot set the LED special keys"},
+      {{"set", "k58", "fire", "5", "10"}, "k58 cannot set the fire key"},
       {{"set", "k58", "dpi", "1", "10"}, "k58 cannot set DPI stages"},
       {{"set", "k58", "stages", "2"}, "k58 cannot set the stage count"},
       {{"set", "k58", "report-rate", "1000"}, "k58 cannot set the report rate"},
@@ -271,8 +311,13 @@ TEST_F(CtlToolTest, ShowJson_EveryFamilyTakesItsSettingsBack) {
       {"set", "27q", "led", "5", "--speed", "9", "--status", "off"},
       {"set", "27q", "dpi", "6", "99", "--colour", "0a0b0c"},
       {"set", "27q", "stages", "6", "--current", "5"},
+      {"set", "27q", "led", "5", "--lcpi", "off", "--savekey", "on"},
+      {"set", "27q", "fire", "continuous", "25"},
+      {"set", "27q", "press-type", "middle", "1"},
+      {"set", "27q", "press-type", "gun", "1"},
       {"set", "27q", "profile", "2"},
       {"set", "27q-driver", "led", "4", "--status", "off"},
+      {"set", "27q-driver", "fire", "9", "33"},
       {"set", "27q-driver", "stages", "3", "--current", "3"},
       {"set", "27q-driver", "button", "1", "6", "key", "Ctrl+Z"},
       {"set", "k58", "button", "2", "10", "Left Ctrl"},
