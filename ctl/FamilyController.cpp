@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "macros/FileMacroList.h"
+#include "macros/MacroFileStore.h"
+
 namespace korvane::ctl {
 
 Outcome FamilyController::Refuse(std::string_view what) const {
@@ -117,6 +120,28 @@ Outcome FamilyController::ButtonChecked(const std::vector<config::KeySlot>& now,
   const std::string words = same ? Words().Describe(wanted) : std::string("unchanged");
   return Check(same, "profile " + std::to_string(profile) + " button " + std::to_string(button) +
                          ": " + words);
+}
+
+std::optional<Outcome> FamilyController::MacroOfFile(const std::filesystem::path& hex_file,
+                                                     const std::string& name,
+                                                     macros::MacroEntryPtr* entry) const {
+  macros::FileMacroList file;
+  if (!macros::LoadFileStore(Family(), {}, hex_file, true, file)) {
+    return Outcome{false, "the macro file " + hex_file.string() + " cannot be read"};
+  }
+  std::string names;
+  for (const auto& each : file.entries) {
+    if (!*entry && each->name == name) *entry = each;
+    names += (names.empty() ? "\"" : ", \"") + each->name + "\"";
+  }
+  if (*entry) return std::nullopt;
+  return Outcome::Refusal("the file holds no macro \"" + name +
+                          "\" (it holds: " + (names.empty() ? std::string("none") : names) + ")");
+}
+
+Outcome FamilyController::DuplicateMacro(const std::string& name) {
+  // Two macros of one name would leave it open which one a button plays.
+  return Outcome::Refusal("the device already holds a macro \"" + name + "\" (delete it first)");
 }
 
 std::string FamilyController::ColourText(const Colour& c) {

@@ -21,6 +21,7 @@
 #include "ctl/DeviceView.h"
 #include "ctl/FunctionWords.h"
 #include "devicelib/DLLFunctionManager.h"
+#include "macros/MacroEntry.h"
 
 namespace korvane::ctl {
 
@@ -171,6 +172,12 @@ class FamilyController {
     }
   }
   static std::string StatusText(config::WriteStatus status);
+  // Macro `name` of `hex_file`, read as a file store of this family, into `entry`; the
+  // outcome to report when the file cannot be read or holds no such macro, else nothing.
+  std::optional<Outcome> MacroOfFile(const std::filesystem::path& hex_file, const std::string& name,
+                                     macros::MacroEntryPtr* entry) const;
+  // The refusal of a macro the device holds already: buttons find macros by name.
+  static Outcome DuplicateMacro(const std::string& name);
   static std::string ColourText(const Colour& colour);
 
  private:

@@ -13,6 +13,10 @@
 #include "config/Mouse27QDriverDevice.h"
 #include "config/Mouse27QSteps.h"
 #include "config/SharedConfigValues.h"
+#include "macros/DeviceMacroReaders.h"
+#include "macros/MacroCodec27Q.h"
+#include "macros/MacroNameCache.h"
+#include "macros/MacroPlacement27Q.h"
 
 namespace korvane::ctl {
 namespace {
@@ -36,6 +40,8 @@ constexpr int kMinShots = 2;
 constexpr int kMaxShots = 255;
 constexpr int kMaxFireInterval = 255;
 constexpr int kMaxPressType = 1;
+// Below this address the device keeps its own macros; the program lays out the rest.
+constexpr std::int32_t kMacroMemoryStart = 256;
 
 // Write codes of both families ("WRITE_27QDATA", "WRITE_27Q_DRIVER_DATA").
 namespace code {
@@ -72,14 +78,28 @@ class Mouse27QController final : public FamilyController {
 
  public:
   Mouse27QController(const Family27Q& family, const Table& dll, assign::TextLookup texts)
-      : family_(family), texts_(std::move(texts)), device_(dll, store_) {
+      : family_(family),
+        texts_(std::move(texts)),
+        device_(dll, store_),
+        placement_(dll, store_, cache_) {
+    if constexpr (kDriver) {
+      cache_.SetReader(macros::MakeMacroReader27QDriver(dll));
+    } else {
+      cache_.SetReader(macros::MakeMacroReader27Q(dll));
+    }
     store_.key_count = kKeysPerProfile;
     // The Driver is opened with the mode bytes it was last given; without them the open
     // itself would hand it zeros.
     if constexpr (kDriver) device_.LoadModeBytes();
   }
 
-  bool Read() override { return Connected(device_.ReadDevice()); }
+  // Reads the settings, then walks the macro memory afresh (a write may have moved it).
+  bool Read() override {
+    if (!Connected(device_.ReadDevice())) return false;
+    cache_.Clear();
+    placement_.ReadStoredMacros27Q();
+    return true;
+  }
 
   DeviceView View() const override {
     DeviceView view;
@@ -91,6 +111,9 @@ class Mouse27QController final : public FamilyController {
     view.stage_count = store_.stage_count;
     view.current_stage = store_.current_stage + 1;  // the store counts from 0
     view.led = Led();
+    std::vector<std::string> names;
+    for (const auto& entry : StoredMacros()) names.push_back(entry->name);
+    view.macros = std::move(names);
     view.fire = FireView{store_.fire_count == config::kFireCountContinuous
                              ? std::nullopt
                              : std::optional<int>(store_.fire_count + 1),
@@ -233,6 +256,50 @@ class Mouse27QController final : public FamilyController {
     }
   }
 
+  // The macro is laid out after those in the device's memory (macros::MacroPlacement27Q).
+  Outcome UploadMacro(const std::filesystem::path& hex_file, const std::string& name) override {
+    macros::MacroEntryPtr entry;
+    if (auto failed = MacroOfFile(hex_file, name, &entry)) return *failed;
+    if (!macros::MacroCodec27Q::ChecksumMatches(entry->data, kDriver)) {
+      return Outcome::Refusal("macro \"" + name + "\" of the file is not a whole " +
+                              std::string(assign::FamilyName(family_.family)) +
+                              " macro (its length or checksum does not match)");
+    }
+    if (FindMacro(name)) return DuplicateMacro(name);
+    const std::size_t held = StoredMacros().size();
+    const macros::PlaceResult placed = placement_.PlaceMacro27Q(entry);
+    if (placed.status == macros::PlaceStatus::kNoRoom) {
+      return {false, "the device has no room for macro \"" + name + "\" (" +
+                         std::to_string(entry->data.size()) + " bytes); it holds " +
+                         std::to_string(held) + " macros"};
+    }
+    if (placed.status == macros::PlaceStatus::kWriteFailed) {
+      return {false, "the device refused macro \"" + name + "\"; its macro memory is as before"};
+    }
+    if (auto failed = WriteMovedButtons()) return *failed;
+    const macros::MacroEntryPtr now = FindMacro(name);
+    if (!now) return {false, "the device took macro \"" + name + "\" but does not hold it"};
+    return {true,
+            "macro \"" + name + "\" uploaded (device address " + std::to_string(now->id) + ")"};
+  }
+
+  // The buttons that played the macro are reset; the macros after it move up, and their
+  // buttons with them.
+  Outcome DeleteMacro(const std::string& name) override {
+    const macros::MacroEntryPtr entry = FindMacro(name);
+    if (!entry) return Outcome::Refusal("the device holds no macro \"" + name + "\"");
+    const std::int32_t address = entry->id;
+    cache_.Erase(address);
+    // The memory shrinks: its new end is marked, so that the copies the move left behind
+    // are not read as macros.
+    const bool replaced = placement_.ReplaceMacros27Q(address) && placement_.MarkMemoryEnd27Q();
+    if (auto failed = WriteMovedButtons()) return *failed;
+    if (!replaced || FindMacro(name)) {
+      return {false, "the device refused a write; it kept macro \"" + name + "\""};
+    }
+    return {true, "macro \"" + name + "\" deleted"};
+  }
+
   Outcome SaveImage(const std::filesystem::path& path) override {
     const config::WriteOutcome outcome = Write(code::kSave, path);
     if (!outcome.Ok()) return {false, "save failed: " + StatusText(outcome.status)};
@@ -307,6 +374,29 @@ class Mouse27QController final : public FamilyController {
 
   // Sends the mirror to the device and reads the device again; the refusal when the
   // commit failed.
+  // The macros the program laid out in the device's memory, in address order.
+  std::vector<macros::MacroEntryPtr> StoredMacros() const {
+    std::vector<macros::MacroEntryPtr> stored;
+    for (const auto& [address, entry] : cache_.entries()) {
+      if (entry && address >= kMacroMemoryStart) stored.push_back(entry);
+    }
+    return stored;
+  }
+
+  macros::MacroEntryPtr FindMacro(const std::string& name) const {
+    for (const auto& entry : StoredMacros()) {
+      if (entry->name == name) return entry;
+    }
+    return nullptr;
+  }
+
+  // The key lists, whose buttons moved with their macros, to the device, which is read
+  // again.
+  std::optional<Outcome> WriteMovedButtons() {
+    device_.WriteProfileKeys();
+    return CommitAndRead();
+  }
+
   std::optional<Outcome> CommitAndRead() {
     const config::WriteOutcome outcome = Write(code::kCommit);
     Read();
@@ -331,6 +421,8 @@ class Mouse27QController final : public FamilyController {
   assign::TextLookup texts_;
   Store store_;
   Device device_;
+  macros::MacroNameCache cache_;  // the device's macro memory as far as it was read
+  macros::MacroPlacement27Q placement_;
 };
 
 constexpr Family27Q kFamilies27Q[] = {

@@ -228,25 +228,9 @@ class Mouse48xxController final : public FamilyController {
   }
 
   Outcome UploadMacro(const std::filesystem::path& hex_file, const std::string& name) override {
-    macros::FileMacroList file;
-    if (!macros::LoadFileStore(family_.family, {}, hex_file, true, file)) {
-      return {false, "the macro file " + hex_file.string() + " cannot be read"};
-    }
     macros::MacroEntryPtr entry;
-    std::string names;
-    for (const auto& each : file.entries) {
-      if (!entry && each->name == name) entry = each;
-      names += (names.empty() ? "\"" : ", \"") + each->name + "\"";
-    }
-    if (!entry) {
-      return Outcome::Refusal("the file holds no macro \"" + name + "\" (it holds: " +
-                              (names.empty() ? std::string("none") : names) + ")");
-    }
-    // Buttons find their macro by name; two macros of one name would leave it open which.
-    if (FindMacro(name)) {
-      return Outcome::Refusal("the device already holds a macro \"" + name +
-                              "\" (delete it first)");
-    }
+    if (auto failed = MacroOfFile(hex_file, name, &entry)) return *failed;
+    if (FindMacro(name)) return DuplicateMacro(name);
     switch (operations_.AppendDeviceMacro(entry)) {
       case macros::AppendResult::kAppended:
         return {true,

@@ -286,7 +286,7 @@ TEST_F(CtlToolTest, Refusals_SettingsAFamilyDoesNotHaveLeaveItsDeviceUnchanged) 
       {{"set", "k58", "button", "1", "1", "fly"}, "unknown function \"fly\""},
       {{"set", "k58", "button", "1", "1", "raw", "1,2,3,4"}, "raw CODE"},
       {{"image", "k58", "restore", "2"}, "default configuration must be 1-1"},
-      {{"macros", "27q", "upload", "x.hex", "A"}, "27q cannot upload macros"},
+      {{"macros", "27q-driver", "delete", "Nothing"}, "holds no macro \"Nothing\""},
   };
   const char* families[] = {"27q", "27q-driver", "k58"};
   std::vector<json> before;
@@ -515,6 +515,175 @@ TEST_F(CtlToolTest, MacroUpload_RefusesUnknownNamesDuplicatesAndWhatHasNoRoom) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("no room"), std::string::npos) << run.err;
   EXPECT_EQ(Device("4820"), full);
+}
+
+// A 27Q family macro: end mode 1, length field, FD 00, `taps` key taps, FC, checksum; the
+// Driver has a two-byte length field and keeps its whole 2016-byte data field.
+std::vector<std::uint8_t> Macro27Q(int taps, bool driver = false) {
+  const std::size_t length = 4 + 4 * static_cast<std::size_t>(taps);
+  std::vector<std::uint8_t> data{1};
+  if (driver) data.push_back(static_cast<std::uint8_t>(length >> 8));
+  data.push_back(static_cast<std::uint8_t>(length & 0xFF));
+  data.insert(data.end(), {0xFD, 0x00});
+  for (int i = 0; i < taps; ++i) data.insert(data.end(), {0x82, 0x04, 0x02, 0x04});
+  data.push_back(0xFC);
+  unsigned sum = 0;
+  for (std::size_t i = 1; i < data.size(); ++i) sum += data[i];
+  data.push_back(static_cast<std::uint8_t>((sum & 0xFF) ^ 0x5A));
+  if (driver) data.resize(2016, 0);
+  return data;
+}
+
+// A .hex file store of a family with 32-byte names and `data_size`-byte data fields.
+void WriteHexFile32(const fs::path& path, std::size_t data_size,
+                    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& macros) {
+  std::vector<macros::MacroEntryPtr> entries;
+  for (const auto& [name, data] : macros) entries.push_back(macros::MakeMacroEntry(name, data));
+  ASSERT_TRUE(macros::SaveMacroFile(entries, path, {}, data_size, 32, false, {}));
+}
+
+// The names and addresses of the macros the device's memory holds (devsim's walk), up to
+// the unnamed macro that marks where the program's layout ends.
+std::vector<std::pair<std::string, int>> MemoryMacros(const json& state) {
+  std::vector<std::pair<std::string, int>> found;
+  for (const auto& macro : state["macros"]) {
+    if (macro["name"] == "") break;
+    found.emplace_back(macro["name"], macro["address"]);
+  }
+  return found;
+}
+
+TEST_F(CtlToolTest, Macros27Q_UploadLaysOutAfterTheStoredOnesAndDeleteMovesTheRestUp) {
+  struct Case {
+    const char* family;
+    bool driver;
+    std::size_t data_size;
+    int lead;  // from a macro's name field to its address
+  };
+  for (const Case c : {Case{"27q", false, 224, 33}, Case{"27q-driver", true, 2016, 32}}) {
+    ASSERT_TRUE(control_->Plug(c.family).ok);
+    const fs::path file = files_ / (std::string(c.family) + ".hex");
+    WriteHexFile32(file, c.data_size,
+                   {{"Reload", Macro27Q(2, c.driver)}, {"Jump", Macro27Q(1, c.driver)}});
+    for (const char* name : {"Reload", "Jump"}) {
+      const CtlRun run = Run({"macros", c.family, "upload", file.string(), name});
+      ASSERT_EQ(run.exit_code, 0) << c.family << " " << name << ": " << run.err;
+    }
+    // Reload's data is 14 bytes on the 27Q (the Driver keeps 2016), then Jump follows.
+    const int reload_length = c.driver ? 2016 : 14;
+    const int jump_address = 256 + 32 + reload_length + c.lead;
+    EXPECT_EQ(MemoryMacros(Device(c.family)),
+              (std::vector<std::pair<std::string, int>>{{"Reload", 256 + c.lead},
+                                                        {"Jump", jump_address}}))
+        << c.family;
+    EXPECT_EQ(Run({"macros", c.family, "list"}).out, "Reload\nJump\n") << c.family;
+    EXPECT_EQ(json::parse(Run({"show", c.family, "--json"}).out)["macros"],
+              json({"Reload", "Jump"}));
+
+    const CtlRun deleted = Run({"macros", c.family, "delete", "Reload"});
+    ASSERT_EQ(deleted.exit_code, 0) << c.family << ": " << deleted.err;
+    EXPECT_EQ(MemoryMacros(Device(c.family)),
+              (std::vector<std::pair<std::string, int>>{{"Jump", 256 + c.lead}}))
+        << c.family;
+    // What the move left behind is not read as a macro.
+    EXPECT_EQ(Run({"macros", c.family, "list"}).out, "Jump\n") << c.family;
+    ASSERT_EQ(Run({"macros", c.family, "upload", file.string(), "Reload"}).exit_code, 0);
+    EXPECT_EQ(Run({"macros", c.family, "list"}).out, "Jump\nReload\n") << c.family;
+  }
+}
+
+TEST_F(CtlToolTest, Macros27Q_RefusalsLeaveTheMemoryAsItWas) {
+  ASSERT_TRUE(control_->Plug("27q").ok);
+  const fs::path file = files_ / "27q.hex";
+  std::vector<std::uint8_t> broken = Macro27Q(1);
+  broken.back() ^= 0xFF;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> big = {{"Broken", broken}};
+  for (int i = 1; i <= 6; ++i) big.push_back({"Big" + std::to_string(i), Macro27Q(50)});
+  WriteHexFile32(file, 224, big);
+  ASSERT_EQ(Run({"macros", "27q", "upload", file.string(), "Big1"}).exit_code, 0);
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;
+  };
+  const Case refusals[] = {
+      {{"macros", "27q", "upload", file.string(), "Small"}, 2, "holds no macro \"Small\""},
+      {{"macros", "27q", "upload", file.string(), "Broken"}, 2, "checksum"},
+      {{"macros", "27q", "upload", file.string(), "Big1"}, 2, "already holds"},
+      {{"macros", "27q", "upload", (files_ / "none.hex").string(), "Big2"}, 1, "cannot be read"},
+      {{"macros", "27q", "delete", "Small"}, 2, "holds no macro \"Small\""},
+  };
+  const json before = Device("27q");
+  for (const auto& c : refusals) {
+    const CtlRun run = Run(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args[3] << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Device("27q"), before);
+
+  // 206-byte macros: the memory takes five, the sixth finds no room and changes nothing.
+  CtlRun run;
+  json full;
+  for (int i = 2; i <= 6; ++i) {
+    full = Device("27q");
+    run = Run({"macros", "27q", "upload", file.string(), "Big" + std::to_string(i)});
+    if (run.exit_code != 0) break;
+  }
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("no room"), std::string::npos) << run.err;
+  EXPECT_EQ(Device("27q"), full);
+}
+
+// FD 01, `taps` key taps, FC 00: a K58 macro in its 144-byte field.
+std::vector<std::uint8_t> MacroK58(int taps) {
+  std::vector<std::uint8_t> data{0xFD, 0x01};
+  for (int i = 0; i < taps; ++i) data.insert(data.end(), {0x82, 0x04, 0x02, 0x04});
+  data.insert(data.end(), {0xFC, 0x00});
+  data.resize(144, 0);
+  return data;
+}
+
+TEST_F(CtlToolTest, MacrosK58_UploadFillsFreeSlotsUpToSixAndDeleteEmptiesOne) {
+  ASSERT_TRUE(control_->Plug("k58").ok);
+  const fs::path file = files_ / "k58.hex";
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> list;
+  for (int i = 1; i <= 7; ++i) list.push_back({"M" + std::to_string(i), MacroK58(i)});
+  WriteHexFile32(file, 144, list);
+  auto slot_names = [&] {
+    std::vector<std::string> names;
+    const json state = Device("k58");
+    for (const auto& macro : state["macros"]) names.push_back(macro["name"]);
+    return names;
+  };
+  ASSERT_EQ(Run({"macros", "k58", "list"}).out, "") << "the factory keyboard holds macros";
+
+  for (int i = 1; i <= 6; ++i) {
+    const CtlRun run = Run({"macros", "k58", "upload", file.string(), "M" + std::to_string(i)});
+    ASSERT_EQ(run.exit_code, 0) << i << ": " << run.err;
+  }
+  EXPECT_EQ(Device("k58")["macros"][2]["data"].get<std::string>().substr(0, 12), "fd0182040204");
+  const json full = Device("k58");
+  const CtlRun seventh = Run({"macros", "k58", "upload", file.string(), "M7"});
+  EXPECT_EQ(seventh.exit_code, 2);
+  EXPECT_NE(seventh.err.find("holds 6 macros"), std::string::npos) << seventh.err;
+  EXPECT_EQ(Device("k58"), full);
+
+  // A key plays macro 3 (code 194): the macro stays until the key gets another function.
+  ASSERT_EQ(Run({"set", "k58", "button", "1", "5", "macro", "M3"}).exit_code, 0);
+  EXPECT_EQ(Device("k58")["codes"][0][4], 194);
+  const CtlRun played = Run({"macros", "k58", "delete", "M3"});
+  EXPECT_EQ(played.exit_code, 2);
+  EXPECT_NE(played.err.find("played by profile 1 key 5"), std::string::npos) << played.err;
+  ASSERT_EQ(Run({"set", "k58", "button", "1", "5", "B"}).exit_code, 0);
+
+  const CtlRun deleted = Run({"macros", "k58", "delete", "M3"});
+  ASSERT_EQ(deleted.exit_code, 0) << deleted.err;
+  EXPECT_EQ(Run({"macros", "k58", "list"}).out, "M1\nM2\nM4\nM5\nM6\n");
+  // The freed slot takes the next upload; the others keep theirs.
+  ASSERT_EQ(Run({"macros", "k58", "upload", file.string(), "M7"}).exit_code, 0);
+  EXPECT_EQ(slot_names(), (std::vector<std::string>{"M1", "M2", "M7", "M4", "M5", "M6"}));
+  EXPECT_EQ(Run({"macros", "k58", "delete", "M9"}).exit_code, 2);
 }
 
 TEST_F(CtlToolTest, UnusableConfiguration_TheDefaultIsWrittenAndSaid) {
