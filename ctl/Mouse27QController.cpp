@@ -124,7 +124,9 @@ class Mouse27QController final : public FamilyController {
   }
 
   FunctionWords Words() const override {
-    return FunctionWords(family_.family, texts_, false, {}, {});
+    std::vector<DeviceMacroRef> macros;
+    for (const auto& entry : StoredMacros()) macros.push_back({entry->name, entry->id});
+    return FunctionWords(family_.family, texts_, false, {}, std::move(macros));
   }
 
   Outcome SetProfile(int profile) override {

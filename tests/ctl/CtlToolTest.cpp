@@ -579,12 +579,17 @@ TEST_F(CtlToolTest, Macros27Q_UploadLaysOutAfterTheStoredOnesAndDeleteMovesTheRe
     EXPECT_EQ(Run({"macros", c.family, "list"}).out, "Reload\nJump\n") << c.family;
     EXPECT_EQ(json::parse(Run({"show", c.family, "--json"}).out)["macros"],
               json({"Reload", "Jump"}));
+    // A button plays Jump by its address, and moves with it when Reload goes.
+    ASSERT_EQ(Run({"set", c.family, "button", "1", "3", "macro", "Jump"}).exit_code, 0) << c.family;
+    EXPECT_EQ(Device(c.family)["keys"][0][2], json({6, jump_address >> 8, jump_address & 0xFF}));
+    EXPECT_EQ(json::parse(Run({"show", c.family, "--json"}).out)["buttons"][0][2], "macro Jump");
 
     const CtlRun deleted = Run({"macros", c.family, "delete", "Reload"});
     ASSERT_EQ(deleted.exit_code, 0) << c.family << ": " << deleted.err;
     EXPECT_EQ(MemoryMacros(Device(c.family)),
               (std::vector<std::pair<std::string, int>>{{"Jump", 256 + c.lead}}))
         << c.family;
+    EXPECT_EQ(Device(c.family)["keys"][0][2], json({6, 1, c.lead}));
     // What the move left behind is not read as a macro.
     EXPECT_EQ(Run({"macros", c.family, "list"}).out, "Jump\n") << c.family;
     ASSERT_EQ(Run({"macros", c.family, "upload", file.string(), "Reload"}).exit_code, 0);
