@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devsim/control/DeviceControl.h"
+#include "macros/MacroCodec27Q.h"
 #include "macros/MacroEntry.h"
 #include "macros/MacroFileStore.h"
 #include "platform/Folders.h"
@@ -517,21 +518,16 @@ TEST_F(CtlToolTest, MacroUpload_RefusesUnknownNamesDuplicatesAndWhatHasNoRoom) {
   EXPECT_EQ(Device("4820"), full);
 }
 
-// A 27Q family macro: end mode 1, length field, FD 00, `taps` key taps, FC, checksum; the
-// Driver has a two-byte length field and keeps its whole 2016-byte data field.
+// A 27Q family macro of `taps` key taps, as the family's codec writes it (the Driver's file
+// store keeps it in a 2016-byte field).
 std::vector<std::uint8_t> Macro27Q(int taps, bool driver = false) {
-  const std::size_t length = 4 + 4 * static_cast<std::size_t>(taps);
-  std::vector<std::uint8_t> data{1};
-  if (driver) data.push_back(static_cast<std::uint8_t>(length >> 8));
-  data.push_back(static_cast<std::uint8_t>(length & 0xFF));
-  data.insert(data.end(), {0xFD, 0x00});
-  for (int i = 0; i < taps; ++i) data.insert(data.end(), {0x82, 0x04, 0x02, 0x04});
-  data.push_back(0xFC);
-  unsigned sum = 0;
-  for (std::size_t i = 1; i < data.size(); ++i) sum += data[i];
-  data.push_back(static_cast<std::uint8_t>((sum & 0xFF) ^ 0x5A));
-  if (driver) data.resize(2016, 0);
-  return data;
+  macros::MacroSteps steps;
+  steps.end = macros::EndMode::kStop;
+  for (int i = 0; i < taps; ++i) {
+    steps.rows.emplace_back(macros::stepcode::kKeyPress, 4);
+    steps.rows.emplace_back(macros::stepcode::kKeyRelease, 4);
+  }
+  return macros::MacroCodec27Q::Serialize(steps, driver).value();
 }
 
 // A .hex file store of a family with 32-byte names and `data_size`-byte data fields.
