@@ -136,6 +136,21 @@ class CtlToolTest : public ::testing::Test {
     set({"profile", std::to_string(view["profile"].get<int>())});
   }
 
+  // Uploads the macros "Big<first>" ... "Big<last>" of `file` until the device has no
+  // room: that upload fails with exit status 1 and leaves the device as it was.
+  void FillUntilNoRoom(const char* family, const fs::path& file, int first, int last) {
+    CtlRun run;
+    json full;
+    for (int i = first; i <= last; ++i) {
+      full = Device(family);
+      run = Run({"macros", family, "upload", file.string(), "Big" + std::to_string(i)});
+      if (run.exit_code != 0) break;
+    }
+    EXPECT_EQ(run.exit_code, 1) << family;
+    EXPECT_NE(run.err.find("no room"), std::string::npos) << run.err;
+    EXPECT_EQ(Device(family), full) << family;
+  }
+
   TestFolder sim_;
   TestFolder run_;
   TestFolder data_;
@@ -506,16 +521,7 @@ TEST_F(CtlToolTest, MacroUpload_RefusesUnknownNamesDuplicatesAndWhatHasNoRoom) {
   EXPECT_NE(again.err.find("already holds"), std::string::npos) << again.err;
 
   // The macro memory fills: the device refuses a macro and keeps what it held.
-  CtlRun run;
-  json full;
-  for (int i = 2; i <= 8; ++i) {
-    full = Device("4820");
-    run = Run({"macros", "4820", "upload", file.string(), "Big" + std::to_string(i)});
-    if (run.exit_code != 0) break;
-  }
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("no room"), std::string::npos) << run.err;
-  EXPECT_EQ(Device("4820"), full);
+  FillUntilNoRoom("4820", file, 2, 8);
 }
 
 // A 27Q family macro of `taps` key taps, as the family's codec writes it (the Driver's file
@@ -624,16 +630,7 @@ TEST_F(CtlToolTest, Macros27Q_RefusalsLeaveTheMemoryAsItWas) {
   EXPECT_EQ(Device("27q"), before);
 
   // 206-byte macros: the memory takes five, the sixth finds no room and changes nothing.
-  CtlRun run;
-  json full;
-  for (int i = 2; i <= 6; ++i) {
-    full = Device("27q");
-    run = Run({"macros", "27q", "upload", file.string(), "Big" + std::to_string(i)});
-    if (run.exit_code != 0) break;
-  }
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("no room"), std::string::npos) << run.err;
-  EXPECT_EQ(Device("27q"), full);
+  FillUntilNoRoom("27q", file, 2, 6);
 }
 
 // FD 01, `taps` key taps, FC 00: a K58 macro in its 144-byte field.
