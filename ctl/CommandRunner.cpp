@@ -38,6 +38,10 @@ constexpr char kUsage[] =
     "  korvane-ctl set FAMILY report-rate 125|250|500|1000\n"
     "  korvane-ctl set FAMILY led MODE [--speed N] [--brightness full|half|0-255]\n"
     "                                  [--status on|off] [--sync on|off] [--profile N]\n"
+    "                                  [--b4cpi on|off] [--lcpi on|off] [--firefn on|off]\n"
+    "                                  [--savekey on|off]\n"
+    "  korvane-ctl set FAMILY fire SHOTS|continuous INTERVAL\n"
+    "  korvane-ctl set FAMILY press-type middle|dpi|gun 0|1\n"
     "  korvane-ctl set FAMILY button PROFILE N FUNCTION\n"
     "  korvane-ctl image FAMILY save FILE | import FILE | restore 1|2|3\n"
     "  korvane-ctl macros FAMILY list | delete NAME | upload FILE.hex NAME\n"
@@ -297,13 +301,21 @@ int CommandRunner::Set(const Args& args) {
     action = [hz](FamilyController& c) { return c.SetReportRate(*hz); };
   } else if (setting == "led") {
     const auto mode = values.size() == 1 ? Number(values[0]) : std::nullopt;
-    if (!mode || !known_options({"--speed", "--brightness", "--status", "--sync", "--profile"})) {
+    if (!mode || !known_options({"--speed", "--brightness", "--status", "--sync", "--profile",
+                                 "--b4cpi", "--lcpi", "--firefn", "--savekey"})) {
       return Usage(
           "set FAMILY led MODE [--speed N] [--brightness full|half|0-255] [--status on|off] "
-          "[--sync on|off] [--profile N]");
+          "[--sync on|off] [--profile N] [--b4cpi|--lcpi|--firefn|--savekey on|off]");
     }
     LedRequest request;
     request.mode = *mode;
+    for (std::size_t i = 0; i < kLedSpecialKeyNames.size(); ++i) {
+      const std::string name = std::string("--") + kLedSpecialKeyNames[i];
+      if (auto text = option(name)) {
+        request.special_keys[i] = OnOff(*text);
+        if (!request.special_keys[i]) return Usage(name + " takes on or off");
+      }
+    }
     if (auto text = option("--speed")) {
       request.speed = Number(*text);
       if (!request.speed) return Usage("--speed takes a number");
@@ -329,6 +341,26 @@ int CommandRunner::Set(const Args& args) {
       if (!request.profile) return Usage("--profile takes a profile number");
     }
     action = [request](FamilyController& c) { return c.SetLed(request); };
+  } else if (setting == "fire") {
+    // SHOTS as the page's count box shows them, or "continuous".
+    const bool continuous = values.size() == 2 && values[0] == "continuous";
+    const auto shots = values.size() == 2 && !continuous ? Number(values[0]) : std::nullopt;
+    const auto interval = values.size() == 2 ? Number(values[1]) : std::nullopt;
+    if ((!continuous && !shots) || !interval || !options.empty()) {
+      return Usage("set FAMILY fire SHOTS|continuous INTERVAL");
+    }
+    const FireRequest request{shots, *interval};
+    action = [request](FamilyController& c) { return c.SetFire(request); };
+  } else if (setting == "press-type") {
+    std::optional<PressKey> key;
+    for (std::size_t i = 0; i < kPressKeyNames.size(); ++i) {
+      if (values.size() == 2 && values[0] == kPressKeyNames[i]) key = static_cast<PressKey>(i);
+    }
+    const auto type = values.size() == 2 ? Number(values[1]) : std::nullopt;
+    if (!key || !type || !options.empty()) {
+      return Usage("set FAMILY press-type middle|dpi|gun 0|1");
+    }
+    action = [key, type](FamilyController& c) { return c.SetPressType(*key, *type); };
   } else if (button) {
     const auto profile = args.size() >= 6 ? Number(args[3]) : std::nullopt;
     const auto n = args.size() >= 6 ? Number(args[4]) : std::nullopt;

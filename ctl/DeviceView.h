@@ -12,6 +12,13 @@
 
 namespace korvane::ctl {
 
+// The 27Q's four LED special keys in the order the device takes them; the same words
+// name the JSON fields and the options of `set … led`.
+inline constexpr std::array<const char*, 4> kLedSpecialKeyNames = {"b4cpi", "lcpi", "firefn",
+                                                                   "savekey"};
+// The keys whose press type the 27Q keeps (0 or 1 each), in PressKey order.
+inline constexpr std::array<const char*, 3> kPressKeyNames = {"middle", "dpi", "gun"};
+
 struct StageView {
   int step = 0;
   std::array<int, 3> colour{};  // red, green, blue 0-255
@@ -25,6 +32,13 @@ struct LedView {
   std::optional<int> brightness_level;    // K58: the slider value
   std::optional<bool> on;                 // 27Q families: the LED status
   std::optional<bool> sync;               // K58
+  std::optional<std::array<bool, kLedSpecialKeyNames.size()>> special_keys;  // 27Q
+};
+
+// The fire key's setting of the 27Q families.
+struct FireView {
+  std::optional<int> shots;  // absent: continuous fire
+  int interval = 0;
 };
 
 struct DeviceView {
@@ -37,6 +51,8 @@ struct DeviceView {
   std::vector<StageView> stages;
   std::optional<int> report_rate_hz;
   std::optional<LedView> led;
+  std::optional<FireView> fire;
+  std::optional<std::array<int, kPressKeyNames.size()>> press_types;
   std::vector<LedView> profile_leds;               // K58: the lighting of each profile
   std::vector<std::vector<std::string>> buttons;   // per profile: the words of each button
   std::optional<std::vector<std::string>> macros;  // names of the macros in the device

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "macros/FileMacroList.h"
+#include "macros/MacroFileStore.h"
+
 namespace korvane::ctl {
 
 Outcome FamilyController::Refuse(std::string_view what) const {
@@ -29,6 +32,12 @@ Outcome FamilyController::SetLed(const LedRequest&) {
 Outcome FamilyController::SetButton(int, int, const assign::KeyFunction&) {
   return Refuse("set button functions");
 }
+Outcome FamilyController::SetFire(const FireRequest&) {
+  return Refuse("set the fire key's shots and interval");
+}
+Outcome FamilyController::SetPressType(PressKey, int) {
+  return Refuse("set key press types");
+}
 Outcome FamilyController::SaveImage(const std::filesystem::path&) {
   return Refuse("save configuration images");
 }
@@ -53,13 +62,14 @@ constexpr int kMaxColour = 255;
 
 bool FamilyController::Connected(config::ReadOutcome outcome) {
   read_note_.clear();
+  connected_ = config::IsConnected(outcome);
   if (outcome == config::ReadOutcome::kRestoredDefaults) {
     // The device sequence has already sent default configuration 1, as the page does.
     read_note_ = "the " + std::string(assign::FamilyName(Family())) +
                  " device held no usable configuration; its default configuration 1 was "
                  "sent to it (run the command again)";
   }
-  return config::IsConnected(outcome);
+  return connected_;
 }
 
 Outcome FamilyController::OutOfRange(std::string_view what, int low, int high) {
@@ -78,8 +88,8 @@ std::optional<Outcome> FamilyController::CheckDpi(int stage, int stages, int ste
   return std::nullopt;
 }
 
-Outcome FamilyController::Checked(bool connected, bool same, const std::string& now) {
-  if (!connected) return {false, "the device did not answer after the write"};
+Outcome FamilyController::Check(bool same, const std::string& now) const {
+  if (!connected_) return {false, "the device did not answer after the write"};
   return {same, (same ? "written: " : "the device kept: ") + now};
 }
 
@@ -94,13 +104,44 @@ config::DpiStage FamilyController::WithStage(config::DpiStage stage, int step,
   return stage;
 }
 
-Outcome FamilyController::StageChecked(bool connected, const std::vector<config::DpiStage>& now,
-                                       int stage, const config::DpiStage& wanted) {
+Outcome FamilyController::StageChecked(const std::vector<config::DpiStage>& now, int stage,
+                                       const config::DpiStage& wanted) const {
   const bool held = stage >= 1 && static_cast<int>(now.size()) >= stage;
   const config::DpiStage shown = held ? now[stage - 1] : config::DpiStage{};
-  return Checked(connected, held && shown == wanted,
-                 "stage " + std::to_string(stage) + ": step " + std::to_string(shown.step) +
-                     ", colour " + ColourText({shown.red, shown.green, shown.blue}));
+  return Check(held && shown == wanted, "stage " + std::to_string(stage) + ": step " +
+                                            std::to_string(shown.step) + ", colour " +
+                                            ColourText({shown.red, shown.green, shown.blue}));
+}
+
+Outcome FamilyController::ButtonChecked(const std::vector<config::KeySlot>& now, int profile,
+                                        int button, const assign::KeyFunction& wanted) const {
+  const bool same = button >= 1 && static_cast<int>(now.size()) >= button &&
+                    assign::KeyFunction::FromSlot(now[button - 1]) == wanted;
+  const std::string words = same ? Words().Describe(wanted) : std::string("unchanged");
+  return Check(same, "profile " + std::to_string(profile) + " button " + std::to_string(button) +
+                         ": " + words);
+}
+
+std::optional<Outcome> FamilyController::MacroOfFile(const std::filesystem::path& hex_file,
+                                                     const std::string& name,
+                                                     macros::MacroEntryPtr* entry) const {
+  macros::FileMacroList file;
+  if (!macros::LoadFileStore(Family(), {}, hex_file, true, file)) {
+    return Outcome{false, "the macro file " + hex_file.string() + " cannot be read"};
+  }
+  std::string names;
+  for (const auto& each : file.entries) {
+    if (!*entry && each->name == name) *entry = each;
+    names += (names.empty() ? "\"" : ", \"") + each->name + "\"";
+  }
+  if (*entry) return std::nullopt;
+  return Outcome::Refusal("the file holds no macro \"" + name +
+                          "\" (it holds: " + (names.empty() ? std::string("none") : names) + ")");
+}
+
+Outcome FamilyController::DuplicateMacro(const std::string& name) {
+  // Two macros of one name would leave it open which one a button plays.
+  return Outcome::Refusal("the device already holds a macro \"" + name + "\" (delete it first)");
 }
 
 std::string FamilyController::ColourText(const Colour& c) {

@@ -9,15 +9,19 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "assign/KeyFunction.h"
+#include "assign/TextLookup.h"
 #include "config/ConfigRecords.h"
 #include "config/SequenceTypes.h"
 #include "ctl/DeviceView.h"
 #include "ctl/FunctionWords.h"
+#include "devicelib/DLLFunctionManager.h"
+#include "macros/MacroEntry.h"
 
 namespace korvane::ctl {
 
@@ -43,7 +47,26 @@ struct LedRequest {
   std::optional<bool> on;               // 27Q families: the LED status option
   std::optional<bool> sync;             // K58: the sync option
   std::optional<int> profile;           // K58: the profile whose lighting changes (1-based)
+  // 27Q: the LED special keys (kLedSpecialKeyNames), those asked for.
+  std::array<std::optional<bool>, kLedSpecialKeyNames.size()> special_keys;
+
+  bool HasSpecialKeys() const {
+    for (const auto& key : special_keys) {
+      if (key) return true;
+    }
+    return false;
+  }
 };
+
+// The fire key's setting (27Q families): shots as the page's count box shows them, or
+// continuous fire; the interval between shots.
+struct FireRequest {
+  std::optional<int> shots;  // absent: continuous
+  int interval = 0;
+};
+
+// Keys with a press type, in the order of kPressKeyNames.
+enum class PressKey { kMiddle, kDpi, kGun };
 
 // The row of `family` in a controller's family table (rows with a `family` field), or null.
 template <class Row, std::size_t N>
@@ -52,6 +75,31 @@ const Row* FindFamilyRow(const Row (&rows)[N], assign::DeviceFamily family) {
     if (row.family == family) return &row;
   }
   return nullptr;
+}
+
+class FamilyController;
+
+// Builds the controller of a family table's row; each row names its own maker.
+template <class Row>
+using ControllerMaker = std::unique_ptr<FamilyController> (*)(const Row& row,
+                                                              devicelib::DLLFunctionManager& dll,
+                                                              assign::TextLookup texts);
+
+// A controller of class `Controller` for `row` (the maker of a table row).
+template <class Controller, class Row>
+std::unique_ptr<FamilyController> MakeOf(const Row& row, devicelib::DLLFunctionManager& dll,
+                                         assign::TextLookup texts) {
+  return std::make_unique<Controller>(row, dll, std::move(texts));
+}
+
+// The controller of `family` made by its row of `rows` (rows with `family` and `make`),
+// or null when the table has no such family.
+template <class Row, std::size_t N>
+std::unique_ptr<FamilyController> MakeFromTable(const Row (&rows)[N], assign::DeviceFamily family,
+                                                devicelib::DLLFunctionManager& dll,
+                                                assign::TextLookup texts) {
+  const Row* row = FindFamilyRow(rows, family);
+  return row == nullptr ? nullptr : row->make(*row, dll, std::move(texts));
 }
 
 class FamilyController {
@@ -73,6 +121,8 @@ class FamilyController {
   virtual Outcome SetReportRate(int hz);
   virtual Outcome SetLed(const LedRequest& request);
   virtual Outcome SetButton(int profile, int button, const assign::KeyFunction& function);
+  virtual Outcome SetFire(const FireRequest& request);
+  virtual Outcome SetPressType(PressKey key, int type);
   virtual Outcome SaveImage(const std::filesystem::path& path);
   virtual Outcome ImportImage(const std::filesystem::path& path);
   virtual Outcome RestoreImage(int n);
@@ -85,6 +135,8 @@ class FamilyController {
   virtual assign::DeviceFamily Family() const = 0;
   // True for a read that left the device connected; notes a restored default.
   bool Connected(config::ReadOutcome outcome);
+  // Whether the last read found the device.
+  bool connected() const { return connected_; }
 
   // Checks shared by the families: the result of a refused value, and the words of a stage
   // and its colour before anything is sent.
@@ -92,18 +144,45 @@ class FamilyController {
   static std::optional<Outcome> CheckDpi(int stage, int stages, int step,
                                          const std::optional<Colour>& colour);
   // After the device was read back: `same` says whether it holds what was asked.
-  static Outcome Checked(bool connected, bool same, const std::string& now);
+  Outcome Check(bool same, const std::string& now) const;
   // Gives `stage` the step and the colour (when one was asked for) and returns it.
   static config::DpiStage WithStage(config::DpiStage stage, int step,
                                     const std::optional<Colour>& colour);
   // After the device was read back: does stage `stage` (1-based) of `now` hold `wanted`?
-  static Outcome StageChecked(bool connected, const std::vector<config::DpiStage>& now, int stage,
-                              const config::DpiStage& wanted);
+  Outcome StageChecked(const std::vector<config::DpiStage>& now, int stage,
+                       const config::DpiStage& wanted) const;
+  // After the device was read back: does button `button` (1-based) of profile `profile`,
+  // whose key list is `now`, hold `wanted`?
+  Outcome ButtonChecked(const std::vector<config::KeySlot>& now, int profile, int button,
+                        const assign::KeyFunction& wanted) const;
+  // The parts every mouse shows alike from its store (`dpi_stages`, `key_lists`): the
+  // stages and the words of the buttons of the first `profiles` profiles.
+  template <class Store>
+  void ViewStagesAndButtons(const Store& store, int profiles, DeviceView* view) const {
+    for (const auto& stage : store.dpi_stages) {
+      view->stages.push_back({stage.step, {stage.red, stage.green, stage.blue}});
+    }
+    const FunctionWords words = Words();
+    for (int p = 0; p < profiles && p < static_cast<int>(store.key_lists.size()); ++p) {
+      std::vector<std::string> buttons;
+      for (const auto& slot : store.key_lists[p]) {
+        buttons.push_back(words.Describe(assign::KeyFunction::FromSlot(slot)));
+      }
+      view->buttons.push_back(std::move(buttons));
+    }
+  }
   static std::string StatusText(config::WriteStatus status);
+  // Macro `name` of `hex_file`, read as a file store of this family, into `entry`; the
+  // outcome to report when the file cannot be read or holds no such macro, else nothing.
+  std::optional<Outcome> MacroOfFile(const std::filesystem::path& hex_file, const std::string& name,
+                                     macros::MacroEntryPtr* entry) const;
+  // The refusal of a macro the device holds already: buttons find macros by name.
+  static Outcome DuplicateMacro(const std::string& name);
   static std::string ColourText(const Colour& colour);
 
  private:
   std::string read_note_;
+  bool connected_ = false;
 };
 
 }  // namespace korvane::ctl

@@ -119,6 +119,15 @@ bool FunctionWords::IsMacro(const KeyFunction& function) const {
     return function.type >= assign::kKeyboardMacroFirst &&
            function.type < assign::kKeyboardMacroFirst + assign::kKeyboardMacroCount;
   }
+  if (assign::Is27Q(family_)) {
+    // Only the first play mode, which "macro NAME" gives back, and only macros the memory
+    // holds by name (the device's own macro below them has its own text).
+    if (function.type != assign::type27q::kStoredMacro) return false;
+    for (const auto& macro : macros_) {
+      if (macro.id == static_cast<int>(function.Param12())) return true;
+    }
+    return false;
+  }
   return assign::Is48xx(family_) && function.type == assign::type48xx::kStoredMacro &&
          function != assign::BuiltInLeftClickMacro(family_, strip_model_);
 }
@@ -273,7 +282,10 @@ std::optional<KeyFunction> FunctionWords::ParseMacro(std::string_view name) cons
       return KeyFunction{static_cast<std::uint8_t>(assign::kKeyboardMacroFirst + macro.id), 0, 0,
                          0};
     }
-    return KeyFunction{assign::type48xx::kStoredMacro, static_cast<std::uint8_t>(macro.id >> 8),
+    // 48xx: the macro's id; 27Q families: its address in the macro memory.
+    const std::uint8_t type =
+        assign::Is27Q(family_) ? assign::type27q::kStoredMacro : assign::type48xx::kStoredMacro;
+    return KeyFunction{type, static_cast<std::uint8_t>(macro.id >> 8),
                        static_cast<std::uint8_t>(macro.id & 0xFF), 0};
   }
   return std::nullopt;

@@ -79,7 +79,8 @@ class FunctionWords {
   void CollectMouseCandidates(std::vector<Named>& table) const;
   // 48xx and K58 buttons may play a macro the device holds, named "macro NAME".
   bool HasMacroWords() const {
-    return assign::Is48xx(family_) || family_ == assign::DeviceFamily::kK58;
+    return assign::Is48xx(family_) || assign::Is27Q(family_) ||
+           family_ == assign::DeviceFamily::kK58;
   }
   std::optional<assign::KeyFunction> FindName(std::string_view words) const;
   std::optional<assign::KeyFunction> ParseKeys(std::string_view words) const;

@@ -5,6 +5,7 @@
 #include "config/KeyboardConfigK58.h"
 #include "config/KeyboardK58Device.h"
 #include "macros/DeviceMacroReaders.h"
+#include "macros/KeyboardMacroUpload.h"
 
 namespace korvane::ctl {
 namespace {
@@ -17,11 +18,14 @@ constexpr int kProfiles = static_cast<int>(config::kKeyboardProfileCount);
 constexpr int kMaxByte = 255;
 // The keyboard has one default configuration.
 constexpr int kDefaultImages = 1;
+// A keyboard macro's data field (Device_WriteMacroData).
+constexpr std::size_t kMacroDataSize = 144;
+constexpr int kMacroSlots = static_cast<int>(macros::kKeyboardMacroSlots);
 
 class KeyboardK58Controller final : public FamilyController {
  public:
   KeyboardK58Controller(const devicelib::EntryPointsK58& dll, assign::TextLookup texts)
-      : dll_(dll), texts_(std::move(texts)), device_(dll, store_) {
+      : dll_(dll), texts_(std::move(texts)), device_(dll, store_, Options()) {
     store_.SetKeyCount(kKeyCount);
     store_.SetFnCount();
     device_.SetDefaultImagePath(config::SequenceOptions{}.InstanceFolder() /
@@ -29,9 +33,8 @@ class KeyboardK58Controller final : public FamilyController {
   }
 
   bool Read() override {
-    connected_ = Connected(device_.ReadDevice());
     macros_.clear();
-    if (!connected_) return false;
+    if (!Connected(device_.ReadDevice())) return false;
     const macros::KeyboardMacroList::Reader read = macros::MakeKeyboardMacroReader(dll_);
     for (int number = 0; number < static_cast<int>(assign::kKeyboardMacroCount); ++number) {
       if (const auto macro = read(number); macro && !macro->name.empty()) {
@@ -44,8 +47,8 @@ class KeyboardK58Controller final : public FamilyController {
   DeviceView View() const override {
     DeviceView view;
     view.family = DeviceFamily::kK58;
-    view.connected = connected_;
-    if (!connected_) return view;
+    view.connected = connected();
+    if (!connected()) return view;
     view.profile = store_.current_profile + 1;
     view.profile_count = kProfiles;
     for (int p = 0; p < kProfiles; ++p) view.profile_leds.push_back(Led(p));
@@ -80,6 +83,7 @@ class KeyboardK58Controller final : public FamilyController {
   Outcome SetLed(const LedRequest& request) override {
     if (request.full_brightness) return Refuse("set full or half brightness (0-255)");
     if (request.on) return Refuse("switch the LED status");
+    if (request.HasSpecialKeys()) return Refuse("set the LED special keys");
     const int profile = request.profile.value_or(store_.current_profile + 1);
     if (profile < 1 || profile > kProfiles) return OutOfRange("profile", 1, kProfiles);
     const std::pair<const char*, std::optional<int>> bytes[] = {
@@ -119,6 +123,48 @@ class KeyboardK58Controller final : public FamilyController {
                                            Words().Describe({now, 0, 0, 0}));
   }
 
+  // The macro goes to the first free slot of the keyboard's six, with the keyboard's
+  // full write (as the page sends its macro list); the other slots are not touched, so
+  // the keys that play them keep their macros.
+  Outcome UploadMacro(const std::filesystem::path& hex_file, const std::string& name) override {
+    macros::MacroEntryPtr entry;
+    if (auto failed = MacroOfFile(hex_file, name, &entry)) return *failed;
+    if (FindMacro(name)) return DuplicateMacro(name);
+    if (entry->data.size() > kMacroDataSize) {
+      return Outcome::Refusal("macro \"" + name + "\" does not fit a keyboard macro (" +
+                              std::to_string(entry->data.size()) + " bytes, at most " +
+                              std::to_string(kMacroDataSize) + ")");
+    }
+    const std::optional<int> slot = FreeSlot();
+    if (!slot) {
+      return Outcome::Refusal("the keyboard holds " + std::to_string(kMacroSlots) +
+                              " macros, its most (delete one first)");
+    }
+    if (auto failed = WriteSlot(*slot, entry)) return *failed;
+    const std::optional<DeviceMacroRef> now = FindMacro(name);
+    if (!now || now->id != *slot) {
+      return {false, "the keyboard took macro \"" + name + "\" but does not list it afterwards"};
+    }
+    return {true,
+            "macro \"" + name + "\" uploaded (keyboard macro " + std::to_string(*slot + 1) + ")"};
+  }
+
+  // Empties the macro's slot. A macro a key still plays is kept: the key would play
+  // nothing, or the next macro uploaded into the slot.
+  Outcome DeleteMacro(const std::string& name) override {
+    const std::optional<DeviceMacroRef> macro = FindMacro(name);
+    if (!macro) return Outcome::Refusal("the keyboard holds no macro \"" + name + "\"");
+    const std::string players = KeysPlaying(macro->id);
+    if (!players.empty()) {
+      return Outcome::Refusal("macro \"" + name + "\" is played by " + players +
+                              "; give them another function first");
+    }
+    const auto empty = macros::MakeMacroEntry("", std::vector<std::uint8_t>(kMacroDataSize, 0));
+    if (auto failed = WriteSlot(macro->id, empty)) return *failed;
+    if (FindMacro(name)) return {false, "the keyboard kept macro \"" + name + "\""};
+    return {true, "macro \"" + name + "\" deleted"};
+  }
+
   Outcome SaveImage(const std::filesystem::path& path) override {
     const config::WriteStatus status = device_.Save(path);
     if (status != config::WriteStatus::kDone) return {false, "save failed: " + StatusText(status)};
@@ -138,6 +184,54 @@ class KeyboardK58Controller final : public FamilyController {
   DeviceFamily Family() const override { return DeviceFamily::kK58; }
 
  private:
+  config::SequenceOptions Options() {
+    config::SequenceOptions options;
+    options.hooks.upload_macros = [this] {
+      return pending_macros_.entries().empty() ||
+             macros::UploadKeyboardMacros(dll_, pending_macros_);
+    };
+    return options;
+  }
+
+  std::optional<DeviceMacroRef> FindMacro(const std::string& name) const {
+    for (const auto& macro : macros_) {
+      if (macro.name == name) return macro;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<int> FreeSlot() const {
+    for (int slot = 0; slot < kMacroSlots; ++slot) {
+      bool used = false;
+      for (const auto& macro : macros_) used = used || macro.id == slot;
+      if (!used) return slot;
+    }
+    return std::nullopt;
+  }
+
+  // "profile 1 key 5, profile 2 key 110": the keys whose code plays macro slot `slot`.
+  std::string KeysPlaying(int slot) const {
+    std::string keys;
+    for (int p = 0; p < kProfiles; ++p) {
+      for (int n = 1; n <= ButtonCount(); ++n) {
+        if (Code(p, n) != assign::kKeyboardMacroFirst + slot) continue;
+        keys += (keys.empty() ? "" : ", ") + std::string("profile ") + std::to_string(p + 1) +
+                " key " + std::to_string(n);
+      }
+    }
+    return keys;
+  }
+
+  // Writes `entry` to macro slot `slot` alone (the list's other entries stay empty and
+  // are skipped) with the keyboard's full write, and reads the keyboard again.
+  std::optional<Outcome> WriteSlot(int slot, const macros::MacroEntryPtr& entry) {
+    pending_macros_.entries().assign(static_cast<std::size_t>(slot) + 1, nullptr);
+    pending_macros_.entries()[slot] = entry;
+    const std::optional<Outcome> failed = WriteAndRead();
+    pending_macros_.entries().clear();
+    return failed;
+  }
+
   // Buttons are the keys, then the Fn layer's entries.
   int ButtonCount() const {
     return static_cast<int>(store_.key_names.size() + store_.fn_names.size());
@@ -173,8 +267,6 @@ class KeyboardK58Controller final : public FamilyController {
     return led;
   }
 
-  Outcome Check(bool same, const std::string& now) const { return Checked(connected_, same, now); }
-
   std::optional<Outcome> WriteAndRead() {
     const config::WriteOutcome outcome = device_.WriteDevice();
     Read();
@@ -194,8 +286,8 @@ class KeyboardK58Controller final : public FamilyController {
   assign::TextLookup texts_;
   config::KeyboardConfigK58 store_;
   config::KeyboardK58Device device_;
-  std::vector<DeviceMacroRef> macros_;
-  bool connected_ = false;
+  std::vector<DeviceMacroRef> macros_;        // the named macros, id = slot 0-5
+  macros::KeyboardMacroList pending_macros_;  // what the next write uploads
 };
 
 }  // namespace

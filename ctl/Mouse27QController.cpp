@@ -12,6 +12,11 @@
 #include "config/Mouse27QDevice.h"
 #include "config/Mouse27QDriverDevice.h"
 #include "config/Mouse27QSteps.h"
+#include "config/SharedConfigValues.h"
+#include "macros/DeviceMacroReaders.h"
+#include "macros/MacroCodec27Q.h"
+#include "macros/MacroNameCache.h"
+#include "macros/MacroPlacement27Q.h"
 
 namespace korvane::ctl {
 namespace {
@@ -30,6 +35,13 @@ constexpr int kLedModeLast = 7;
 constexpr int kMaxLedSpeed = 255;
 constexpr int kFullBrightness = 1;  // LED control: 1 full, 0 half
 constexpr int kLedStatusOn = 0;     // LED on/off: 0 on, 1 off
+// The fire count box shows the count value plus one; the page never writes one shot.
+constexpr int kMinShots = 2;
+constexpr int kMaxShots = 255;
+constexpr int kMaxFireInterval = 255;
+constexpr int kMaxPressType = 1;
+// Below this address the device keeps its own macros; the program lays out the rest.
+constexpr std::int32_t kMacroMemoryStart = 256;
 
 // Write codes of both families ("WRITE_27QDATA", "WRITE_27Q_DRIVER_DATA").
 namespace code {
@@ -55,11 +67,7 @@ struct Family27Q {
   DeviceFamily family;
   std::array<int, 3> restore_codes;  // write codes of default 1, 2, 3
   LedModel led;
-};
-
-constexpr Family27Q kFamilies27Q[] = {
-    {DeviceFamily::k27Q, {1, 4, 5}, LedModel::kGroup},
-    {DeviceFamily::k27QDriver, {1, 4, 5}, LedModel::kModeBytes},
+  ControllerMaker<Family27Q> make;
 };
 
 // ---- Controller ----------------------------------------------------------------------
@@ -70,44 +78,55 @@ class Mouse27QController final : public FamilyController {
 
  public:
   Mouse27QController(const Family27Q& family, const Table& dll, assign::TextLookup texts)
-      : family_(family), texts_(std::move(texts)), device_(dll, store_) {
+      : family_(family),
+        texts_(std::move(texts)),
+        device_(dll, store_),
+        placement_(dll, store_, cache_) {
+    if constexpr (kDriver) {
+      cache_.SetReader(macros::MakeMacroReader27QDriver(dll));
+    } else {
+      cache_.SetReader(macros::MakeMacroReader27Q(dll));
+    }
     store_.key_count = kKeysPerProfile;
     // The Driver is opened with the mode bytes it was last given; without them the open
     // itself would hand it zeros.
     if constexpr (kDriver) device_.LoadModeBytes();
   }
 
+  // Reads the settings, then walks the macro memory afresh (a write may have moved it).
   bool Read() override {
-    connected_ = Connected(device_.ReadDevice());
-    return connected_;
+    if (!Connected(device_.ReadDevice())) return false;
+    cache_.Clear();
+    placement_.ReadStoredMacros27Q();
+    return true;
   }
 
   DeviceView View() const override {
     DeviceView view;
     view.family = family_.family;
-    view.connected = connected_;
-    if (!connected_) return view;
+    view.connected = connected();
+    if (!connected()) return view;
     view.profile = store_.current_profile + 1;
     view.profile_count = static_cast<int>(config::kProfileCount27Q);
     view.stage_count = store_.stage_count;
     view.current_stage = store_.current_stage + 1;  // the store counts from 0
-    for (const auto& stage : store_.dpi_stages) {
-      view.stages.push_back({stage.step, {stage.red, stage.green, stage.blue}});
-    }
     view.led = Led();
-    const FunctionWords words = Words();
-    for (const auto& list : store_.key_lists) {
-      std::vector<std::string> buttons;
-      for (const auto& slot : list) {
-        buttons.push_back(words.Describe(assign::KeyFunction::FromSlot(slot)));
-      }
-      view.buttons.push_back(std::move(buttons));
-    }
+    std::vector<std::string> names;
+    for (const auto& entry : StoredMacros()) names.push_back(entry->name);
+    view.macros = std::move(names);
+    view.fire = FireView{store_.fire_count == config::kFireCountContinuous
+                             ? std::nullopt
+                             : std::optional<int>(store_.fire_count + 1),
+                         store_.fire_time};
+    if constexpr (!kDriver) view.press_types = PressTypes();
+    ViewStagesAndButtons(store_, view.profile_count, &view);
     return view;
   }
 
   FunctionWords Words() const override {
-    return FunctionWords(family_.family, texts_, false, {}, {});
+    std::vector<DeviceMacroRef> macros;
+    for (const auto& entry : StoredMacros()) macros.push_back({entry->name, entry->id});
+    return FunctionWords(family_.family, texts_, false, {}, std::move(macros));
   }
 
   Outcome SetProfile(int profile) override {
@@ -127,7 +146,7 @@ class Mouse27QController final : public FamilyController {
     store_.dpi_stages[stage - 1] = wanted;
     device_.WriteSensitivity();
     if (auto failed = CommitAndRead()) return *failed;
-    return StageChecked(connected_, store_.dpi_stages, stage, wanted);
+    return StageChecked(store_.dpi_stages, stage, wanted);
   }
 
   Outcome SetStages(int count, std::optional<int> current) override {
@@ -158,6 +177,7 @@ class Mouse27QController final : public FamilyController {
     if (family_.led == LedModel::kModeBytes) {
       if (request.speed) return Refuse("set the LED speed");
       if (request.full_brightness) return Refuse("set the LED brightness");
+      if (request.HasSpecialKeys()) return Refuse("set the LED special keys");
     }
     if (request.speed && (*request.speed < 0 || *request.speed > kMaxLedSpeed)) {
       return OutOfRange("LED speed", 0, kMaxLedSpeed);
@@ -167,11 +187,16 @@ class Mouse27QController final : public FamilyController {
     if (auto failed = CommitAndRead()) return *failed;
     const LedView now = Led();
     const bool same = now.mode == wanted.mode && now.speed == wanted.speed &&
-                      now.brightness == wanted.brightness && now.on == wanted.on;
+                      now.brightness == wanted.brightness && now.on == wanted.on &&
+                      now.special_keys == wanted.special_keys;
     std::string text = "LED mode " + std::to_string(now.mode);
     if (now.speed) text += ", speed " + std::to_string(*now.speed);
     if (now.brightness) text += ", " + *now.brightness + " brightness";
     text += *now.on ? ", status on" : ", status off";
+    for (std::size_t i = 0; now.special_keys && i < now.special_keys->size(); ++i) {
+      text +=
+          std::string(", ") + kLedSpecialKeyNames[i] + ((*now.special_keys)[i] ? " on" : " off");
+    }
     return Check(same, text);
   }
 
@@ -188,12 +213,93 @@ class Mouse27QController final : public FamilyController {
     function.StoreInto(list[button - 1]);
     device_.WriteOneKey(profile - 1, button - 1);
     if (auto failed = CommitAndRead()) return *failed;
-    const auto& now = store_.key_lists[profile - 1];
-    const bool same = static_cast<int>(now.size()) >= button &&
-                      assign::KeyFunction::FromSlot(now[button - 1]) == function;
-    const std::string words = same ? Words().Describe(function) : std::string("unchanged");
-    return Check(same, "profile " + std::to_string(profile) + " button " + std::to_string(button) +
-                           ": " + words);
+    return ButtonChecked(store_.key_lists[profile - 1], profile, button, function);
+  }
+
+  Outcome SetFire(const FireRequest& request) override {
+    if (request.shots && (*request.shots < kMinShots || *request.shots > kMaxShots)) {
+      return Outcome::Refusal("shots must be " + std::to_string(kMinShots) + "-" +
+                              std::to_string(kMaxShots) + " or continuous");
+    }
+    if (request.interval < 0 || request.interval > kMaxFireInterval) {
+      return OutOfRange("fire interval", 0, kMaxFireInterval);
+    }
+    const int count = request.shots ? *request.shots - 1 : config::kFireCountContinuous;
+    store_.fire_count = count;
+    store_.fire_time = request.interval;
+    // Count and interval always go together, as the page hands them over.
+    device_.WriteFireSetting();
+    if (auto failed = CommitAndRead()) return *failed;
+    const std::string shots = store_.fire_count == config::kFireCountContinuous
+                                  ? std::string("continuous fire")
+                                  : std::to_string(store_.fire_count + 1) + " shots";
+    return Check(store_.fire_count == count && store_.fire_time == request.interval,
+                 "fire key: " + shots + ", interval " + std::to_string(store_.fire_time));
+  }
+
+  Outcome SetPressType(PressKey key, int type) override {
+    if constexpr (kDriver) {
+      return Refuse("set key press types");
+    } else {
+      if (type < 0 || type > kMaxPressType) return OutOfRange("press type", 0, kMaxPressType);
+      const auto index = static_cast<std::size_t>(key);
+      std::array<int, kPressKeyNames.size()> wanted = PressTypes();
+      wanted[index] = type;
+      store_.middle_press_type = wanted[static_cast<std::size_t>(PressKey::kMiddle)];
+      store_.cpi_press_type = wanted[static_cast<std::size_t>(PressKey::kDpi)];
+      // The gun key's type is the value all families share; the read put the device's in.
+      config::SharedConfigValues::Instance().gun_key_press_type.store(
+          wanted[static_cast<std::size_t>(PressKey::kGun)]);
+      device_.WritePressTypes();
+      if (auto failed = CommitAndRead()) return *failed;
+      const std::array<int, kPressKeyNames.size()> now = PressTypes();
+      return Check(now == wanted, std::string(kPressKeyNames[index]) + " key press type " +
+                                      std::to_string(now[index]));
+    }
+  }
+
+  // The macro is laid out after those in the device's memory (macros::MacroPlacement27Q).
+  Outcome UploadMacro(const std::filesystem::path& hex_file, const std::string& name) override {
+    macros::MacroEntryPtr entry;
+    if (auto failed = MacroOfFile(hex_file, name, &entry)) return *failed;
+    if (!macros::MacroCodec27Q::ChecksumMatches(entry->data, kDriver)) {
+      return Outcome::Refusal("macro \"" + name + "\" of the file is not a whole " +
+                              std::string(assign::FamilyName(family_.family)) +
+                              " macro (its length or checksum does not match)");
+    }
+    if (FindMacro(name)) return DuplicateMacro(name);
+    const std::size_t held = StoredMacros().size();
+    const macros::PlaceResult placed = placement_.PlaceMacro27Q(entry);
+    if (placed.status == macros::PlaceStatus::kNoRoom) {
+      return {false, "the device has no room for macro \"" + name + "\" (" +
+                         std::to_string(entry->data.size()) + " bytes); it holds " +
+                         std::to_string(held) + " macros"};
+    }
+    if (placed.status == macros::PlaceStatus::kWriteFailed) {
+      return {false, "the device refused macro \"" + name + "\"; its macro memory is as before"};
+    }
+    if (auto failed = WriteMovedButtons()) return *failed;
+    const macros::MacroEntryPtr now = FindMacro(name);
+    if (!now) return {false, "the device took macro \"" + name + "\" but does not hold it"};
+    return {true,
+            "macro \"" + name + "\" uploaded (device address " + std::to_string(now->id) + ")"};
+  }
+
+  // The buttons that played the macro are reset; the macros after it move up, and their
+  // buttons with them.
+  Outcome DeleteMacro(const std::string& name) override {
+    const macros::MacroEntryPtr entry = FindMacro(name);
+    if (!entry) return Outcome::Refusal("the device holds no macro \"" + name + "\"");
+    const std::int32_t address = entry->id;
+    cache_.Erase(address);
+    // The memory shrinks: its new end is marked, so that the copies the move left behind
+    // are not read as macros.
+    const bool replaced = placement_.ReplaceMacros27Q(address) && placement_.MarkMemoryEnd27Q();
+    if (auto failed = WriteMovedButtons()) return *failed;
+    if (!replaced || FindMacro(name)) {
+      return {false, "the device refused a write; it kept macro \"" + name + "\""};
+    }
+    return {true, "macro \"" + name + "\" deleted"};
   }
 
   Outcome SaveImage(const std::filesystem::path& path) override {
@@ -227,8 +333,17 @@ class Mouse27QController final : public FamilyController {
       led.speed = store_.led_step;
       led.brightness = store_.led_control == kFullBrightness ? "full" : "half";
       led.on = store_.led_on_off == kLedStatusOn;
+      std::array<bool, kLedSpecialKeyNames.size()> keys{};
+      for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = store_.led_special_keys[i] != 0;
+      led.special_keys = keys;
     }
     return led;
+  }
+
+  // The 27Q's press types (the Driver has none; this is used for the 27Q only).
+  std::array<int, kPressKeyNames.size()> PressTypes() const {
+    return {store_.middle_press_type, store_.cpi_press_type,
+            config::SharedConfigValues::Instance().gun_key_press_type.load()};
   }
 
   void StoreLed(const LedRequest& request) {
@@ -243,16 +358,17 @@ class Mouse27QController final : public FamilyController {
       if (request.speed) store_.led_step = *request.speed;
       if (request.full_brightness) store_.led_control = *request.full_brightness ? 1 : 0;
       if (request.on) store_.led_on_off = *request.on ? kLedStatusOn : 1 - kLedStatusOn;
+      for (std::size_t i = 0; i < request.special_keys.size(); ++i) {
+        if (request.special_keys[i]) store_.led_special_keys[i] = *request.special_keys[i] ? 1 : 0;
+      }
       // The group always goes as one unit, the special keys with their stored values.
       device_.WriteLighting();
     }
   }
 
-  Outcome Check(bool same, const std::string& now) const { return Checked(connected_, same, now); }
-
   config::WriteOutcome Write(int code, const std::filesystem::path& path = {}) {
     if constexpr (kDriver) {
-      return device_.WriteDevice(code, connected_, path);
+      return device_.WriteDevice(code, connected(), path);
     } else {
       return device_.WriteDevice(code, path);
     }
@@ -260,6 +376,29 @@ class Mouse27QController final : public FamilyController {
 
   // Sends the mirror to the device and reads the device again; the refusal when the
   // commit failed.
+  // The macros the program laid out in the device's memory, in address order.
+  std::vector<macros::MacroEntryPtr> StoredMacros() const {
+    std::vector<macros::MacroEntryPtr> stored;
+    for (const auto& [address, entry] : cache_.entries()) {
+      if (entry && address >= kMacroMemoryStart) stored.push_back(entry);
+    }
+    return stored;
+  }
+
+  macros::MacroEntryPtr FindMacro(const std::string& name) const {
+    for (const auto& entry : StoredMacros()) {
+      if (entry->name == name) return entry;
+    }
+    return nullptr;
+  }
+
+  // The key lists, whose buttons moved with their macros, to the device, which is read
+  // again.
+  std::optional<Outcome> WriteMovedButtons() {
+    device_.WriteProfileKeys();
+    return CommitAndRead();
+  }
+
   std::optional<Outcome> CommitAndRead() {
     const config::WriteOutcome outcome = Write(code::kCommit);
     Read();
@@ -284,28 +423,29 @@ class Mouse27QController final : public FamilyController {
   assign::TextLookup texts_;
   Store store_;
   Device device_;
-  bool connected_ = false;
+  macros::MacroNameCache cache_;  // the device's macro memory as far as it was read
+  macros::MacroPlacement27Q placement_;
 };
 
-template <class Device, class Store, class Table>
-std::unique_ptr<FamilyController> Make(const Family27Q& family, const Table& dll,
-                                       assign::TextLookup texts) {
-  return std::make_unique<Mouse27QController<Device, Store, Table>>(family, dll, std::move(texts));
-}
+constexpr Family27Q kFamilies27Q[] = {
+    {DeviceFamily::k27Q,
+     {1, 4, 5},
+     LedModel::kGroup,
+     &MakeOf<Mouse27QController<config::Mouse27QDevice, config::MouseConfig27Q,
+                                devicelib::EntryPoints27Q>>},
+    {DeviceFamily::k27QDriver,
+     {1, 4, 5},
+     LedModel::kModeBytes,
+     &MakeOf<Mouse27QController<config::Mouse27QDriverDevice, config::MouseConfig27QDriver,
+                                devicelib::EntryPoints27QDriver>>},
+};
 
 }  // namespace
 
 std::unique_ptr<FamilyController> MakeMouse27QController(DeviceFamily family,
                                                          devicelib::DLLFunctionManager& dll,
                                                          assign::TextLookup texts) {
-  const Family27Q* entry = FindFamilyRow(kFamilies27Q, family);
-  if (entry == nullptr) return nullptr;
-  if (family == DeviceFamily::k27Q) {
-    return Make<config::Mouse27QDevice, config::MouseConfig27Q, devicelib::EntryPoints27Q>(
-        *entry, dll, std::move(texts));
-  }
-  return Make<config::Mouse27QDriverDevice, config::MouseConfig27QDriver,
-              devicelib::EntryPoints27QDriver>(*entry, dll, std::move(texts));
+  return MakeFromTable(kFamilies27Q, family, dll, std::move(texts));
 }
 
 }  // namespace korvane::ctl

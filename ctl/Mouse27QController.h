@@ -10,7 +10,12 @@
 //                 (Driver: also mode byte 0)
 //   led           27Q: the LED group, always whole   WriteLighting             commit
 //                 Driver: mode byte 1                (sent by the commit)
+//   led keys      27Q: the four special keys             (with the LED group)  commit
+//   fire          count value and interval           WriteFireSetting          commit
+//   press-type    27Q: middle, DPI, gun (shared)     WritePressTypes           commit
 //   button        one three-byte key slot            WriteOneKey               commit
+//   macros        the macro memory (MacroPlacement27Q); moved buttons:
+//                                                    WriteProfileKeys          commit
 //   image         save 2, import 3, restore 1, 4, 5 (the device reads itself back)
 #pragma once
 

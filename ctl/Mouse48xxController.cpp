@@ -54,13 +54,7 @@ struct Family48xx {
   int profiles;                      // profiles the page offers (4820 strip model: 2)
   bool brightness;                   // the LED brightness choice exists
   std::array<int, 3> restore_codes;  // write codes of default 1, 2, 3
-};
-
-constexpr Family48xx kFamilies48xx[] = {
-    {DeviceFamily::k4820, 0x4820, 3, true, {9, 15, 16}},
-    // 4870: one restore code; the default file is chosen before it is sent.
-    {DeviceFamily::k4870, 0x4870, 3, false, {9, 9, 9}},
-    {DeviceFamily::k4890, 0x4890, 2, false, {9, 14, 15}},
+  ControllerMaker<Family48xx> make;
 };
 
 // ---- Controller ----------------------------------------------------------------------
@@ -83,23 +77,17 @@ class Mouse48xxController final : public FamilyController {
     }
   }
 
-  bool Read() override {
-    connected_ = Connected(device_.ReadDevice());
-    return connected_;
-  }
+  bool Read() override { return Connected(device_.ReadDevice()); }
 
   DeviceView View() const override {
     DeviceView view;
     view.family = family_.family;
-    view.connected = connected_;
-    if (!connected_) return view;
+    view.connected = connected();
+    if (!connected()) return view;
     view.profile = store_.current_profile + 1;
     view.profile_count = ProfileCount();
     view.stage_count = store_.stage_count;
     view.current_stage = store_.current_stage;
-    for (const auto& stage : store_.dpi_stages) {
-      view.stages.push_back({stage.step, {stage.red, stage.green, stage.blue}});
-    }
     view.report_rate_hz = ReportRateHz(store_.report_rate);
     LedView led;
     led.mode = store_.led_mode;
@@ -107,14 +95,7 @@ class Mouse48xxController final : public FamilyController {
     if (HasBrightness())
       led.brightness = store_.led_brightness == kFullBrightness ? "full" : "half";
     view.led = led;
-    const FunctionWords words = Words();
-    for (int p = 0; p < ProfileCount(); ++p) {
-      std::vector<std::string> buttons;
-      for (const auto& slot : store_.key_lists[p]) {
-        buttons.push_back(words.Describe(assign::KeyFunction::FromSlot(slot)));
-      }
-      view.buttons.push_back(std::move(buttons));
-    }
+    ViewStagesAndButtons(store_, ProfileCount(), &view);
     std::vector<std::string> macros;
     for (const auto& entry : device_list_.entries()) macros.push_back(entry->name);
     view.macros = std::move(macros);
@@ -145,7 +126,7 @@ class Mouse48xxController final : public FamilyController {
     request.code = code::kSensitivity;
     request.stage_to_write = stage;
     Write(request);
-    return StageChecked(connected_, store_.dpi_stages, stage, wanted);
+    return StageChecked(store_.dpi_stages, stage, wanted);
   }
 
   Outcome SetStages(int count, std::optional<int> current) override {
@@ -187,6 +168,7 @@ class Mouse48xxController final : public FamilyController {
     if (request.on) return Refuse("switch the LED status");
     if (request.sync) return Refuse("set the LED sync");
     if (request.profile) return Refuse("set the lighting per profile");
+    if (request.HasSpecialKeys()) return Refuse("set the LED special keys");
     store_.led_mode = request.mode;
     if (request.speed) store_.led_speed = *request.speed;
     if (request.full_brightness) store_.led_brightness = *request.full_brightness ? 1 : 0;
@@ -216,12 +198,7 @@ class Mouse48xxController final : public FamilyController {
     request.key_to_write = button - 1;
     Write(request);
     store_.current_profile = previous;
-    const bool same =
-        static_cast<int>(store_.key_lists[profile - 1].size()) >= button &&
-        assign::KeyFunction::FromSlot(store_.key_lists[profile - 1][button - 1]) == function;
-    const std::string now = same ? Words().Describe(function) : std::string("unchanged");
-    return Check(same, "profile " + std::to_string(profile) + " button " + std::to_string(button) +
-                           ": " + now);
+    return ButtonChecked(store_.key_lists[profile - 1], profile, button, function);
   }
 
   Outcome SaveImage(const std::filesystem::path& path) override {
@@ -251,25 +228,9 @@ class Mouse48xxController final : public FamilyController {
   }
 
   Outcome UploadMacro(const std::filesystem::path& hex_file, const std::string& name) override {
-    macros::FileMacroList file;
-    if (!macros::LoadFileStore(family_.family, {}, hex_file, true, file)) {
-      return {false, "the macro file " + hex_file.string() + " cannot be read"};
-    }
     macros::MacroEntryPtr entry;
-    std::string names;
-    for (const auto& each : file.entries) {
-      if (!entry && each->name == name) entry = each;
-      names += (names.empty() ? "\"" : ", \"") + each->name + "\"";
-    }
-    if (!entry) {
-      return Outcome::Refusal("the file holds no macro \"" + name + "\" (it holds: " +
-                              (names.empty() ? std::string("none") : names) + ")");
-    }
-    // Buttons find their macro by name; two macros of one name would leave it open which.
-    if (FindMacro(name)) {
-      return Outcome::Refusal("the device already holds a macro \"" + name +
-                              "\" (delete it first)");
-    }
+    if (auto failed = MacroOfFile(hex_file, name, &entry)) return *failed;
+    if (FindMacro(name)) return DuplicateMacro(name);
     switch (operations_.AppendDeviceMacro(entry)) {
       case macros::AppendResult::kAppended:
         return {true,
@@ -328,8 +289,6 @@ class Mouse48xxController final : public FamilyController {
     return nullptr;
   }
 
-  Outcome Check(bool same, const std::string& now) const { return Checked(connected_, same, now); }
-
   void Write(int code) {
     config::MouseWriteRequest request;
     request.code = code;
@@ -350,15 +309,14 @@ class Mouse48xxController final : public FamilyController {
 
   bool WaitAndRead(const config::WriteOutcome& outcome) {
     if (outcome.waits_for_reset) {
-      connected_ = ResetWait().Until([this] { return Read(); });
-      return connected_;
+      return ResetWait().Until([this] { return Read(); });
     }
     return Read();
   }
 
   Outcome ImageWrite(const config::MouseWriteRequest& request, const std::string& done) {
     config::MouseWriteRequest sent = request;
-    sent.page_connected = connected_;
+    sent.page_connected = connected();
     const config::WriteOutcome outcome = device_.WriteDevice(sent);
     if (!outcome.Ok()) return {false, "the image was not loaded: " + StatusText(outcome.status)};
     if (!WaitAndRead(outcome)) return {false, "the device did not come back after the transfer"};
@@ -372,35 +330,43 @@ class Mouse48xxController final : public FamilyController {
   macros::FileMacroList file_list_;
   macros::DeviceMacroOperations48xx operations_;
   Device device_;
-  bool connected_ = false;
 };
 
+// The family table; each row builds the controller over its family's classes.
 template <class Device, class Store, class Table>
-std::unique_ptr<FamilyController> Make(const Family48xx& family, const Table& dll,
-                                       assign::TextLookup texts) {
-  return std::make_unique<Mouse48xxController<Device, Store, Table>>(family, dll, std::move(texts));
-}
+using Controller48xx = Mouse48xxController<Device, Store, Table>;
+
+constexpr Family48xx kFamilies48xx[] = {
+    {DeviceFamily::k4820,
+     0x4820,
+     3,
+     true,
+     {9, 15, 16},
+     &MakeOf<Controller48xx<config::Mouse4820Device, config::MouseConfig4820,
+                            devicelib::EntryPoints4820>>},
+    // 4870: one restore code; the default file is chosen before it is sent.
+    {DeviceFamily::k4870,
+     0x4870,
+     3,
+     false,
+     {9, 9, 9},
+     &MakeOf<Controller48xx<config::Mouse4870Device, config::MouseConfig4870,
+                            devicelib::EntryPoints4870>>},
+    {DeviceFamily::k4890,
+     0x4890,
+     2,
+     false,
+     {9, 14, 15},
+     &MakeOf<Controller48xx<config::Mouse4890Device, config::MouseConfig4890,
+                            devicelib::EntryPoints4890>>},
+};
 
 }  // namespace
 
 std::unique_ptr<FamilyController> MakeMouse48xxController(DeviceFamily family,
                                                           devicelib::DLLFunctionManager& dll,
                                                           assign::TextLookup texts) {
-  const Family48xx* entry = FindFamilyRow(kFamilies48xx, family);
-  if (entry == nullptr) return nullptr;
-  switch (family) {
-    case DeviceFamily::k4820:
-      return Make<config::Mouse4820Device, config::MouseConfig4820, devicelib::EntryPoints4820>(
-          *entry, dll, std::move(texts));
-    case DeviceFamily::k4870:
-      return Make<config::Mouse4870Device, config::MouseConfig4870, devicelib::EntryPoints4870>(
-          *entry, dll, std::move(texts));
-    case DeviceFamily::k4890:
-      return Make<config::Mouse4890Device, config::MouseConfig4890, devicelib::EntryPoints4890>(
-          *entry, dll, std::move(texts));
-    default:
-      return nullptr;
-  }
+  return MakeFromTable(kFamilies48xx, family, dll, std::move(texts));
 }
 
 }  // namespace korvane::ctl

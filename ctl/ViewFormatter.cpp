@@ -21,6 +21,9 @@ nlohmann::json LedJson(const LedView& led) {
   if (led.brightness_level) out["brightness"] = *led.brightness_level;
   if (led.on) out["status"] = *led.on ? "on" : "off";
   if (led.sync) out["sync"] = *led.sync ? "on" : "off";
+  for (std::size_t i = 0; led.special_keys && i < led.special_keys->size(); ++i) {
+    out[kLedSpecialKeyNames[i]] = (*led.special_keys)[i] ? "on" : "off";
+  }
   return out;
 }
 
@@ -33,6 +36,9 @@ std::string LedText(const LedView& led) {
   if (led.brightness_level) text += ", brightness " + std::to_string(*led.brightness_level);
   if (led.on) text += *led.on ? ", status on" : ", status off";
   if (led.sync) text += *led.sync ? ", sync on" : ", sync off";
+  for (std::size_t i = 0; led.special_keys && i < led.special_keys->size(); ++i) {
+    text += std::string(", ") + kLedSpecialKeyNames[i] + ((*led.special_keys)[i] ? " on" : " off");
+  }
   return text + "\n";
 }
 
@@ -54,6 +60,15 @@ nlohmann::json ViewToJson(const DeviceView& view) {
   if (!stages.empty()) out["stages"] = stages;
   if (view.report_rate_hz) out["report_rate"] = *view.report_rate_hz;
   if (view.led) out["led"] = LedJson(*view.led);
+  if (view.fire) {
+    out["fire"] = {{"interval", view.fire->interval}};
+    out["fire"]["shots"] = view.fire->shots ? nlohmann::json(*view.fire->shots) : "continuous";
+  }
+  if (view.press_types) {
+    for (std::size_t i = 0; i < kPressKeyNames.size(); ++i) {
+      out["press_types"][kPressKeyNames[i]] = (*view.press_types)[i];
+    }
+  }
   if (!view.profile_leds.empty()) {
     nlohmann::json leds = nlohmann::json::array();
     for (const auto& led : view.profile_leds) leds.push_back(LedJson(led));
@@ -80,6 +95,18 @@ std::string ViewToText(const DeviceView& view) {
   }
   if (view.report_rate_hz) text += "report-rate " + std::to_string(*view.report_rate_hz) + "\n";
   if (view.led) text += LedText(*view.led);
+  if (view.fire) {
+    text += "fire " +
+            (view.fire->shots ? std::to_string(*view.fire->shots) : std::string("continuous")) +
+            ", interval " + std::to_string(view.fire->interval) + "\n";
+  }
+  if (view.press_types) {
+    text += "press types:";
+    for (std::size_t i = 0; i < kPressKeyNames.size(); ++i) {
+      text += std::string(" ") + kPressKeyNames[i] + " " + std::to_string((*view.press_types)[i]);
+    }
+    text += "\n";
+  }
   for (const auto& led : view.profile_leds) text += LedText(led);
   for (std::size_t p = 0; p < view.buttons.size(); ++p) {
     text += "profile " + std::to_string(p + 1) + " buttons:\n";

@@ -5,6 +5,7 @@
 
 #include "assign/KeyFunction.h"
 #include "macros/DeviceMacroBuffers.h"
+#include "macros/MacroCodec27Q.h"
 #include "macros/MacroFamilyLayout.h"
 #include "macros/MacroNameCodec.h"
 
@@ -187,6 +188,33 @@ PlaceResult MacroPlacement27Q::PlaceMacro27Q(const MacroEntryPtr& entry) {
   Apply(layout);
   MoveButtons(buttons);
   return {PlaceStatus::kPlaced, entry->id};
+}
+
+void MacroPlacement27Q::ReadStoredMacros27Q() {
+  const std::int32_t lead = driver() ? kAddressLeadDriver : kAddressLead27Q;
+  std::int32_t start = kMemoryStart;
+  // Each step moves by at least a name field, and nothing lies past the fit limit.
+  while (Fits(start, 0)) {
+    const MacroEntryPtr entry = cache_.Fetch(start + lead);
+    if (!entry || entry->data.empty()) return;
+    if (entry->name.empty()) {
+      // The end mark is no macro: a layout must not keep it.
+      cache_.Erase(start + lead);
+      return;
+    }
+    start += static_cast<std::int32_t>(entry->data.size()) + kNameField;
+  }
+}
+
+bool MacroPlacement27Q::MarkMemoryEnd27Q() {
+  std::int32_t next = kMemoryStart;
+  LayOut(&next);
+  std::optional<std::vector<std::uint8_t>> empty = MacroCodec27Q::Serialize({}, driver());
+  if (!empty) return false;
+  if (driver()) empty->resize(LayoutOf(family_).data_size, 0);
+  if (!Fits(next, empty->size())) return true;
+  return WriteMacro(MacroEntry{"", std::move(*empty), kNotInDevice},
+                    next + (driver() ? kAddressLeadDriver : kAddressLead27Q));
 }
 
 bool MacroPlacement27Q::ReplaceMacros27Q(std::int32_t dropped_address) {

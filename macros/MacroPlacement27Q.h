@@ -74,6 +74,19 @@ class MacroPlacement27Q {
   // failing write ends it (see the table above for what stays).
   bool ReplaceMacros27Q(std::int32_t dropped_address);
 
+  // Reads the macros laid out in the device's memory into the cache, walking from the
+  // start of the memory: each macro's name field and data tell where the next begins;
+  // the first address without a macro, or with an unnamed one (MarkMemoryEnd27Q), ends
+  // the walk. For a program that meets the
+  // memory without having placed its macros (the command line).
+  void ReadStoredMacros27Q();
+
+  // Writes an unnamed empty macro where the cached layout ends, so that a walk of the
+  // memory (ReadStoredMacros27Q) stops there: a layout that shrank leaves the copies of
+  // moved macros behind it, which would read as macros. Nothing is written when the
+  // memory has no room after the layout. False when the device refused the write.
+  bool MarkMemoryEnd27Q();
+
  private:
   struct Calls {
     const decltype(devicelib::EntryPoints27Q::Device_Set_Macro_Buffer_27Q)* set_macro;

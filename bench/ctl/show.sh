@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time from start to exit of `korvane-ctl show 4820 --json` on a plugged simulated device,
 # against `korvane-devsim show 4820` (reads the state file, no device calls) as the floor.
-# Goal: korvane-ctl at most 10 ms. Prints the median and the best of N runs of each.
+# Goal: korvane-ctl at most 10 ms. Prints the median and the best of N runs of each, and of
+# /bin/true, the cost of starting any process under the machine's present load.
 # OLDER_CTL, when given, is another build's korvane-ctl (beside its own libraries), timed
 # in the same turns for a comparison on the same load.
 #
@@ -35,6 +36,8 @@ measure() {  # name command...
     END { printf "%s median_ms=%.2f best_ms=%.2f\n", name, t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
 }
 
+# Starting any process costs this much on the machine at the moment.
+measure exec-floor /bin/true
 measure korvane-devsim "$bin/korvane-devsim" show 4820
 measure korvane-ctl "$bin/korvane-ctl" show 4820 --json
 if [ -n "$older" ]; then measure korvane-ctl-older "$older" show 4820 --json; fi

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "devsim/control/DeviceControl.h"
+#include "macros/MacroCodec27Q.h"
 #include "macros/MacroEntry.h"
 #include "macros/MacroFileStore.h"
 #include "platform/Folders.h"
@@ -56,7 +57,8 @@ class CtlToolTest : public ::testing::Test {
   }
 
   CtlRun Run(const std::vector<std::string>& args) {
-    return korvane::testing::RunTool(platform::ExecutableFolder() / "korvane-ctl", args, files_.Path());
+    return korvane::testing::RunTool(platform::ExecutableFolder() / "korvane-ctl", args,
+                                     files_.Path());
   }
 
   // The device's state; for the K58 also "codes": the bytes of its two profile records
@@ -98,7 +100,8 @@ class CtlToolTest : public ::testing::Test {
     }
     auto led_words = [](const json& led) {
       std::vector<std::string> words = {"led", std::to_string(led["mode"].get<int>())};
-      for (const char* option : {"speed", "brightness", "status", "sync", "profile"}) {
+      for (const char* option : {"speed", "brightness", "status", "sync", "profile", "b4cpi",
+                                 "lcpi", "firefn", "savekey"}) {
         if (!led.contains(option)) continue;
         words.push_back(std::string("--") + option);
         words.push_back(led[option].is_string() ? led[option].get<std::string>()
@@ -107,6 +110,17 @@ class CtlToolTest : public ::testing::Test {
       return words;
     };
     if (view.contains("led") && view["led"] != now["led"]) set(led_words(view["led"]));
+    if (view.contains("fire") && view["fire"] != now["fire"]) {
+      const json& shots = view["fire"]["shots"];
+      set({"fire", shots.is_string() ? shots.get<std::string>() : std::to_string(shots.get<int>()),
+           std::to_string(view["fire"]["interval"].get<int>())});
+    }
+    if (view.contains("press_types")) {
+      for (const auto& [key, type] : view["press_types"].items()) {
+        if (type != now["press_types"][key])
+          set({"press-type", key, std::to_string(type.get<int>())});
+      }
+    }
     if (view.contains("leds")) {
       for (std::size_t p = 0; p < view["leds"].size(); ++p) {
         if (view["leds"][p] != now["leds"][p]) set(led_words(view["leds"][p]));
@@ -120,6 +134,21 @@ class CtlToolTest : public ::testing::Test {
       }
     }
     set({"profile", std::to_string(view["profile"].get<int>())});
+  }
+
+  // Uploads the macros "Big<first>" ... "Big<last>" of `file` until the device has no
+  // room: that upload fails with exit status 1 and leaves the device as it was.
+  void FillUntilNoRoom(const char* family, const fs::path& file, int first, int last) {
+    CtlRun run;
+    json full;
+    for (int i = first; i <= last; ++i) {
+      full = Device(family);
+      run = Run({"macros", family, "upload", file.string(), "Big" + std::to_string(i)});
+      if (run.exit_code != 0) break;
+    }
+    EXPECT_EQ(run.exit_code, 1) << family;
+    EXPECT_NE(run.err.find("no room"), std::string::npos) << run.err;
+    EXPECT_EQ(Device(family), full) << family;
   }
 
   TestFolder sim_;
@@ -159,12 +188,28 @@ TEST_F(CtlToolTest, Set_WritesTheDeviceAsThePageWould) {
        {{"/led_mode", 3}, {"/led_step", 7}, {"/led_control", 0}, {"/led_on_off", 1}}},
       {{"set", "27q", "button", "2", "3", "key", "Alt+F4"}, {{"/keys/1/2", json({2, 4, 61})}}},
       {{"set", "27q", "button", "1", "5", "DPI up"}, {{"/keys/0/4", json({7, 0, 0})}}},
+      {{"set", "27q", "led", "2", "--b4cpi", "off", "--firefn", "on", "--savekey", "on"},
+       {{"/led_mode", 2},
+        {"/led_b4cpi", 0},
+        {"/led_lcpi", 1},
+        {"/led_firefn", 1},
+        {"/led_save_key_mode", 1}}},
+      {{"set", "27q", "fire", "5", "30"}, {{"/fire_count", 4}, {"/fire_time", 30}}},
+      {{"set", "27q", "fire", "continuous", "0"}, {{"/fire_count", 255}, {"/fire_time", 0}}},
+      {{"set", "27q", "press-type", "middle", "1"},
+       {{"/middle_press_type", 1}, {"/cpi_press_type", 0}, {"/gun_press_type", 0}}},
+      // The gun key's type is shared with the other families' pages; the device's own
+      // value is kept when another key's type changes.
+      {{"set", "27q", "press-type", "gun", "1"},
+       {{"/gun_press_type", 1}, {"/middle_press_type", 1}}},
+      {{"set", "27q", "press-type", "dpi", "1"}, {{"/cpi_press_type", 1}, {"/gun_press_type", 1}}},
       // 27Q Driver: stage count and lighting also live in the mode bytes.
       {{"set", "27Q_Driver", "profile", "2"}, {{"/key_mode", 1}}},
       {{"set", "27q-driver", "stages", "4", "--current", "2"},
        {{"/stage_count", 4}, {"/current_stage", 1}, {"/mode_bytes/0", 3}}},
       {{"set", "27q-driver", "led", "2", "--status", "off"}, {{"/mode_bytes/1", 2 | 8}}},
       {{"set", "27q-driver", "dpi", "2", "50"}, {{"/stages/1/value", 50}}},
+      {{"set", "27q-driver", "fire", "255", "7"}, {{"/fire_count", 254}, {"/fire_time", 7}}},
       {{"set", "27q-driver", "button", "1", "2", "mouse", "right"},
        {{"/keys/0/1", json({1, 2, 0})}}},
       // K58: whole profile records and lighting records.
@@ -235,6 +280,17 @@ TEST_F(CtlToolTest, Refusals_SettingsAFamilyDoesNotHaveLeaveItsDeviceUnchanged) 
       {{"set", "27q-driver", "led", "2", "--speed", "3"}, "cannot set the LED speed"},
       {{"set", "27q-driver", "led", "2", "--brightness", "full"}, "cannot set the LED brightness"},
       {{"set", "27q-driver", "dpi", "8", "10"}, "stage must be 1-7"},
+      {{"set", "27q-driver", "led", "2", "--lcpi", "on"}, "cannot set the LED special keys"},
+      {{"set", "27q-driver", "press-type", "dpi", "1"}, "27q-driver cannot set key press types"},
+      {{"set", "27q", "fire", "1", "10"}, "shots must be 2-255 or continuous"},
+      {{"set", "27q", "fire", "256", "10"}, "shots must be 2-255 or continuous"},
+      {{"set", "27q", "fire", "5", "256"}, "fire interval must be 0-255"},
+      {{"set", "27q", "fire", "many", "10"}, "SHOTS|continuous INTERVAL"},
+      {{"set", "27q", "press-type", "dpi", "2"}, "press type must be 0-1"},
+      {{"set", "27q", "press-type", "wheel", "1"}, "middle|dpi|gun"},
+      {{"set", "27q", "led", "2", "--lcpi", "maybe"}, "--lcpi takes on or off"},
+      {{"set", "k58", "led", "2", "--b4cpi", "on"}, "k58 cannot set the LED special keys"},
+      {{"set", "k58", "fire", "5", "10"}, "k58 cannot set the fire key"},
       {{"set", "k58", "dpi", "1", "10"}, "k58 cannot set DPI stages"},
       {{"set", "k58", "stages", "2"}, "k58 cannot set the stage count"},
       {{"set", "k58", "report-rate", "1000"}, "k58 cannot set the report rate"},
@@ -246,7 +302,7 @@ TEST_F(CtlToolTest, Refusals_SettingsAFamilyDoesNotHaveLeaveItsDeviceUnchanged) 
       {{"set", "k58", "button", "1", "1", "fly"}, "unknown function \"fly\""},
       {{"set", "k58", "button", "1", "1", "raw", "1,2,3,4"}, "raw CODE"},
       {{"image", "k58", "restore", "2"}, "default configuration must be 1-1"},
-      {{"macros", "27q", "upload", "x.hex", "A"}, "27q cannot upload macros"},
+      {{"macros", "27q-driver", "delete", "Nothing"}, "holds no macro \"Nothing\""},
   };
   const char* families[] = {"27q", "27q-driver", "k58"};
   std::vector<json> before;
@@ -271,8 +327,13 @@ TEST_F(CtlToolTest, ShowJson_EveryFamilyTakesItsSettingsBack) {
       {"set", "27q", "led", "5", "--speed", "9", "--status", "off"},
       {"set", "27q", "dpi", "6", "99", "--colour", "0a0b0c"},
       {"set", "27q", "stages", "6", "--current", "5"},
+      {"set", "27q", "led", "5", "--lcpi", "off", "--savekey", "on"},
+      {"set", "27q", "fire", "continuous", "25"},
+      {"set", "27q", "press-type", "middle", "1"},
+      {"set", "27q", "press-type", "gun", "1"},
       {"set", "27q", "profile", "2"},
       {"set", "27q-driver", "led", "4", "--status", "off"},
+      {"set", "27q-driver", "fire", "9", "33"},
       {"set", "27q-driver", "stages", "3", "--current", "3"},
       {"set", "27q-driver", "button", "1", "6", "key", "Ctrl+Z"},
       {"set", "k58", "button", "2", "10", "Left Ctrl"},
@@ -460,16 +521,167 @@ TEST_F(CtlToolTest, MacroUpload_RefusesUnknownNamesDuplicatesAndWhatHasNoRoom) {
   EXPECT_NE(again.err.find("already holds"), std::string::npos) << again.err;
 
   // The macro memory fills: the device refuses a macro and keeps what it held.
-  CtlRun run;
-  json full;
-  for (int i = 2; i <= 8; ++i) {
-    full = Device("4820");
-    run = Run({"macros", "4820", "upload", file.string(), "Big" + std::to_string(i)});
-    if (run.exit_code != 0) break;
+  FillUntilNoRoom("4820", file, 2, 8);
+}
+
+// A 27Q family macro of `taps` key taps, as the family's codec writes it (the Driver's file
+// store keeps it in a 2016-byte field).
+std::vector<std::uint8_t> Macro27Q(int taps, bool driver = false) {
+  macros::MacroSteps steps;
+  steps.end = macros::EndMode::kStop;
+  for (int i = 0; i < taps; ++i) {
+    steps.rows.emplace_back(macros::stepcode::kKeyPress, 4);
+    steps.rows.emplace_back(macros::stepcode::kKeyRelease, 4);
   }
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("no room"), std::string::npos) << run.err;
-  EXPECT_EQ(Device("4820"), full);
+  return macros::MacroCodec27Q::Serialize(steps, driver).value();
+}
+
+// A .hex file store of a family with 32-byte names and `data_size`-byte data fields.
+void WriteHexFile32(const fs::path& path, std::size_t data_size,
+                    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& macros) {
+  std::vector<macros::MacroEntryPtr> entries;
+  for (const auto& [name, data] : macros) entries.push_back(macros::MakeMacroEntry(name, data));
+  ASSERT_TRUE(macros::SaveMacroFile(entries, path, {}, data_size, 32, false, {}));
+}
+
+// The names and addresses of the macros the device's memory holds (devsim's walk), up to
+// the unnamed macro that marks where the program's layout ends.
+std::vector<std::pair<std::string, int>> MemoryMacros(const json& state) {
+  std::vector<std::pair<std::string, int>> found;
+  for (const auto& macro : state["macros"]) {
+    if (macro["name"] == "") break;
+    found.emplace_back(macro["name"], macro["address"]);
+  }
+  return found;
+}
+
+TEST_F(CtlToolTest, Macros27Q_UploadLaysOutAfterTheStoredOnesAndDeleteMovesTheRestUp) {
+  struct Case {
+    const char* family;
+    bool driver;
+    std::size_t data_size;
+    int lead;  // from a macro's name field to its address
+  };
+  for (const Case c : {Case{"27q", false, 224, 33}, Case{"27q-driver", true, 2016, 32}}) {
+    ASSERT_TRUE(control_->Plug(c.family).ok);
+    const fs::path file = files_ / (std::string(c.family) + ".hex");
+    WriteHexFile32(file, c.data_size,
+                   {{"Reload", Macro27Q(2, c.driver)}, {"Jump", Macro27Q(1, c.driver)}});
+    for (const char* name : {"Reload", "Jump"}) {
+      const CtlRun run = Run({"macros", c.family, "upload", file.string(), name});
+      ASSERT_EQ(run.exit_code, 0) << c.family << " " << name << ": " << run.err;
+    }
+    // Reload's data is 14 bytes on the 27Q (the Driver keeps 2016), then Jump follows.
+    const int reload_length = c.driver ? 2016 : 14;
+    const int jump_address = 256 + 32 + reload_length + c.lead;
+    EXPECT_EQ(MemoryMacros(Device(c.family)),
+              (std::vector<std::pair<std::string, int>>{{"Reload", 256 + c.lead},
+                                                        {"Jump", jump_address}}))
+        << c.family;
+    EXPECT_EQ(Run({"macros", c.family, "list"}).out, "Reload\nJump\n") << c.family;
+    EXPECT_EQ(json::parse(Run({"show", c.family, "--json"}).out)["macros"],
+              json({"Reload", "Jump"}));
+    // A button plays Jump by its address, and moves with it when Reload goes.
+    ASSERT_EQ(Run({"set", c.family, "button", "1", "3", "macro", "Jump"}).exit_code, 0) << c.family;
+    EXPECT_EQ(Device(c.family)["keys"][0][2], json({6, jump_address >> 8, jump_address & 0xFF}));
+    EXPECT_EQ(json::parse(Run({"show", c.family, "--json"}).out)["buttons"][0][2], "macro Jump");
+
+    const CtlRun deleted = Run({"macros", c.family, "delete", "Reload"});
+    ASSERT_EQ(deleted.exit_code, 0) << c.family << ": " << deleted.err;
+    EXPECT_EQ(MemoryMacros(Device(c.family)),
+              (std::vector<std::pair<std::string, int>>{{"Jump", 256 + c.lead}}))
+        << c.family;
+    EXPECT_EQ(Device(c.family)["keys"][0][2], json({6, 1, c.lead}));
+    // What the move left behind is not read as a macro.
+    EXPECT_EQ(Run({"macros", c.family, "list"}).out, "Jump\n") << c.family;
+    ASSERT_EQ(Run({"macros", c.family, "upload", file.string(), "Reload"}).exit_code, 0);
+    EXPECT_EQ(Run({"macros", c.family, "list"}).out, "Jump\nReload\n") << c.family;
+  }
+}
+
+TEST_F(CtlToolTest, Macros27Q_RefusalsLeaveTheMemoryAsItWas) {
+  ASSERT_TRUE(control_->Plug("27q").ok);
+  const fs::path file = files_ / "27q.hex";
+  std::vector<std::uint8_t> broken = Macro27Q(1);
+  broken.back() ^= 0xFF;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> big = {{"Broken", broken}};
+  for (int i = 1; i <= 6; ++i) big.push_back({"Big" + std::to_string(i), Macro27Q(50)});
+  WriteHexFile32(file, 224, big);
+  ASSERT_EQ(Run({"macros", "27q", "upload", file.string(), "Big1"}).exit_code, 0);
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;
+  };
+  const Case refusals[] = {
+      {{"macros", "27q", "upload", file.string(), "Small"}, 2, "holds no macro \"Small\""},
+      {{"macros", "27q", "upload", file.string(), "Broken"}, 2, "checksum"},
+      {{"macros", "27q", "upload", file.string(), "Big1"}, 2, "already holds"},
+      {{"macros", "27q", "upload", (files_ / "none.hex").string(), "Big2"}, 1, "cannot be read"},
+      {{"macros", "27q", "delete", "Small"}, 2, "holds no macro \"Small\""},
+  };
+  const json before = Device("27q");
+  for (const auto& c : refusals) {
+    const CtlRun run = Run(c.args);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.args[3] << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Device("27q"), before);
+
+  // 206-byte macros: the memory takes five, the sixth finds no room and changes nothing.
+  FillUntilNoRoom("27q", file, 2, 6);
+}
+
+// FD 01, `taps` key taps, FC 00: a K58 macro in its 144-byte field.
+std::vector<std::uint8_t> MacroK58(int taps) {
+  std::vector<std::uint8_t> data{0xFD, 0x01};
+  for (int i = 0; i < taps; ++i) data.insert(data.end(), {0x82, 0x04, 0x02, 0x04});
+  data.insert(data.end(), {0xFC, 0x00});
+  data.resize(144, 0);
+  return data;
+}
+
+TEST_F(CtlToolTest, MacrosK58_UploadFillsFreeSlotsUpToSixAndDeleteEmptiesOne) {
+  ASSERT_TRUE(control_->Plug("k58").ok);
+  const fs::path file = files_ / "k58.hex";
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> list;
+  for (int i = 1; i <= 7; ++i) list.push_back({"M" + std::to_string(i), MacroK58(i)});
+  WriteHexFile32(file, 144, list);
+  auto slot_names = [&] {
+    std::vector<std::string> names;
+    const json state = Device("k58");
+    for (const auto& macro : state["macros"]) names.push_back(macro["name"]);
+    return names;
+  };
+  ASSERT_EQ(Run({"macros", "k58", "list"}).out, "") << "the factory keyboard holds macros";
+
+  for (int i = 1; i <= 6; ++i) {
+    const CtlRun run = Run({"macros", "k58", "upload", file.string(), "M" + std::to_string(i)});
+    ASSERT_EQ(run.exit_code, 0) << i << ": " << run.err;
+  }
+  EXPECT_EQ(Device("k58")["macros"][2]["data"].get<std::string>().substr(0, 12), "fd0182040204");
+  const json full = Device("k58");
+  const CtlRun seventh = Run({"macros", "k58", "upload", file.string(), "M7"});
+  EXPECT_EQ(seventh.exit_code, 2);
+  EXPECT_NE(seventh.err.find("holds 6 macros"), std::string::npos) << seventh.err;
+  EXPECT_EQ(Device("k58"), full);
+
+  // A key plays macro 3 (code 194): the macro stays until the key gets another function.
+  ASSERT_EQ(Run({"set", "k58", "button", "1", "5", "macro", "M3"}).exit_code, 0);
+  EXPECT_EQ(Device("k58")["codes"][0][4], 194);
+  const CtlRun played = Run({"macros", "k58", "delete", "M3"});
+  EXPECT_EQ(played.exit_code, 2);
+  EXPECT_NE(played.err.find("played by profile 1 key 5"), std::string::npos) << played.err;
+  ASSERT_EQ(Run({"set", "k58", "button", "1", "5", "B"}).exit_code, 0);
+
+  const CtlRun deleted = Run({"macros", "k58", "delete", "M3"});
+  ASSERT_EQ(deleted.exit_code, 0) << deleted.err;
+  EXPECT_EQ(Run({"macros", "k58", "list"}).out, "M1\nM2\nM4\nM5\nM6\n");
+  // The freed slot takes the next upload; the others keep theirs.
+  ASSERT_EQ(Run({"macros", "k58", "upload", file.string(), "M7"}).exit_code, 0);
+  EXPECT_EQ(slot_names(), (std::vector<std::string>{"M1", "M2", "M7", "M4", "M5", "M6"}));
+  EXPECT_EQ(Run({"macros", "k58", "delete", "M9"}).exit_code, 2);
 }
 
 TEST_F(CtlToolTest, UnusableConfiguration_TheDefaultIsWrittenAndSaid) {
