@@ -10,7 +10,9 @@
 #include "pages/ControlNames.h"
 #include "pages/keyedit/KeyEdit.h"
 #include "pages/keyedit/KeyEditTable.h"
+#include "pages/macro/MacroManger.h"
 #include "toolkit/CComboUI.h"
+#include "toolkit/CMenuWndEx.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CTabLayoutUI.h"
 
@@ -63,6 +65,7 @@ std::vector<std::string> ScreenshotTour::Run() {
     if (!SaveSections(tab->GetItemAt(i), code, saved)) return saved;
   }
   SaveKeyboardKeyDialog(saved);
+  SaveKeyboardMacroManager(saved);
   return saved;
 }
 
@@ -75,7 +78,9 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
     page->OpenSection(static_cast<pages::PageSection>(section));
     if (!SaveShot("page_" + code + "_section_" + std::to_string(section), saved)) return false;
   }
-  if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved)) return false;
+  if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved) ||
+      !SaveMacroMenus(std::string(page->Identity().code), saved))
+    return false;
   page->OpenSection(pages::PageSection::kButtons);
   return SaveColourPicker(code, saved) && SaveKeyDialog(*page, code, saved);
 }
@@ -114,16 +119,7 @@ bool ScreenshotTour::SaveKeyDialog(pages::CMouse48xxPage& page, const std::strin
 }
 
 bool ScreenshotTour::SaveShot(const std::string& name, std::vector<std::string>& saved) {
-  toolkit::CPaintManagerUI::PumpUntilIdle();
-  frame_.GetPaintManager().Paint();
-  const std::filesystem::path file = folder_ / (name + ".png");
-  if (!backend_.SaveWindowPng(frame_.GetHWND(), file.string())) {
-    error_ = "could not save " + file.string();
-    return false;
-  }
-  std::error_code ec;
-  saved.push_back(std::filesystem::absolute(file, ec).string());
-  return true;
+  return SaveWindow(frame_, name, saved);
 }
 
 bool ScreenshotTour::SaveFirePresets(pages::CMouse48xxPage& page, const std::string& code,
@@ -229,6 +225,58 @@ bool ScreenshotTour::SaveKeyboardKeyDialog(std::vector<std::string>& saved) {
     saved.push_back(std::filesystem::absolute(file, ec).string());
   }
   return true;
+}
+
+bool ScreenshotTour::SaveWindow(toolkit::CWindowWnd& window, const std::string& name,
+                                std::vector<std::string>& saved) {
+  toolkit::CPaintManagerUI::PumpUntilIdle();
+  if (auto* manager = toolkit::CPaintManagerUI::FromWindow(window.GetHWND())) manager->Paint();
+  const std::filesystem::path file = folder_ / (name + ".png");
+  if (!backend_.SaveWindowPng(window.GetHWND(), file.string())) {
+    error_ = "could not save " + file.string();
+    return false;
+  }
+  std::error_code ec;
+  saved.push_back(std::filesystem::absolute(file, ec).string());
+  return true;
+}
+
+bool ScreenshotTour::SaveMacroMenus(const std::string& code, std::vector<std::string>& saved) {
+  struct MenuShot {
+    const char* list;  // control name format
+    const char* skin;
+    const char* file;
+  };
+  constexpr MenuShot kMenus[] = {
+      {"Macro_Info_list_%s", "XML\\MacroNameMenu.xml", "macro_name_menu_"},
+      {"Macro_Content_list_%s", "XML\\MacroContentMenu.xml", "macro_content_menu_"},
+  };
+  for (const MenuShot& shot : kMenus) {
+    toolkit::CControlUI* list = frame_.FindControl(pages::ControlName(shot.list, code));
+    if (list == nullptr) continue;  // a page without the file panel
+    const toolkit::UIRect pos = list->GetPos();
+    toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Open(
+        list, shot.skin, frame_.ClientToScreen({pos.left + 20, pos.top + 20}));
+    if (menu == nullptr) continue;
+    const bool ok = SaveWindow(*menu, shot.file + code, saved);
+    toolkit::CMenuWndEx::CloseCurrent();
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool ScreenshotTour::SaveKeyboardMacroManager(std::vector<std::string>& saved) {
+  // The window as the keyboard page opens it; closed again without any change.
+  bool written = false;
+  toolkit::CWindowWnd::SetModalHook([&](toolkit::CWindowWnd& window) {
+    written = SaveWindow(window, "macro_manager_k58", saved);
+    window.Close(toolkit::kIdCancel);
+  });
+  const pages::PageServices services;
+  pages::macro::OpenKeyboardMacroManager(frame_.GetHWND(), services);
+  toolkit::CWindowWnd::SetModalHook(nullptr);
+  return written;
 }
 
 }  // namespace korvane::shell

@@ -47,6 +47,11 @@ class ScreenshotTour {
                      std::vector<std::string>& saved);
   // The keyboard's key dialog on a sample key record, as opened and with the Fn layer.
   bool SaveKeyboardKeyDialog(std::vector<std::string>& saved);
+  // The macro panel's two context menus, and the keyboard's macro manager window.
+  bool SaveMacroMenus(const std::string& code, std::vector<std::string>& saved);
+  bool SaveKeyboardMacroManager(std::vector<std::string>& saved);
+  bool SaveWindow(toolkit::CWindowWnd& window, const std::string& name,
+                  std::vector<std::string>& saved);
   static constexpr std::uint32_t kPickerSample = 0xFF3D8BFD;
   // In the shipped skin: a stepped-colour effect, and one with directions, loops and colours.
   static constexpr std::array<int, 2> kStripSampleEffects{1, 3};
