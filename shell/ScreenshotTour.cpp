@@ -15,6 +15,7 @@
 #include "toolkit/CMenuWndEx.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CTabLayoutUI.h"
+#include "toolkit/NotifyTypes.h"
 
 namespace korvane::shell {
 
@@ -244,19 +245,18 @@ bool ScreenshotTour::SaveWindow(toolkit::CWindowWnd& window, const std::string& 
 bool ScreenshotTour::SaveMacroMenus(const std::string& code, std::vector<std::string>& saved) {
   struct MenuShot {
     const char* list;  // control name format
-    const char* skin;
     const char* file;
   };
   constexpr MenuShot kMenus[] = {
-      {"Macro_Info_list_%s", "XML\\MacroNameMenu.xml", "macro_name_menu_"},
-      {"Macro_Content_list_%s", "XML\\MacroContentMenu.xml", "macro_content_menu_"},
+      {"Macro_Info_list_%s", "macro_name_menu_"},
+      {"Macro_Content_list_%s", "macro_content_menu_"},
   };
   for (const MenuShot& shot : kMenus) {
     toolkit::CControlUI* list = frame_.FindControl(pages::ControlName(shot.list, code));
     if (list == nullptr) continue;  // a page without the file panel
-    const toolkit::UIRect pos = list->GetPos();
-    toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Open(
-        list, shot.skin, frame_.ClientToScreen({pos.left + 20, pos.top + 20}));
+    // As a right click asks for it: the panel opens the menu it offers for that list.
+    frame_.GetPaintManager().SendNotify(list, toolkit::kNotifyMenu, 0, 0);
+    toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Current();
     if (menu == nullptr) continue;
     const bool ok = SaveWindow(*menu, shot.file + code, saved);
     toolkit::CMenuWndEx::CloseCurrent();

@@ -445,7 +445,13 @@ void MacroMangerFile::OpenMenu(toolkit::TNotifyUI& msg) {
   if (menu == nullptr || menu->GetMenu() == nullptr) return;
   for (int i = 0; i < menu->GetMenu()->GetCount(); ++i) {
     toolkit::CControlUI* item = menu->GetMenu()->GetItemAt(i);
-    if (item != nullptr && EqualsNoCase(item->GetName(), kMenuNewGroup)) item->SetVisible(false);
+    if (item == nullptr || !EqualsNoCase(item->GetName(), kMenuNewGroup)) continue;
+    item->SetVisible(false);
+    // The window was sized for every item: take the hidden one's height off.
+    const toolkit::UIRect rect = menu->GetWindowRect();
+    menu->ResizeClient(
+        rect.right - rect.left,
+        rect.bottom - rect.top - menu->GetPaintManager().Scale(item->GetFixedHeight()));
   }
 }
 
