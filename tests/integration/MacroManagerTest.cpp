@@ -200,6 +200,21 @@ TEST_F(MacroManagerTest, ExportOneWritesOneRecordAndImportOneGivesATakenNameADis
   EXPECT_TRUE(warnings_.empty());
 }
 
+// Two names the buttons cannot tell apart (relinking ignores case) come back distinct.
+TEST_F(MacroManagerTest, ImportAllMakesNamesThatDifferOnlyInCaseDistinct) {
+  Start4820();
+  NewMacro("Fire");
+  NewMacro("FIRE");
+  ASSERT_EQ(Rows(), (std::vector<std::string>{"Fire", "FIRE"}));
+  const fs::path file = app_.Root() / "two.hex";
+  UseFiles(file, file);
+  ChooseFromMacroMenu("menu_Name_Export");
+  ChooseFromMacroMenu("menu_Name_Import");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Fire", "FIRE~2"}));
+  EXPECT_EQ(FileBytes(StoreFile("4820")).size(), 2 * kRecord4820);
+  EXPECT_TRUE(warnings_.empty());
+}
+
 TEST_F(MacroManagerTest, DamagedOrForeignFilesAreRefusedWithAMessageAndTheListStays) {
   Start4820();
   NewMacro("Keep");
