@@ -6,11 +6,14 @@
 #include <system_error>
 
 #include "assign/ColorPicker.h"
+#include "macros/FamilyMacros.h"
+#include "macros/MacroCodec.h"
 #include "pages/CMouse48xxPage.h"
 #include "pages/ControlNames.h"
 #include "pages/keyedit/KeyEdit.h"
 #include "pages/keyedit/KeyEditTable.h"
 #include "pages/macro/MacroManger.h"
+#include "pages/macro/MacroMangerFile.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CMenuWndEx.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -80,6 +83,7 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
     if (!SaveShot("page_" + code + "_section_" + std::to_string(section), saved)) return false;
   }
   if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved) ||
+      !SaveRecordedMacro(*page, saved) ||
       !SaveMacroMenus(std::string(page->Identity().code), saved))
     return false;
   page->OpenSection(pages::PageSection::kButtons);
@@ -240,6 +244,31 @@ bool ScreenshotTour::SaveWindow(toolkit::CWindowWnd& window, const std::string& 
   std::error_code ec;
   saved.push_back(std::filesystem::absolute(file, ec).string());
   return true;
+}
+
+bool ScreenshotTour::SaveRecordedMacro(pages::CMouse48xxPage& page,
+                                       std::vector<std::string>& saved) {
+  const pages::PageIdentity& identity = page.Identity();
+  const std::string code(identity.code);
+  page.OpenSection(pages::PageSection::kMacros);
+  // A sample macro shown beside the family's own, taken out again afterwards; nothing is saved.
+  toolkit::CControlUI* control = frame_.FindControl(pages::ControlName("Macro_Info_list_%s", code));
+  pages::macro::MacroMangerFile* panel = nullptr;
+  for (; control != nullptr && panel == nullptr; control = control->GetParent())
+    panel = static_cast<pages::macro::MacroMangerFile*>(control->GetInterface("MacroMangerFile"));
+  if (panel == nullptr) return true;
+  auto& entries = macros::FamilyMacros::Of(identity.family).file_list.entries;
+  macros::MacroSteps steps;
+  steps.loop = {macros::LoopMode::kCount, 3};
+  for (const auto& [step, value] : kSampleMacroRows) steps.rows.emplace_back(step, value);
+  const auto data = macros::SerializeMacroSteps(identity.family, steps);
+  if (!data) return true;
+  entries.push_back(macros::MakeMacroEntry(kSampleMacroName, *data));
+  panel->Reload(static_cast<int>(entries.size()) - 1);
+  const bool ok = SaveShot("macro_panel_recorded_" + code, saved);
+  entries.pop_back();
+  panel->Reload();
+  return ok;
 }
 
 bool ScreenshotTour::SaveMacroMenus(const std::string& code, std::vector<std::string>& saved) {

@@ -346,6 +346,15 @@ void MacroMangerFile::FillMacroList() {
   for (const macros::MacroEntryPtr& entry : Lists().file_list.entries) AddMacroRow(entry->name);
 }
 
+void MacroMangerFile::Reload(int select) {
+  FillMacroList();
+  if (steps_ != nullptr) steps_->RemoveAllRows();
+  if (macros_ != nullptr && select >= 0 && select < macros_->GetCount()) {
+    macros_->SelectItem(select, false, false);
+    ShowMacro();
+  }
+}
+
 // ---- notifications ------------------------------------------------------------------------------
 
 void MacroMangerFile::Notify(toolkit::TNotifyUI& msg) {
@@ -650,8 +659,11 @@ void MacroMangerFile::ShowMacro() {
   ShowRows(steps);
   for (const LoopOption& option : PanelFamilyOf(family_).loops) {
     if (option.base.empty() || option.mode != steps.loop.mode) continue;
-    if (option.mode == macros::LoopMode::kCount && loop_edit_ != nullptr)
+    if (option.mode == macros::LoopMode::kCount && loop_edit_ != nullptr) {
+      showing_ = true;
       loop_edit_->SetText(std::to_string(steps.loop.count));
+      showing_ = false;
+    }
     if (auto* shown = toolkit::InterfaceOf<toolkit::COptionUI>(
             manager_->FindSubControlByName(this, Name(option.base)), "Option"))
       shown->Selected(true, false);
@@ -849,7 +861,8 @@ void MacroMangerFile::SetLoopMode(macros::LoopMode mode) {
 }
 
 void MacroMangerFile::OnLoopEdit() {
-  if (loop_edit_ == nullptr) return;
+  // The count shown for a selected macro is no change of it.
+  if (loop_edit_ == nullptr || showing_) return;
   const std::string text = loop_edit_->GetText();
   if (text.empty()) return;  // the user is typing a new count
   const int count = MacroEdit::NumberOf(text);

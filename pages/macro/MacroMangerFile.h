@@ -85,6 +85,10 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void Notify(toolkit::TNotifyUI& msg) override;
   toolkit::CControlUI* CreateControl(const std::string& class_name) override;
 
+  // Shows the family's list again (after the list changed outside the panel) and, when
+  // `select` is a row, that macro's steps. Nothing is saved.
+  void Reload(int select = -1);
+
   // For tests and benchmarks.
   MacroRecorder& Recorder() { return recorder_; }
   MacroListUI* StepList() const { return steps_; }
@@ -164,6 +168,7 @@ class MacroMangerFile : public toolkit::CContainerUI,
   bool built_ = false;
   macros::LoopMode loop_mode_ = macros::LoopMode::kCount;
   macros::EndMode end_mode_ = macros::EndMode::kContinue;
+  bool showing_ = false;  // ShowMacro is filling the controls: their changes are not edits
 
   toolkit::CListUI* macros_ = nullptr;
   MacroListUI* steps_ = nullptr;

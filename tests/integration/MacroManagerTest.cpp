@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "config/MouseConfig27Q.h"
+#include "config/MouseConfig4820.h"
 #include "config/MouseConfig4870.h"
 #include "config/MouseConfig4890.h"
 #include "devicelib/DLLFunctionManager.h"
+#include "macros/DeviceMacroOperations48xx.h"
 #include "macros/DeviceMacroReaders.h"
 #include "macros/FamilyMacros.h"
 #include "macros/MacroCodec.h"
@@ -34,6 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+
+using Json = nlohmann::json;
 
 constexpr std::size_t kRecord4820 = 240;
 
@@ -213,6 +217,36 @@ TEST_F(MacroManagerTest, ImportAllMakesNamesThatDifferOnlyInCaseDistinct) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Fire", "FIRE~2"}));
   EXPECT_EQ(FileBytes(StoreFile("4820")).size(), 2 * kRecord4820);
   EXPECT_TRUE(warnings_.empty());
+}
+
+// Showing a macro fills the loop count edit; that is no edit: nothing is saved or written.
+TEST_F(MacroManagerTest, SelectingAMacroWithAnotherCountSavesNothing) {
+  Start4820();
+  NewMacro("Three");
+  NewMacro("One");
+  for (int row : {0, 1}) {
+    Select(row);
+    ASSERT_TRUE(app_.PickComboItem("macro_insert_combo_4820", 3));
+    app_.Pump();
+  }
+  Select(0);
+  ASSERT_TRUE(Driver().ReplaceText(app_.Frame(), "circle_edit_4820", "3"));
+  app_.Pump();
+  // Both in the device, as the key dialog puts them there: an update would move a macro to
+  // the end of the device's list.
+  auto& lists = macros::FamilyMacros::Of(assign::DeviceFamily::k4820);
+  macros::DeviceMacroOperations48xx ops(
+      static_cast<const devicelib::EntryPoints4820&>(*devicelib::DLLFunctionManager::GetInstance()),
+      config::MouseConfig4820::Instance(), lists.device_list, lists.file_list);
+  for (const auto& entry : lists.file_list.entries)
+    ASSERT_EQ(ops.AppendDeviceMacro(entry), macros::AppendResult::kAppended);
+  const Json device = app_.DeviceState("4820")["macros"];
+  ASSERT_EQ(device.size(), 2u);
+  ASSERT_EQ(device[0]["name"], "Three");
+  Select(1);
+  Select(0);
+  EXPECT_EQ(app_.Text("circle_edit_4820"), "3");
+  EXPECT_EQ(app_.DeviceState("4820")["macros"], device);
 }
 
 TEST_F(MacroManagerTest, DamagedOrForeignFilesAreRefusedWithAMessageAndTheListStays) {
