@@ -17,7 +17,7 @@ MacroSteps ParseMacroSteps(DeviceFamily family, std::span<const std::uint8_t> da
 
 std::optional<std::vector<std::uint8_t>> SerializeMacroSteps(DeviceFamily family,
                                                              const MacroSteps& steps) {
-  if (assign::Is48xx(family)) return MacroCodec48xx::Serialize(steps);
+  if (assign::Is48xx(family)) return MacroCodec48xx::Serialize(steps, family);
   if (assign::Is27Q(family)) {
     return MacroCodec27Q::Serialize(steps, family == DeviceFamily::k27QDriver);
   }

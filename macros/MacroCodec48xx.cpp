@@ -1,6 +1,7 @@
 // 48xx step encoding: parse, serialize, trim.
 #include "macros/MacroCodec48xx.h"
 
+#include <algorithm>
 #include <array>
 
 #include "assign/MouseButtonNames.h"
@@ -64,12 +65,17 @@ MacroSteps MacroCodec48xx::Parse(DeviceFamily family, std::span<const std::uint8
   return out;
 }
 
-std::vector<std::uint8_t> MacroCodec48xx::Serialize(const MacroSteps& steps) {
+std::vector<std::uint8_t> MacroCodec48xx::Serialize(const MacroSteps& steps, DeviceFamily family) {
   std::vector<std::uint8_t> data;
   switch (steps.loop.mode) {
-    case LoopMode::kCount:
-      data.insert(data.end(), {stepcode::kLoop, static_cast<std::uint8_t>(steps.loop.count)});
+    case LoopMode::kCount: {
+      // Only counts that read back as the same count: 0 means "all" (4890: stop on any
+      // key), and the 4890 takes 127 and above as its other modes.
+      const int max = family == DeviceFamily::k4890 ? kLoopCountMax4890 : kLoopCountMax;
+      const int count = std::clamp(steps.loop.count, 1, max);
+      data.insert(data.end(), {stepcode::kLoop, static_cast<std::uint8_t>(count)});
       break;
+    } break;
     case LoopMode::kAll:
     case LoopMode::kStopAnyKey:
       data.insert(data.end(), {stepcode::kLoop, kLoopAll});

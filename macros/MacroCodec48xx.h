@@ -25,6 +25,9 @@ class MacroCodec48xx {
   static constexpr std::uint8_t kLoopStopAnyKey4890 = 0;
   static constexpr std::uint8_t kLoopStopAnyKeyAlt4890 = 127;
   static constexpr std::uint8_t kLoopStop4890 = 128;
+  // Highest loop counts that read back as counts.
+  static constexpr int kLoopCountMax = 255;
+  static constexpr int kLoopCountMax4890 = 126;
 
   // Rows in data order, without texts. Data of 0 or 1 byte gives no rows; the loop
   // stays kNone when the data has no FD step. A step cut off by the end of the data
@@ -32,8 +35,9 @@ class MacroCodec48xx {
   static MacroSteps Parse(DeviceFamily family, std::span<const std::uint8_t> data);
 
   // The loop setting (none for kNone), the rows, FC, 00. Rows with codes outside the
-  // encoding add nothing.
-  static std::vector<std::uint8_t> Serialize(const MacroSteps& steps);
+  // encoding add nothing. A count is kept in 1..255 (4890: 1..126).
+  static std::vector<std::uint8_t> Serialize(const MacroSteps& steps,
+                                             DeviceFamily family = DeviceFamily::k4820);
 
   // Bytes of a step with `code`, as TrimMacroData walks them: 2 for 01, 02, 03, 81,
   // 82, 83, FD; 3 for 04, FE; 1 otherwise.

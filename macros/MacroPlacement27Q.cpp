@@ -122,6 +122,13 @@ bool MacroPlacement27Q::WriteKey(std::size_t table, const config::KeySlot& slot)
   return (*calls_.set_key)(static_cast<std::int32_t>(table), slot.index, f[0], f[1], f[2]) == 0;
 }
 
+bool MacroPlacement27Q::RewriteMacro27Q(const MacroEntryPtr& entry) {
+  if (entry == nullptr || entry->id < kMemoryStart) return false;
+  if (!WriteMacro(*entry, entry->id)) return false;
+  if (const MacroEntryPtr cached = cache_.Find(entry->id)) cached->name = entry->name;
+  return true;
+}
+
 bool MacroPlacement27Q::WriteMacro(const MacroEntry& entry, std::int32_t address) const {
   const MacroFamilyLayout& layout = LayoutOf(family_);
   const std::size_t data_buffer = driver() ? kWrite27QDriverDataBuffer : layout.data_size;

@@ -87,6 +87,11 @@ class MacroPlacement27Q {
   // memory has no room after the layout. False when the device refused the write.
   bool MarkMemoryEnd27Q();
 
+  // Writes `entry` (name and data) at the address in its id, where the device holds it
+  // already; the cached macro at that address takes the new name. Nothing is written for
+  // an entry the device does not hold or for the device's own addresses. True when written.
+  bool RewriteMacro27Q(const MacroEntryPtr& entry);
+
  private:
   struct Calls {
     const decltype(devicelib::EntryPoints27Q::Device_Set_Macro_Buffer_27Q)* set_macro;

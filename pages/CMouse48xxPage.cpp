@@ -139,8 +139,7 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
     else if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)))
       device_info_->macro_view_kind = 0;
   }
-  if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)) &&
-      table_.family == assign::DeviceFamily::k4820) {
+  if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code))) {
     return new macro::MacroMangerFile(table_.family, store_, Services());
   }
   if (const fire::FireFamilyTable* fire_table = fire::FindFireTable(table_.family);

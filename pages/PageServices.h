@@ -23,6 +23,9 @@ struct PageServices {
   // full path, or an empty text when the user cancels.
   std::function<std::string()> choose_save_file;
   std::function<std::string()> choose_open_file;
+  // The same dialogs for macro files ("Hex File", "*.hex").
+  std::function<std::string()> choose_macro_save_file;
+  std::function<std::string()> choose_macro_open_file;
   // A warning over the main window (text or text id).
   std::function<void(const std::string& text)> warn;
   // Opens an address with the desktop's default handler.

@@ -97,6 +97,9 @@ pages::PageServices PageServicesFor(MainFrame& frame) {
   pages::PageServices services;
   services.choose_save_file = [] { return ChooseSaveFile(); };
   services.choose_open_file = [] { return ChooseOpenFile(); };
+  static const std::vector<FileFilter> kMacroFilter{{"Hex File", "*.hex"}};
+  services.choose_macro_save_file = [] { return ChooseSaveFile(&kMacroFilter); };
+  services.choose_macro_open_file = [] { return ChooseOpenFile(&kMacroFilter); };
   // Warnings may be given as text ids of the language files.
   const auto warn = [&frame](const std::string& text) {
     WarrningMessage::Ask(frame.GetHWND(), toolkit::CResourceManager::GetInstance().GetText(text));

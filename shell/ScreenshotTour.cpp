@@ -6,15 +6,21 @@
 #include <system_error>
 
 #include "assign/ColorPicker.h"
+#include "macros/FamilyMacros.h"
+#include "macros/MacroCodec.h"
 #include "pages/CDialogKeySetting.h"
 #include "pages/CMouse27QPage.h"
 #include "pages/CMouse48xxPage.h"
 #include "pages/ControlNames.h"
 #include "pages/keyedit/KeyEdit.h"
 #include "pages/keyedit/KeyEditTable.h"
+#include "pages/macro/MacroManger.h"
+#include "pages/macro/MacroMangerFile.h"
 #include "toolkit/CComboUI.h"
+#include "toolkit/CMenuWndEx.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CTabLayoutUI.h"
+#include "toolkit/NotifyTypes.h"
 
 namespace korvane::shell {
 
@@ -65,6 +71,7 @@ std::vector<std::string> ScreenshotTour::Run() {
     if (!SaveSections(tab->GetItemAt(i), code, saved)) return saved;
   }
   SaveKeyboardKeyDialog(saved);
+  SaveKeyboardMacroManager(saved);
   return saved;
 }
 
@@ -88,7 +95,10 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
     page->OpenSection(static_cast<pages::PageSection>(section));
     if (!SaveShot("page_" + code + "_section_" + std::to_string(section), saved)) return false;
   }
-  if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved)) return false;
+  if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved) ||
+      !SaveRecordedMacro(*page, saved) ||
+      !SaveMacroMenus(std::string(page->Identity().code), saved))
+    return false;
   page->OpenSection(pages::PageSection::kButtons);
   return SaveColourPicker(code, saved) && SaveKeyDialog(*page, code, saved);
 }
@@ -177,16 +187,7 @@ bool ScreenshotTour::SaveKeyboardPage(pages::CDialogKeySetting& page, const std:
 }
 
 bool ScreenshotTour::SaveShot(const std::string& name, std::vector<std::string>& saved) {
-  toolkit::CPaintManagerUI::PumpUntilIdle();
-  frame_.GetPaintManager().Paint();
-  const std::filesystem::path file = folder_ / (name + ".png");
-  if (!backend_.SaveWindowPng(frame_.GetHWND(), file.string())) {
-    error_ = "could not save " + file.string();
-    return false;
-  }
-  std::error_code ec;
-  saved.push_back(std::filesystem::absolute(file, ec).string());
-  return true;
+  return SaveWindow(frame_, name, saved);
 }
 
 bool ScreenshotTour::SaveFirePresets(pages::CMouse48xxPage& page, const std::string& code,
@@ -292,6 +293,82 @@ bool ScreenshotTour::SaveKeyboardKeyDialog(std::vector<std::string>& saved) {
     saved.push_back(std::filesystem::absolute(file, ec).string());
   }
   return true;
+}
+
+bool ScreenshotTour::SaveWindow(toolkit::CWindowWnd& window, const std::string& name,
+                                std::vector<std::string>& saved) {
+  toolkit::CPaintManagerUI::PumpUntilIdle();
+  if (auto* manager = toolkit::CPaintManagerUI::FromWindow(window.GetHWND())) manager->Paint();
+  const std::filesystem::path file = folder_ / (name + ".png");
+  if (!backend_.SaveWindowPng(window.GetHWND(), file.string())) {
+    error_ = "could not save " + file.string();
+    return false;
+  }
+  std::error_code ec;
+  saved.push_back(std::filesystem::absolute(file, ec).string());
+  return true;
+}
+
+bool ScreenshotTour::SaveRecordedMacro(pages::CMouse48xxPage& page,
+                                       std::vector<std::string>& saved) {
+  const pages::PageIdentity& identity = page.Identity();
+  const std::string code(identity.code);
+  page.OpenSection(pages::PageSection::kMacros);
+  // A sample macro shown beside the family's own, taken out again afterwards; nothing is saved.
+  toolkit::CControlUI* control = frame_.FindControl(pages::ControlName("Macro_Info_list_%s", code));
+  pages::macro::MacroMangerFile* panel = nullptr;
+  for (; control != nullptr && panel == nullptr; control = control->GetParent())
+    panel = static_cast<pages::macro::MacroMangerFile*>(control->GetInterface("MacroMangerFile"));
+  if (panel == nullptr) return true;
+  auto& entries = macros::FamilyMacros::Of(identity.family).file_list.entries;
+  macros::MacroSteps steps;
+  steps.loop = {macros::LoopMode::kCount, 3};
+  for (const auto& [step, value] : kSampleMacroRows) steps.rows.emplace_back(step, value);
+  const auto data = macros::SerializeMacroSteps(identity.family, steps);
+  if (!data) return true;
+  entries.push_back(macros::MakeMacroEntry(kSampleMacroName, *data));
+  panel->Reload(static_cast<int>(entries.size()) - 1);
+  const bool ok = SaveShot("macro_panel_recorded_" + code, saved);
+  entries.pop_back();
+  panel->Reload();
+  return ok;
+}
+
+bool ScreenshotTour::SaveMacroMenus(const std::string& code, std::vector<std::string>& saved) {
+  struct MenuShot {
+    const char* list;  // control name format
+    const char* file;
+  };
+  constexpr MenuShot kMenus[] = {
+      {"Macro_Info_list_%s", "macro_name_menu_"},
+      {"Macro_Content_list_%s", "macro_content_menu_"},
+  };
+  for (const MenuShot& shot : kMenus) {
+    toolkit::CControlUI* list = frame_.FindControl(pages::ControlName(shot.list, code));
+    if (list == nullptr) continue;  // a page without the file panel
+    // As a right click asks for it: the panel opens the menu it offers for that list.
+    frame_.GetPaintManager().SendNotify(list, toolkit::kNotifyMenu, 0, 0);
+    toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Current();
+    if (menu == nullptr) continue;
+    const bool ok = SaveWindow(*menu, shot.file + code, saved);
+    toolkit::CMenuWndEx::CloseCurrent();
+    toolkit::CPaintManagerUI::PumpUntilIdle();
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool ScreenshotTour::SaveKeyboardMacroManager(std::vector<std::string>& saved) {
+  // The window as the keyboard page opens it; closed again without any change.
+  bool written = false;
+  toolkit::CWindowWnd::SetModalHook([&](toolkit::CWindowWnd& window) {
+    written = SaveWindow(window, "macro_manager_k58", saved);
+    window.Close(toolkit::kIdCancel);
+  });
+  const pages::PageServices services;
+  pages::macro::OpenKeyboardMacroManager(frame_.GetHWND(), services);
+  toolkit::CWindowWnd::SetModalHook(nullptr);
+  return written;
 }
 
 }  // namespace korvane::shell

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pages/CDialogKeySetting.h"
@@ -51,9 +52,28 @@ class ScreenshotTour {
                         std::vector<std::string>& saved);
   // The keyboard's key dialog on a sample key record, as opened and with the Fn layer.
   bool SaveKeyboardKeyDialog(std::vector<std::string>& saved);
+  // The macro panel showing a recorded sample macro (kept in memory only).
+  bool SaveRecordedMacro(pages::CMouse48xxPage& page, std::vector<std::string>& saved);
+  // The macro panel's two context menus, and the keyboard's macro manager window.
+  bool SaveMacroMenus(const std::string& code, std::vector<std::string>& saved);
+  bool SaveKeyboardMacroManager(std::vector<std::string>& saved);
+  bool SaveWindow(toolkit::CWindowWnd& window, const std::string& name,
+                  std::vector<std::string>& saved);
   static constexpr std::uint32_t kPickerSample = 0xFF3D8BFD;
   // In the shipped skin: a stepped-colour effect, and one with directions, loops and colours.
   static constexpr std::array<int, 2> kStripSampleEffects{1, 3};
+  // A short recording: Shift+A, a pause, a left click; played three times.
+  static constexpr char kSampleMacroName[] = "Sample";
+  static constexpr std::array<std::pair<std::uint8_t, std::int32_t>, 9> kSampleMacroRows{
+      {{0x81, 2},
+       {0xFE, 40},
+       {0x82, 4},
+       {0xFE, 60},
+       {0x02, 4},
+       {0x01, 2},
+       {0xFE, 120},
+       {0xA1, 0xA1},
+       {0x21, 0x21}}};
 
   MainFrame& frame_;
   toolkit::sdl::SdlBackend& backend_;

@@ -9,13 +9,19 @@
 #include "pages/macro/MacroMangerFile.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
 #include "assign/MouseButtonNames.h"
-#include "devicelib/DLLFunctionManager.h"
+#include "config/MouseConfig27Q.h"
+#include "config/MouseConfig27QDriver.h"
+#include "config/MouseConfig4820.h"
+#include "config/MouseConfig4870.h"
+#include "config/MouseConfig4890.h"
 #include "macros/MacroCodec.h"
 #include "macros/MacroRowText.h"
 #include "pages/macro/MacroEdit.h"
+#include "pages/macro/MacroFileTransfer.h"
 #include "pages/macro/MacroListUI.h"
 #include "platform/Folders.h"
 #include "toolkit/AttributeValue.h"
@@ -25,6 +31,7 @@
 #include "toolkit/CEditUI.h"
 #include "toolkit/CListLabelElementUI.h"
 #include "toolkit/CListUI.h"
+#include "toolkit/CMenuUI.h"
 #include "toolkit/CMenuWndEx.h"
 #include "toolkit/COptionUI.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -48,6 +55,9 @@ constexpr std::string_view kDelayNo = "delay_no";
 constexpr std::string_view kDelayEdit = "delay_edit";
 constexpr std::string_view kLoopSetting = "circle_setting";
 constexpr std::string_view kLoopAllOption = "circle_all";
+constexpr std::string_view kLoopStopAnyKeyOption = "circle_stop_any_key";
+constexpr std::string_view kLoopStopOption = "circle_stop";
+constexpr std::string_view kLoopContinueOption = "circle_continue";
 constexpr std::string_view kLoopEdit = "circle_edit";
 constexpr std::string_view kInsertCombo = "macro_insert_combo";
 constexpr std::string_view kAddMacro = "AddMacroButton";
@@ -58,11 +68,19 @@ constexpr std::string_view kFullTip = "macro_full_tip";
 
 // Notifications of the panel and its context menus.
 constexpr std::string_view kNotifyInsert = "inset_content_data";
+// The panel's own: show the selected macro as stored, after a change that did not fit.
+constexpr std::string_view kNotifyShowStored = "macro_show_stored";
 constexpr std::string_view kMenuNew = "menu_Name_New";
 constexpr std::string_view kMenuRename = "menu_Name_ChangeName";
 constexpr std::string_view kMenuDelete = "menu_Name_Delete";
 constexpr std::string_view kMenuEditStep = "menu_Content_Edit";
 constexpr std::string_view kMenuDeleteStep = "menu_Content_Delete";
+constexpr std::string_view kMenuExportAll = "menu_Name_Export";
+constexpr std::string_view kMenuImportAll = "menu_Name_Import";
+constexpr std::string_view kMenuExportOne = "menu_Name_Export_Single";
+constexpr std::string_view kMenuImportOne = "menu_Name_Import_Single";
+// New group: an item of the folder panel; the file panel has no groups and hides it.
+constexpr std::string_view kMenuNewGroup = "menu_Name_New_File";
 constexpr std::string_view kNameMenuSkin = "XML\\MacroNameMenu.xml";
 constexpr std::string_view kContentMenuSkin = "XML\\MacroContentMenu.xml";
 
@@ -72,18 +90,102 @@ constexpr std::string_view kRecordBusyImage = "Image\\recbtn_dn.png";
 constexpr std::string_view kRecordIdleText = "*042";
 constexpr std::string_view kRecordBusyText = "*043";
 
-constexpr int kMaxDelayMs = 65534;
 constexpr int kMacroRowHeight = 26;
+
+constexpr std::string_view kMacroListFull =
+    "The keyboard holds six macros: delete one before adding another.";
+constexpr std::string_view kImportCut =
+    "The keyboard holds six macros: only the first six of the file were imported.";
+
+// A loop option of the panel and the loop mode it selects; the count edit is enabled in
+// kCount only.
+struct LoopOption {
+  std::string_view base;
+  macros::LoopMode mode;
+};
+constexpr std::size_t kMaxLoopOptions = 3;
+
+// The 27Q families' end mode options (the macro's first byte).
+struct EndOption {
+  std::string_view base;
+  macros::EndMode mode;
+};
+
+// The keyboard uploads six macros; a seventh would never reach it.
+constexpr std::size_t kKeyboardMacroSlots = 6;
 
 struct PanelFamily {
   assign::DeviceFamily family;
-  std::string_view code;
+  std::string_view code;  // control name suffix after "_"; none when empty
   std::string_view skin;
+  std::array<LoopOption, kMaxLoopOptions> loops;
+  // Highest count of "circle_edit_%s" that reads back as a count: the 4890 takes 127 as
+  // "stop on any key".
+  int loop_max = 254;
+  bool end_modes = false;  // "circle_stop_%s" / "circle_continue_%s" set the end mode
+  int delay_min = 0;       // "delay_edit_%s" is kept in delay_min..delay_max
+  int delay_max = 65534;
+  std::string_view macro_list = kMacroList;
+  std::string_view step_list = kStepList;
+  bool mouse_clicks = true;    // insert items 3-5 (the keyboard encodes no mouse buttons)
+  bool axis_moves = false;     // a movement is an X row and a Y row (FB, FA), not one 04 row
+  std::size_t max_macros = 0;  // 0: no limit
 };
+constexpr LoopOption kNoOption{{}, macros::LoopMode::kNone};
+constexpr std::array<LoopOption, kMaxLoopOptions> kCountOrAll{
+    {{kLoopSetting, macros::LoopMode::kCount},
+     {kLoopAllOption, macros::LoopMode::kAll},
+     kNoOption}};
+constexpr EndOption kEndOptions[] = {{kLoopStopOption, macros::EndMode::kStop},
+                                     {kLoopContinueOption, macros::EndMode::kContinue}};
+constexpr std::array<LoopOption, kMaxLoopOptions> kKeyboardLoops{
+    {{kLoopSetting, macros::LoopMode::kCount},
+     {kLoopStopOption, macros::LoopMode::kStop},
+     {kLoopContinueOption, macros::LoopMode::kContinue}}};
 constexpr PanelFamily kPanelFamilies[] = {
-    {assign::DeviceFamily::k4820, "4820", "XML\\MacroManagerFile_4820.xml"},
-    {assign::DeviceFamily::k4870, "4870", "XML\\MacroManagerFile_4870.xml"},
-    {assign::DeviceFamily::k4890, "4890", "XML\\MacroManagerFile_4890.xml"},
+    {.family = assign::DeviceFamily::k4820,
+     .code = "4820",
+     .skin = "XML\\MacroManagerFile_4820.xml",
+     .loops = kCountOrAll},
+    {.family = assign::DeviceFamily::k4870,
+     .code = "4870",
+     .skin = "XML\\MacroManagerFile_4870.xml",
+     .loops = kCountOrAll},
+    // "circle_continue_4890" is shown but selects nothing.
+    {.family = assign::DeviceFamily::k4890,
+     .code = "4890",
+     .skin = "XML\\MacroManagerFile_4890.xml",
+     .loops = {{{kLoopSetting, macros::LoopMode::kCount},
+                {kLoopStopAnyKeyOption, macros::LoopMode::kStopAnyKey},
+                {kLoopStopOption, macros::LoopMode::kStop}}},
+     .loop_max = 126},
+    {.family = assign::DeviceFamily::k27Q,
+     .code = "27Q",
+     .skin = "XML\\MacroManagerFile_27Q.xml",
+     .loops = kCountOrAll,
+     .end_modes = true,
+     .delay_min = 1,
+     .delay_max = 255,
+     .axis_moves = true},
+    {.family = assign::DeviceFamily::k27QDriver,
+     .code = "27Q_Driver",
+     .skin = "XML\\MacroManagerFile_27Q_Driver.xml",
+     .loops = kCountOrAll,
+     .end_modes = true,
+     .delay_min = 1,
+     .delay_max = 255,
+     .axis_moves = true},
+    // The keyboard's manager window: its controls carry no family suffix.
+    {.family = assign::DeviceFamily::kK58,
+     .code = "",
+     .skin = "XML\\MacroManagerPanel_K58.xml",
+     .loops = kKeyboardLoops,
+     .delay_max = 65535,
+     .macro_list = "listex",
+     .step_list = "listex1",
+     .mouse_clicks = false,
+     .axis_moves = true,
+     .max_macros = kKeyboardMacroSlots},
 };
 const PanelFamily& PanelFamilyOf(assign::DeviceFamily family) {
   for (const PanelFamily& row : kPanelFamilies) {
@@ -107,11 +209,40 @@ void Enable(toolkit::CControlUI* control, bool enabled) {
 
 MacroMangerFile::MacroMangerFile(assign::DeviceFamily family, config::MouseConfig48xx& store,
                                  const PageServices& services)
+    : MacroMangerFile(family, MacroPanelDevice::For48xx(family, store), services) {}
+
+MacroMangerFile::MacroMangerFile(assign::DeviceFamily family, config::MouseConfig27QBase& store,
+                                 const PageServices& services)
+    : MacroMangerFile(family, MacroPanelDevice::For27Q(family, store), services) {}
+
+MacroMangerFile::MacroMangerFile(assign::DeviceFamily family,
+                                 std::unique_ptr<MacroPanelDevice> device,
+                                 const PageServices& services)
     : family_(family),
-      store_(store),
+      device_(std::move(device)),
       services_(services),
       edit_table_(MacroEditTableOf(family)),
       recorder_(RecorderRulesOf(family), platform::SystemClock(), {}) {}
+
+MacroMangerFile* MacroMangerFile::Create(assign::DeviceFamily family,
+                                         const PageServices& services) {
+  switch (family) {
+    case assign::DeviceFamily::kK58:
+      return new MacroMangerFile(family, MacroPanelDevice::None(), services);
+    case assign::DeviceFamily::k4820:
+      return new MacroMangerFile(family, config::MouseConfig4820::Instance(), services);
+    case assign::DeviceFamily::k4870:
+      return new MacroMangerFile(family, config::MouseConfig4870::Instance(), services);
+    case assign::DeviceFamily::k4890:
+      return new MacroMangerFile(family, config::MouseConfig4890::Instance(), services);
+    case assign::DeviceFamily::k27Q:
+      return new MacroMangerFile(family, config::MouseConfig27Q::Instance(), services);
+    case assign::DeviceFamily::k27QDriver:
+      return new MacroMangerFile(family, config::MouseConfig27QDriver::Instance(), services);
+    default:
+      return nullptr;
+  }
+}
 
 MacroMangerFile::~MacroMangerFile() {
   RemoveHooks();
@@ -129,8 +260,10 @@ void* MacroMangerFile::GetInterface(std::string_view name) {
 
 std::string MacroMangerFile::Name(std::string_view base) const {
   std::string name(base);
+  const std::string_view code = PanelFamilyOf(family_).code;
+  if (code.empty()) return name;
   name += '_';
-  name += PanelFamilyOf(family_).code;
+  name += code;
   return name;
 }
 
@@ -157,13 +290,12 @@ void MacroMangerFile::DoInit() {
   const auto find = [this](std::string_view base) {
     return manager_->FindSubControlByName(this, Name(base));
   };
-  macros_ = toolkit::InterfaceOf<toolkit::CListUI>(find(kMacroList), "List");
-  steps_ = toolkit::InterfaceOf<MacroListUI>(find(kStepList), MacroListUI::kClassName);
+  macros_ = toolkit::InterfaceOf<toolkit::CListUI>(find(PanelFamilyOf(family_).macro_list), "List");
+  steps_ = toolkit::InterfaceOf<MacroListUI>(find(PanelFamilyOf(family_).step_list),
+                                             MacroListUI::kClassName);
   record_ = toolkit::InterfaceOf<toolkit::CButtonUI>(find(kRecord), "Button");
   delay_edit_ = toolkit::InterfaceOf<toolkit::CEditUI>(find(kDelayEdit), "Edit");
   loop_edit_ = toolkit::InterfaceOf<toolkit::CEditUI>(find(kLoopEdit), "Edit");
-  loop_count_option_ = toolkit::InterfaceOf<toolkit::COptionUI>(find(kLoopSetting), "Option");
-  loop_all_option_ = toolkit::InterfaceOf<toolkit::COptionUI>(find(kLoopAllOption), "Option");
   insert_combo_ = toolkit::InterfaceOf<toolkit::CComboUI>(find(kInsertCombo), "Combo");
   edit_layout_ = find(kEditLayout);
   edit_container_ = find(kEditContainer);
@@ -192,22 +324,6 @@ macros::RowTextContext MacroMangerFile::Texts() const {
   return context;
 }
 
-macros::DeviceMacroOperations48xx MacroMangerFile::Operations() {
-  auto& dll = *devicelib::DLLFunctionManager::GetInstance();
-  macros::FamilyMacros& lists = Lists();
-  switch (family_) {
-    case assign::DeviceFamily::k4870:
-      return {static_cast<const devicelib::EntryPoints4870&>(dll), store_, lists.device_list,
-              lists.file_list};
-    case assign::DeviceFamily::k4890:
-      return {static_cast<const devicelib::EntryPoints4890&>(dll), store_, lists.device_list,
-              lists.file_list};
-    default:
-      return {static_cast<const devicelib::EntryPoints4820&>(dll), store_, lists.device_list,
-              lists.file_list};
-  }
-}
-
 macros::MacroEntryPtr MacroMangerFile::Selected() const {
   if (macros_ == nullptr) return nullptr;
   const int index = macros_->GetCurSel();
@@ -228,6 +344,15 @@ void MacroMangerFile::FillMacroList() {
   if (macros_ == nullptr) return;
   macros_->RemoveAll();
   for (const macros::MacroEntryPtr& entry : Lists().file_list.entries) AddMacroRow(entry->name);
+}
+
+void MacroMangerFile::Reload(int select) {
+  FillMacroList();
+  if (steps_ != nullptr) steps_->RemoveAllRows();
+  if (macros_ != nullptr && select >= 0 && select < macros_->GetCount()) {
+    macros_->SelectItem(select, false, false);
+    ShowMacro();
+  }
 }
 
 // ---- notifications ------------------------------------------------------------------------------
@@ -271,13 +396,21 @@ bool MacroMangerFile::Dispatch(toolkit::TNotifyUI& msg) {
   if (is(toolkit::kNotifyClick, kDelayRecord)) return SetDelayMode(DelayMode::kRecord), true;
   if (is(toolkit::kNotifyClick, kDelaySetting)) return SetDelayMode(DelayMode::kFixed), true;
   if (is(toolkit::kNotifyClick, kDelayNo)) return SetDelayMode(DelayMode::kNone), true;
-  if (is(toolkit::kNotifyClick, kLoopSetting)) return SetLoopMode(kLoopCount), true;
-  if (is(toolkit::kNotifyClick, kLoopAllOption)) return SetLoopMode(kLoopAll), true;
+  for (const LoopOption& option : PanelFamilyOf(family_).loops) {
+    if (!option.base.empty() && is(toolkit::kNotifyClick, option.base))
+      return SetLoopMode(option.mode), true;
+  }
+  for (const EndOption& option : kEndOptions) {
+    if (PanelFamilyOf(family_).end_modes && is(toolkit::kNotifyClick, option.base))
+      return SetEndMode(option.mode), true;
+  }
   if (is(toolkit::kNotifyTextChanged, kDelayEdit)) return OnDelayEdit(), true;
   if (is(toolkit::kNotifyTextChanged, kLoopEdit)) return OnLoopEdit(), true;
   if (is(toolkit::kNotifyMouseEnter, kRecord)) return recorder_.SetOverRecordButton(true), true;
   if (is(toolkit::kNotifyMouseLeave, kRecord)) return recorder_.SetOverRecordButton(false), true;
-  if (is(toolkit::kNotifyItemSelect, kMacroList)) return ShowMacro(), true;
+  if ((EqualsNoCase(type, toolkit::kNotifyItemSelect) || EqualsNoCase(type, kNotifyShowStored)) &&
+      msg.pSender == macros_)
+    return ShowMacro(), true;
   if (is(toolkit::kNotifyItemSelect, kInsertCombo)) {
     if (insert_combo_ != nullptr && insert_combo_->GetCurSel() >= 0)
       manager_->SendNotify(insert_combo_, kNotifyInsert, 0, 0, true);
@@ -292,9 +425,15 @@ bool MacroMangerFile::Dispatch(toolkit::TNotifyUI& msg) {
     void (MacroMangerFile::*handler)();
   };
   static constexpr MenuRow kMenus[] = {
-      {kMenuNew, &MacroMangerFile::NewMacro},          {kMenuRename, &MacroMangerFile::RenameMacro},
-      {kMenuDelete, &MacroMangerFile::DeleteMacro},    {kMenuEditStep, &MacroMangerFile::EditStep},
+      {kMenuNew, &MacroMangerFile::NewMacro},
+      {kMenuRename, &MacroMangerFile::RenameMacro},
+      {kMenuDelete, &MacroMangerFile::DeleteMacro},
+      {kMenuEditStep, &MacroMangerFile::EditStep},
       {kMenuDeleteStep, &MacroMangerFile::DeleteStep},
+      {kMenuExportAll, &MacroMangerFile::ExportAll},
+      {kMenuImportAll, &MacroMangerFile::ImportAll},
+      {kMenuExportOne, &MacroMangerFile::ExportOne},
+      {kMenuImportOne, &MacroMangerFile::ImportOne},
   };
   for (const MenuRow& row : kMenus) {
     if (EqualsNoCase(type, row.type)) {
@@ -310,7 +449,19 @@ void MacroMangerFile::OpenMenu(toolkit::TNotifyUI& msg) {
   toolkit::CWindowWnd* window = toolkit::CWindowWnd::FromHandle(ParentWindow());
   if (window == nullptr) return;
   const std::string_view skin = msg.pSender == steps_ ? kContentMenuSkin : kNameMenuSkin;
-  toolkit::CMenuWndEx::Open(msg.pSender, std::string(skin), window->ClientToScreen(msg.ptMouse));
+  toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Open(msg.pSender, std::string(skin),
+                                                        window->ClientToScreen(msg.ptMouse));
+  if (menu == nullptr || menu->GetMenu() == nullptr) return;
+  for (int i = 0; i < menu->GetMenu()->GetCount(); ++i) {
+    toolkit::CControlUI* item = menu->GetMenu()->GetItemAt(i);
+    if (item == nullptr || !EqualsNoCase(item->GetName(), kMenuNewGroup)) continue;
+    item->SetVisible(false);
+    // The window was sized for every item: take the hidden one's height off.
+    const toolkit::UIRect rect = menu->GetWindowRect();
+    menu->ResizeClient(
+        rect.right - rect.left,
+        rect.bottom - rect.top - menu->GetPaintManager().Scale(item->GetFixedHeight()));
+  }
 }
 
 // ---- recording ----------------------------------------------------------------------------------
@@ -370,10 +521,11 @@ void MacroMangerFile::StopRecording() {
   macros::MacroSteps steps;
   steps.rows = recorder_.Stop(&removed);
   steps.loop = CurrentLoop();
+  steps.end = end_mode_;
   if (auto data = macros::SerializeMacroSteps(family_, steps)) entry->data = std::move(*data);
   SaveStore();
   if (removed) ShowRows(steps);
-  Operations().UpdateDeviceMacro(entry);
+  device_->Update(entry);
   SetEditingEnabled(true);
 }
 
@@ -387,8 +539,8 @@ void MacroMangerFile::ShowRecordButton(bool recording) {
 }
 
 macros::LoopSetting MacroMangerFile::CurrentLoop() const {
-  if (loop_mode_ == kLoopAll) return {macros::LoopMode::kAll, 0};
-  return {macros::LoopMode::kCount, LoopCount()};
+  if (loop_mode_ == macros::LoopMode::kCount) return {loop_mode_, LoopCount()};
+  return {loop_mode_, 0};
 }
 
 void MacroMangerFile::SetEditingEnabled(bool enabled) {
@@ -410,8 +562,14 @@ void MacroMangerFile::SetDelayMode(DelayMode mode) {
 
 void MacroMangerFile::OnDelayEdit() {
   if (delay_edit_ == nullptr) return;
-  if (MacroEdit::NumberOf(delay_edit_->GetText()) > kMaxDelayMs)
-    delay_edit_->SetText(std::to_string(kMaxDelayMs));
+  const PanelFamily& row = PanelFamilyOf(family_);
+  const std::string text = delay_edit_->GetText();
+  const int delay = MacroEdit::NumberOf(text);
+  // An empty edit is the user typing a new value.
+  if (!text.empty() && (delay > row.delay_max || delay < row.delay_min)) {
+    delay_edit_->SetText(std::to_string(std::clamp(delay, row.delay_min, row.delay_max)));
+    return;  // the corrected text raises its own change
+  }
   recorder_.SetFixedDelay(MacroEdit::NumberOf(delay_edit_->GetText()));
 }
 
@@ -442,7 +600,15 @@ bool MacroMangerFile::AskButton(int& index) {
   return ok;
 }
 
+bool MacroMangerFile::RefuseWhenFull() const {
+  const std::size_t max = PanelFamilyOf(family_).max_macros;
+  if (max == 0 || Lists().file_list.entries.size() < max) return false;
+  Warn(kMacroListFull);
+  return true;
+}
+
 void MacroMangerFile::NewMacro() {
+  if (RefuseWhenFull()) return;
   std::string name;
   if (!AskText(EditMode::kNewName, name)) return;
   auto& entries = Lists().file_list.entries;
@@ -464,7 +630,7 @@ void MacroMangerFile::RenameMacro() {
   if (const macros::MacroEntryPtr entry = Selected()) {
     entry->name = name;
     if (toolkit::CControlUI* row = macros_->GetItemAt(macros_->GetCurSel())) row->SetText(name);
-    Operations().RenameDeviceMacro(entry);
+    device_->Rename(entry);
   }
   SaveStore();
 }
@@ -475,7 +641,7 @@ void MacroMangerFile::DeleteMacro() {
   if (const macros::MacroEntryPtr entry = Selected()) {
     const int index = macros_->GetCurSel();
     macros_->RemoveAt(index);
-    Operations().DeleteDeviceMacro(entry);
+    device_->Delete(entry);
     auto& entries = Lists().file_list.entries;
     entries.erase(entries.begin() + index);
   }
@@ -491,16 +657,32 @@ void MacroMangerFile::ShowMacro() {
   macros::MacroSteps steps = macros::ParseMacroSteps(family_, entry->data);
   macros::FillRowTexts(family_, steps, Texts());
   ShowRows(steps);
-  if (steps.loop.mode == macros::LoopMode::kCount) {
-    if (loop_edit_ != nullptr) loop_edit_->SetText(std::to_string(steps.loop.count));
-    if (loop_count_option_ != nullptr) loop_count_option_->Selected(true, false);
-    loop_mode_ = kLoopCount;
-    Enable(loop_edit_, true);
-  } else if (steps.loop.mode == macros::LoopMode::kAll) {
-    if (loop_all_option_ != nullptr) loop_all_option_->Selected(true, false);
-    loop_mode_ = kLoopAll;
-    Enable(loop_edit_, false);
+  for (const LoopOption& option : PanelFamilyOf(family_).loops) {
+    if (option.base.empty() || option.mode != steps.loop.mode) continue;
+    if (option.mode == macros::LoopMode::kCount && loop_edit_ != nullptr) {
+      showing_ = true;
+      loop_edit_->SetText(std::to_string(steps.loop.count));
+      showing_ = false;
+    }
+    if (auto* shown = toolkit::InterfaceOf<toolkit::COptionUI>(
+            manager_->FindSubControlByName(this, Name(option.base)), "Option"))
+      shown->Selected(true, false);
+    loop_mode_ = option.mode;
+    Enable(loop_edit_, option.mode == macros::LoopMode::kCount);
   }
+  if (!PanelFamilyOf(family_).end_modes) return;
+  end_mode_ = steps.end;
+  for (const EndOption& option : kEndOptions) {
+    auto* shown = toolkit::InterfaceOf<toolkit::COptionUI>(
+        manager_->FindSubControlByName(this, Name(option.base)), "Option");
+    if (shown != nullptr) shown->Selected(option.mode == end_mode_, false);
+  }
+}
+
+void MacroMangerFile::SetEndMode(macros::EndMode mode) {
+  if (mode == end_mode_) return;
+  end_mode_ = mode;
+  LoopChange();
 }
 
 void MacroMangerFile::ShowRows(const macros::MacroSteps& steps) {
@@ -556,13 +738,20 @@ void MacroMangerFile::InsertStep() {
         rows.emplace_back(sc::kPause, MacroEdit::NumberOf(text));
       break;
     case kMove:
-      if (AskValues(EditMode::kMove, text, number, text2))
+      if (!AskValues(EditMode::kMove, text, number, text2)) break;
+      if (PanelFamilyOf(family_).axis_moves) {
+        // The 27Q encodings move one axis per step.
+        rows.emplace_back(sc::kMoveX, MacroEdit::NumberOf(text));
+        rows.emplace_back(sc::kMoveY, MacroEdit::NumberOf(text2));
+      } else {
         rows.emplace_back(sc::kMove,
                           macros::MoveValue(MacroEdit::NumberOf(text), MacroEdit::NumberOf(text2)));
+      }
       break;
     case kLeftClick:
     case kRightClick:
     case kMiddleClick: {
+      if (!PanelFamilyOf(family_).mouse_clicks) break;
       static constexpr std::uint8_t kBits[] = {1, 2, 4};
       const std::uint8_t bit = kBits[item - kLeftClick];
       rows.emplace_back(static_cast<std::uint8_t>(0xA0 + bit), 0xA0 + bit);
@@ -575,13 +764,31 @@ void MacroMangerFile::InsertStep() {
   }
   insert_combo_->SelectItem(-1, false, false);
   if (rows.empty()) return;
-  const macros::RowTextContext texts = Texts();
   int at = steps_->GetCurSel() >= 0 ? steps_->GetCurSel() + 1 : steps_->RowCount();
+  if (!FitsWith(rows, at)) return;  // a full macro ignores the step
+  const macros::RowTextContext texts = Texts();
   for (macros::MacroStep& row : rows) {
     row.text = macros::MacroRowText(family_, row, texts);
     steps_->InsertRow(at++, row);
   }
   Commit();
+}
+
+bool MacroMangerFile::FitsWith(const std::vector<macros::MacroStep>& rows, int at) const {
+  // The byte count of the room check is the recorder's estimate; the encoding decides (the
+  // keyboard's loop steps take more bytes than it counts).
+  macros::MacroSteps steps = CurrentSteps();
+  steps.rows.insert(steps.rows.begin() + at, rows.begin(), rows.end());
+  const auto data = macros::SerializeMacroSteps(family_, steps);
+  return data && macros::FitsDataField(family_, *data);
+}
+
+macros::MacroSteps MacroMangerFile::CurrentSteps() const {
+  macros::MacroSteps steps;
+  if (steps_ != nullptr) steps.rows = steps_->Steps();
+  steps.loop = CurrentLoop();
+  steps.end = end_mode_;
+  return steps;
 }
 
 void MacroMangerFile::EditStep() {
@@ -616,6 +823,10 @@ void MacroMangerFile::EditStep() {
   } else if (code == sc::kMove) {
     if ((changed = AskValues(EditMode::kMove, text, number, text2)))
       row.value = macros::MoveValue(MacroEdit::NumberOf(text), MacroEdit::NumberOf(text2));
+  } else if (code == sc::kMoveX || code == sc::kMoveY) {
+    if ((changed = AskValues(code == sc::kMoveX ? EditMode::kMoveX : EditMode::kMoveY, text, number,
+                             text2)))
+      row.value = MacroEdit::NumberOf(text);
   }
   if (!changed) return;
   row.text = macros::MacroRowText(family_, row, Texts());
@@ -633,24 +844,29 @@ void MacroMangerFile::DeleteStep() {
   Commit();
 }
 
-int MacroMangerFile::LoopCount() const {
-  if (loop_edit_ == nullptr) return kLoopMin;
-  return std::clamp(MacroEdit::NumberOf(loop_edit_->GetText()), kLoopMin, kLoopMax);
+int MacroMangerFile::LoopMax() const {
+  return PanelFamilyOf(family_).loop_max;
 }
 
-void MacroMangerFile::SetLoopMode(LoopMode mode) {
+int MacroMangerFile::LoopCount() const {
+  if (loop_edit_ == nullptr) return kLoopMin;
+  return std::clamp(MacroEdit::NumberOf(loop_edit_->GetText()), kLoopMin, LoopMax());
+}
+
+void MacroMangerFile::SetLoopMode(macros::LoopMode mode) {
   const bool changed = mode != loop_mode_;
   loop_mode_ = mode;
-  Enable(loop_edit_, mode == kLoopCount);
+  Enable(loop_edit_, mode == macros::LoopMode::kCount);
   if (changed) LoopChange();
 }
 
 void MacroMangerFile::OnLoopEdit() {
-  if (loop_edit_ == nullptr) return;
+  // The count shown for a selected macro is no change of it.
+  if (loop_edit_ == nullptr || showing_) return;
   const std::string text = loop_edit_->GetText();
   if (text.empty()) return;  // the user is typing a new count
   const int count = MacroEdit::NumberOf(text);
-  const int limited = std::clamp(count, kLoopMin, kLoopMax);
+  const int limited = std::clamp(count, kLoopMin, LoopMax());
   if (limited != count || text != std::to_string(count)) {
     loop_edit_->SetText(std::to_string(limited));
     return;  // the corrected text raises its own change
@@ -661,24 +877,94 @@ void MacroMangerFile::OnLoopEdit() {
 void MacroMangerFile::LoopChange() {
   const macros::MacroEntryPtr entry = Selected();
   if (entry == nullptr || entry->data.size() < 4) return;
-  if (entry->data[0] != sc::kLoop) {
+  // 27Q data carries a length and checksum over the loop step: encode it whole.
+  if (entry->data[0] != sc::kLoop || assign::Is27Q(family_)) {
     // Data without a loop step has no bytes to patch: write it again with one.
     Commit();
     return;
   }
-  entry->data[1] = static_cast<std::uint8_t>(loop_mode_ == kLoopCount ? LoopCount() : 0);
-  Operations().UpdateDeviceMacro(entry);
+  // The loop byte as the codec writes it for the mode (count, 0, or the 4890's stop 128).
+  macros::MacroSteps loop_only;
+  loop_only.loop = CurrentLoop();
+  const auto loop_bytes = macros::SerializeMacroSteps(family_, loop_only);
+  if (!loop_bytes || loop_bytes->size() < 2 || (*loop_bytes)[0] != sc::kLoop) return;
+  entry->data[1] = (*loop_bytes)[1];
+  device_->Update(entry);
+  SaveStore();
+}
+
+// ---- export, import -----------------------------------------------------------------------------
+
+std::string MacroMangerFile::ChooseFile(bool save) const {
+  const auto& choose = save ? services_.choose_macro_save_file : services_.choose_macro_open_file;
+  return choose ? choose() : std::string();
+}
+
+void MacroMangerFile::Warn(std::string_view text) const {
+  if (services_.warn) services_.warn(std::string(text));
+}
+
+void MacroMangerFile::ExportAll() {
+  const std::string path = ChooseFile(true);
+  if (path.empty()) return;
+  if (!MacroFileTransfer(family_).ExportAll(Lists().file_list.entries, path))
+    Warn("The macros could not be written to \"" + path + "\".");
+}
+
+void MacroMangerFile::ExportOne() {
+  const std::string path = ChooseFile(true);
+  const macros::MacroEntryPtr entry = Selected();
+  if (path.empty() || entry == nullptr) return;
+  if (!MacroFileTransfer(family_).ExportOne(*entry, path))
+    Warn("The macro could not be written to \"" + path + "\".");
+}
+
+void MacroMangerFile::ImportAll() {
+  const std::string path = ChooseFile(false);
+  if (path.empty()) return;
+  const std::string error = MacroFileTransfer(family_).ImportAll(path, Lists().file_list.entries);
+  if (!error.empty()) return Warn(error);
+  auto& entries = Lists().file_list.entries;
+  if (const std::size_t max = PanelFamilyOf(family_).max_macros; max != 0 && entries.size() > max) {
+    entries.resize(max);
+    Warn(kImportCut);
+  }
+  FillMacroList();
+  if (steps_ != nullptr) steps_->RemoveAllRows();
+  SaveStore();
+}
+
+void MacroMangerFile::ImportOne() {
+  if (RefuseWhenFull()) return;
+  const std::string path = ChooseFile(false);
+  if (path.empty()) return;
+  auto& entries = Lists().file_list.entries;
+  const auto taken = [&entries](std::string_view name) {
+    return std::any_of(entries.begin(), entries.end(), [&](const macros::MacroEntryPtr& e) {
+      return MacroFileTransfer::SameName(e->name, name);
+    });
+  };
+  const std::string error = MacroFileTransfer(family_).ImportOne(path, entries, taken);
+  if (!error.empty()) return Warn(error);
+  FillMacroList();
+  if (steps_ != nullptr) steps_->RemoveAllRows();
   SaveStore();
 }
 
 void MacroMangerFile::Commit() {
   const macros::MacroEntryPtr entry = Selected();
   if (entry == nullptr || steps_ == nullptr) return;
-  macros::MacroSteps steps;
-  steps.rows = steps_->Steps();
-  steps.loop = CurrentLoop();
-  if (auto data = macros::SerializeMacroSteps(family_, steps)) entry->data = std::move(*data);
-  Operations().UpdateDeviceMacro(entry);
+  // Data that would not fit the field is never stored: the macro keeps what it had, and the
+  // panel shows it again (a loop mode of more bytes than a full macro has room for).
+  const auto data = macros::SerializeMacroSteps(family_, CurrentSteps());
+  if (!data || !macros::FitsDataField(family_, *data)) {
+    // Queued: an option selects itself after its click has been handled.
+    if (manager_ != nullptr && macros_ != nullptr)
+      manager_->SendNotify(macros_, kNotifyShowStored, 0, 0, true);
+    return;
+  }
+  entry->data = *data;
+  device_->Update(entry);
   SaveStore();
 }
 

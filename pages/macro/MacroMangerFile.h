@@ -1,4 +1,5 @@
-// The file panel of a 48xx macro manager (MacroMangerFile_4820): every macro of the family's
+// The file panel of a mouse family's macro manager (MacroMangerFile_4820, _4870, _4890, _27Q,
+// _27Q_Driver; one implementation, the families differ by a table): every macro of the family's
 // file store in one list, its steps in a MacroListUI, recording from the desktop's input,
 // and the step dialog for names, steps and confirmations. Every change is saved at once to
 // the family's file store ("MacroMouse4820Data.hex" in the application data folder) and,
@@ -18,6 +19,12 @@
 //   inset_content_data         the combo                    insert step(s) after the selection
 //   menu                       either list                  context menu (not while recording)
 //   menu_Name_New/ChangeName/Delete, menu_Content_Edit/Delete   as the buttons / edit, delete step
+//   menu_Name_Export/Import    either list                  export all / import all (replaces
+//                                                           the list; a foreign file is refused)
+//   menu_Name_Export_Single/Import_Single                   export / import one macro
+//   click "circle_stop_any_key_4890", "circle_stop_4890"    the 4890's other loop modes
+//   click "circle_stop_%s", "circle_continue_%s" (27Q families)  end mode; the macro is written
+//                                                           again (length and checksum)
 //   mouseenter / mouseleave    "recordButton_%s"            the recorder ignores clicks on it
 //
 // Input hooks are installed only while recording: the idle program observes nothing.
@@ -28,13 +35,14 @@
 #include <memory>
 #include <string>
 
+#include "config/MouseConfig27Q.h"
 #include "config/MouseConfig48xx.h"
-#include "macros/DeviceMacroOperations48xx.h"
+#include "macros/FamilyMacros.h"
 #include "macros/MacroFileStore.h"
 #include "macros/MacroStep.h"
 #include "pages/PageServices.h"
-#include "macros/FamilyMacros.h"
 #include "pages/macro/MacroEditTable.h"
+#include "pages/macro/MacroPanelDevice.h"
 #include "pages/macro/MacroRecorder.h"
 #include "platform/InputHooks.h"
 #include "toolkit/CContainerUI.h"
@@ -59,14 +67,16 @@ class MacroMangerFile : public toolkit::CContainerUI,
  public:
   // Combo items of "macro_insert_combo_%s".
   enum InsertItem { kKeyDown = 0, kKeyUp, kPause, kLeftClick, kRightClick, kMiddleClick, kMove };
-  // Loop modes of the 4820 and 4870 panels.
-  enum LoopMode { kLoopCount = 0, kLoopAll = 1 };
   static constexpr int kLoopMin = 1;
-  static constexpr int kLoopMax = 254;
   static constexpr int kClickPauseMs = 50;
 
   MacroMangerFile(assign::DeviceFamily family, config::MouseConfig48xx& store,
                   const PageServices& services);
+  MacroMangerFile(assign::DeviceFamily family, config::MouseConfig27QBase& store,
+                  const PageServices& services);
+  // The panel of a family on the family's own store: for a mouse page whose skin asks for
+  // "MacroSettingFilePage_%s", and for the keyboard's manager window (MacroManger).
+  static MacroMangerFile* Create(assign::DeviceFamily family, const PageServices& services);
   ~MacroMangerFile() override;
 
   std::string GetClass() const override;
@@ -74,6 +84,10 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void DoInit() override;
   void Notify(toolkit::TNotifyUI& msg) override;
   toolkit::CControlUI* CreateControl(const std::string& class_name) override;
+
+  // Shows the family's list again (after the list changed outside the panel) and, when
+  // `select` is a row, that macro's steps. Nothing is saved.
+  void Reload(int select = -1);
 
   // For tests and benchmarks.
   MacroRecorder& Recorder() { return recorder_; }
@@ -89,7 +103,8 @@ class MacroMangerFile : public toolkit::CContainerUI,
   macros::MacroEntryPtr Selected() const;
   toolkit::UIWindowHandle ParentWindow() const;
   macros::RowTextContext Texts() const;
-  macros::DeviceMacroOperations48xx Operations();
+  MacroMangerFile(assign::DeviceFamily family, std::unique_ptr<MacroPanelDevice> device,
+                  const PageServices& services);
 
   // Operations.
   void ToggleRecording();
@@ -98,7 +113,8 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void InstallHooks();
   void RemoveHooks();
   void SetDelayMode(DelayMode mode);
-  void SetLoopMode(LoopMode mode);
+  void SetLoopMode(macros::LoopMode mode);
+  void SetEndMode(macros::EndMode mode);
   void OnDelayEdit();
   void OnLoopEdit();
   void LoopChange();
@@ -110,6 +126,15 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void EditStep();
   void DeleteStep();
   void OpenMenu(toolkit::TNotifyUI& msg);
+  // Export and import ("Hex File" dialogs); a file that cannot be used is reported.
+  void ExportAll();
+  void ImportAll();
+  void ExportOne();
+  void ImportOne();
+  std::string ChooseFile(bool save) const;
+  void Warn(std::string_view text) const;
+  // The keyboard's six macros: true (and the user told) when no macro may be added.
+  bool RefuseWhenFull() const;
   // Serialize the step list into the selected macro, bring it into the device, save.
   void Commit();
   void SaveStore();
@@ -121,30 +146,35 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void SetEditingEnabled(bool enabled);
   void ShowFull(bool full);
   int LoopCount() const;
+  int LoopMax() const;
   std::size_t RoomUsed() const;
   bool HasRoom(std::size_t more) const;
+  // True when the macro's encoding with `rows` inserted at `at` fits the data field.
+  bool FitsWith(const std::vector<macros::MacroStep>& rows, int at) const;
+  // The step list, loop and end mode as the macro's steps.
+  macros::MacroSteps CurrentSteps() const;
   // The step dialog, with the panel's editing controls disabled while it is up.
   bool AskText(EditMode mode, std::string& text);
   bool AskValues(EditMode mode, std::string& text, int& number, std::string& text2);
   bool AskButton(int& index);
 
   assign::DeviceFamily family_;
-  config::MouseConfig48xx& store_;
+  std::unique_ptr<MacroPanelDevice> device_;
   const PageServices& services_;
   const MacroEditTable& edit_table_;
   MacroRecorder recorder_;
   platform::HookId keyboard_hook_ = platform::kNoHook;
   platform::HookId mouse_hook_ = platform::kNoHook;
   bool built_ = false;
-  LoopMode loop_mode_ = kLoopCount;
+  macros::LoopMode loop_mode_ = macros::LoopMode::kCount;
+  macros::EndMode end_mode_ = macros::EndMode::kContinue;
+  bool showing_ = false;  // ShowMacro is filling the controls: their changes are not edits
 
   toolkit::CListUI* macros_ = nullptr;
   MacroListUI* steps_ = nullptr;
   toolkit::CButtonUI* record_ = nullptr;
   toolkit::CEditUI* delay_edit_ = nullptr;
   toolkit::CEditUI* loop_edit_ = nullptr;
-  toolkit::COptionUI* loop_count_option_ = nullptr;
-  toolkit::COptionUI* loop_all_option_ = nullptr;
   toolkit::CComboUI* insert_combo_ = nullptr;
   toolkit::CControlUI* edit_layout_ = nullptr;
   toolkit::CControlUI* edit_container_ = nullptr;

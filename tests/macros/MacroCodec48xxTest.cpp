@@ -142,6 +142,29 @@ TEST(Codec48xx_Serialize, EncodesLoopRowsAndEnd) {
   EXPECT_EQ(MacroCodec48xx::Serialize(steps), (Bytes{0xFC, 0x00}));
 }
 
+// A count the loop byte cannot carry as a count would read back as another loop mode.
+TEST(Codec48xx_Serialize, LoopCountsStayCountsWhenReadBack) {
+  struct Case {
+    DeviceFamily family;
+    int count;
+    std::uint8_t written;
+  };
+  const Case cases[] = {
+      {DeviceFamily::k4820, 0, 1},     {DeviceFamily::k4820, 256, 255},
+      {DeviceFamily::k4820, 254, 254}, {DeviceFamily::k4890, 127, 126},
+      {DeviceFamily::k4890, 0, 1},     {DeviceFamily::k4890, 256, 126},
+      {DeviceFamily::k4890, 126, 126},
+  };
+  for (const Case& c : cases) {
+    MacroSteps steps;
+    steps.loop = {LoopMode::kCount, c.count};
+    const auto data = MacroCodec48xx::Serialize(steps, c.family);
+    ASSERT_GE(data.size(), 2u);
+    EXPECT_EQ(data[1], c.written) << c.count;
+    EXPECT_EQ(MacroCodec48xx::Parse(c.family, data).loop.mode, LoopMode::kCount) << c.count;
+  }
+}
+
 TEST(Codec48xx_RoundTrip, ParseOfSerializeGivesTheRowsBack) {
   const std::pair<DeviceFamily, LoopSetting> loops[] = {
       {DeviceFamily::k4820, {LoopMode::kCount, 254}},

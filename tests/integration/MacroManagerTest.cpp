@@ -1,0 +1,527 @@
+// The macro manager's file panels driven as a user drives them: the context menus opened by a
+// right click, export and import of all macros or one through the "Hex File" dialogs, files
+// that cannot be imported, and the 4870 and 4890 panels on their own stores.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "config/MouseConfig27Q.h"
+#include "config/MouseConfig4820.h"
+#include "config/MouseConfig4870.h"
+#include "config/MouseConfig4890.h"
+#include "devicelib/DLLFunctionManager.h"
+#include "macros/DeviceMacroOperations48xx.h"
+#include "macros/DeviceMacroReaders.h"
+#include "macros/FamilyMacros.h"
+#include "macros/MacroCodec.h"
+#include "macros/MacroCodec27Q.h"
+#include "macros/MacroPlacement27Q.h"
+#include "pages/CDevicePage.h"
+#include "pages/macro/MacroManger.h"
+#include "pages/macro/MacroMangerFile.h"
+#include "platform/Folders.h"
+#include "tests/integration/AppHarness.h"
+#include "toolkit/CComboUI.h"
+#include "toolkit/CListUI.h"
+#include "toolkit/CMenuUI.h"
+#include "toolkit/CMenuWndEx.h"
+#include "toolkit/COptionUI.h"
+
+namespace korvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+using Json = nlohmann::json;
+
+constexpr std::size_t kRecord4820 = 240;
+
+Bytes FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path StoreFile(const std::string& family) {
+  return platform::AppDataFolderPath() / ("MacroMouse" + family + "Data.hex");
+}
+
+class MacroManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto family :
+         {assign::DeviceFamily::k4820, assign::DeviceFamily::k4870, assign::DeviceFamily::k4890})
+      macros::FamilyMacros::Of(family) = {};
+  }
+  void TearDown() override { SetUp(); }
+
+  void Start4820() {
+    app_.Plug("4820");
+    ASSERT_TRUE(app_.Start());
+    ASSERT_TRUE(app_.Click("macro_manager_4820"));
+    app_.Pump();
+  }
+  pages::CDevicePage& Page4820() { return *app_.Page(shell::DeviceFamily::k4820); }
+  toolkit::TestDriver& Driver() { return app_.Driver(); }
+
+  // The file dialogs answer with these paths; warnings are collected.
+  void UseFiles(const fs::path& save, const fs::path& open) {
+    pages::PageServices services = Page4820().Services();
+    services.choose_macro_save_file = [save] { return save.string(); };
+    services.choose_macro_open_file = [open] { return open.string(); };
+    services.warn = [this](const std::string& text) { warnings_.push_back(text); };
+    Page4820().SetServices(services);
+  }
+
+  toolkit::CListUI* MacroList() {
+    auto* control = app_.Control("Macro_Info_list_4820");
+    return control ? static_cast<toolkit::CListUI*>(control->GetInterface("List")) : nullptr;
+  }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < MacroList()->GetCount(); ++i)
+      rows.push_back(MacroList()->GetItemAt(i)->GetText());
+    return rows;
+  }
+  void Select(int row) {
+    ASSERT_TRUE(Driver().PickListItem(app_.Frame(), "Macro_Info_list_4820", row));
+    app_.Pump();
+  }
+  void NewMacro(const std::string& name) {
+    Driver().OnNextModal([name](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      EXPECT_TRUE(driver.TypeText(dialog, name));
+      EXPECT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+    });
+    ASSERT_TRUE(app_.Click("AddMacroButton_4820"));
+    app_.Pump();
+  }
+
+  // Right click on `list`, then the visible item names of the menu that opened.
+  std::vector<std::string> OpenMenu(const std::string& list) {
+    std::vector<std::string> names;
+    if (!Driver().RightClick(app_.Frame(), list)) return names;
+    app_.Pump();
+    toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Current();
+    if (menu == nullptr || menu->GetMenu() == nullptr) return names;
+    for (int i = 0; i < menu->GetMenu()->GetCount(); ++i) {
+      toolkit::CControlUI* item = menu->GetMenu()->GetItemAt(i);
+      if (item->IsVisible()) names.push_back(item->GetName());
+    }
+    return names;
+  }
+  // A menu item of the macro list chosen with the mouse.
+  void ChooseFromMacroMenu(const std::string& item) {
+    ASSERT_FALSE(OpenMenu("Macro_Info_list_4820").empty());
+    ASSERT_TRUE(Driver().Click(*toolkit::CMenuWndEx::Current(), item));
+    app_.Pump();
+  }
+
+  AppHarness app_;
+  std::vector<std::string> warnings_;
+};
+
+TEST_F(MacroManagerTest, ContextMenusOfferEveryItemOfTheirList) {
+  Start4820();
+  NewMacro("M1");
+  Select(0);
+  EXPECT_EQ(OpenMenu("Macro_Info_list_4820"),
+            (std::vector<std::string>{"menu_Name_New", "menu_Name_ChangeName", "menu_Name_Delete",
+                                      "menu_Name_Export", "menu_Name_Import",
+                                      "menu_Name_Export_Single", "menu_Name_Import_Single"}));
+  toolkit::CMenuWndEx::CloseCurrent();
+  app_.Pump();
+  EXPECT_EQ(OpenMenu("Macro_Content_list_4820"),
+            (std::vector<std::string>{"menu_Content_Edit", "menu_Content_Delete"}));
+  toolkit::CMenuWndEx::CloseCurrent();
+  app_.Pump();
+}
+
+TEST_F(MacroManagerTest, ImportAllReplacesTheListWithTheExportedMacrosAndSavesThem) {
+  Start4820();
+  for (const char* name : {"A", "B", "C"}) NewMacro(name);
+  Select(0);
+  ASSERT_TRUE(app_.PickComboItem("macro_insert_combo_4820", 3));  // left click into A
+  app_.Pump();
+  const fs::path file = app_.Root() / "all.hex";
+  UseFiles(file, file);
+  ChooseFromMacroMenu("menu_Name_Export");
+  const Bytes exported = FileBytes(file);
+  ASSERT_EQ(exported.size(), 3 * kRecord4820);
+  EXPECT_EQ(exported, FileBytes(StoreFile("4820")));
+
+  Select(1);
+  Driver().OnNextModal([](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    EXPECT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+  });
+  ASSERT_TRUE(app_.Click("DeleteMacroButton_4820"));
+  NewMacro("D");
+  ASSERT_EQ(Rows(), (std::vector<std::string>{"A", "C", "D"}));
+
+  ChooseFromMacroMenu("menu_Name_Import");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(FileBytes(StoreFile("4820")), exported);
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(MacroManagerTest, ExportOneWritesOneRecordAndImportOneGivesATakenNameADistinctOne) {
+  Start4820();
+  NewMacro("LongNam");
+  NewMacro("Reload");
+  Select(1);
+  ASSERT_TRUE(app_.PickComboItem("macro_insert_combo_4820", 4));  // right click into Reload
+  app_.Pump();
+  const fs::path reload = app_.Root() / "reload.hex";
+  UseFiles(reload, {});
+  ChooseFromMacroMenu("menu_Name_Export_Single");
+  ASSERT_EQ(FileBytes(reload).size(), kRecord4820);
+  Select(0);
+  const fs::path long_name = app_.Root() / "long.hex";
+  UseFiles(long_name, {});
+  ChooseFromMacroMenu("menu_Name_Export_Single");
+
+  // Names are told apart as the buttons are relinked: ignoring case, within the 8-character
+  // name field.
+  for (const fs::path& file : {reload, reload, long_name}) {
+    UseFiles({}, file);
+    ChooseFromMacroMenu("menu_Name_Import_Single");
+  }
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"LongNam", "Reload", "Reload~2", "Reload~3", "LongNa~2"}));
+  const auto& entries = macros::FamilyMacros::Of(assign::DeviceFamily::k4820).file_list.entries;
+  ASSERT_EQ(entries.size(), 5u);
+  EXPECT_EQ(entries[2]->data, entries[1]->data);
+  EXPECT_EQ(FileBytes(StoreFile("4820")).size(), 5 * kRecord4820);
+  EXPECT_TRUE(warnings_.empty());
+}
+
+// Two names the buttons cannot tell apart (relinking ignores case) come back distinct.
+TEST_F(MacroManagerTest, ImportAllMakesNamesThatDifferOnlyInCaseDistinct) {
+  Start4820();
+  NewMacro("Fire");
+  NewMacro("FIRE");
+  ASSERT_EQ(Rows(), (std::vector<std::string>{"Fire", "FIRE"}));
+  const fs::path file = app_.Root() / "two.hex";
+  UseFiles(file, file);
+  ChooseFromMacroMenu("menu_Name_Export");
+  ChooseFromMacroMenu("menu_Name_Import");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Fire", "FIRE~2"}));
+  EXPECT_EQ(FileBytes(StoreFile("4820")).size(), 2 * kRecord4820);
+  EXPECT_TRUE(warnings_.empty());
+}
+
+// Showing a macro fills the loop count edit; that is no edit: nothing is saved or written.
+TEST_F(MacroManagerTest, SelectingAMacroWithAnotherCountSavesNothing) {
+  Start4820();
+  NewMacro("Three");
+  NewMacro("One");
+  for (int row : {0, 1}) {
+    Select(row);
+    ASSERT_TRUE(app_.PickComboItem("macro_insert_combo_4820", 3));
+    app_.Pump();
+  }
+  Select(0);
+  ASSERT_TRUE(Driver().ReplaceText(app_.Frame(), "circle_edit_4820", "3"));
+  app_.Pump();
+  // Both in the device, as the key dialog puts them there: an update would move a macro to
+  // the end of the device's list.
+  auto& lists = macros::FamilyMacros::Of(assign::DeviceFamily::k4820);
+  macros::DeviceMacroOperations48xx ops(
+      static_cast<const devicelib::EntryPoints4820&>(*devicelib::DLLFunctionManager::GetInstance()),
+      config::MouseConfig4820::Instance(), lists.device_list, lists.file_list);
+  for (const auto& entry : lists.file_list.entries)
+    ASSERT_EQ(ops.AppendDeviceMacro(entry), macros::AppendResult::kAppended);
+  const Json device = app_.DeviceState("4820")["macros"];
+  ASSERT_EQ(device.size(), 2u);
+  ASSERT_EQ(device[0]["name"], "Three");
+  Select(1);
+  Select(0);
+  EXPECT_EQ(app_.Text("circle_edit_4820"), "3");
+  EXPECT_EQ(app_.DeviceState("4820")["macros"], device);
+}
+
+TEST_F(MacroManagerTest, DamagedOrForeignFilesAreRefusedWithAMessageAndTheListStays) {
+  Start4820();
+  NewMacro("Keep");
+  Select(0);
+  Bytes named(kRecord4820, 0);
+  named[1] = 'X';  // a name, and data without its terminator
+  std::fill(named.begin() + 16, named.end(), 0xFF);
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } files[] = {
+      {"configuration image", Bytes(2048, 0x11)},
+      {"cut record", Bytes(kRecord4820 - 1, 0)},
+      {"27Q record", Bytes(256, 0)},
+      {"empty", {}},
+      {"no terminator", named},
+      {"only unnamed records", Bytes(2 * kRecord4820, 0)},
+  };
+  const Bytes store = FileBytes(StoreFile("4820"));
+  for (const auto& file : files) {
+    const fs::path path = app_.Root() / (std::string(file.what) + ".hex");
+    WriteBytes(path, file.bytes);
+    for (const char* item : {"menu_Name_Import", "menu_Name_Import_Single"}) {
+      SCOPED_TRACE(std::string(file.what) + " " + item);
+      warnings_.clear();
+      UseFiles({}, path);
+      ChooseFromMacroMenu(item);
+      EXPECT_EQ(warnings_.size(), 1u);
+      EXPECT_EQ(Rows(), std::vector<std::string>{"Keep"});
+      EXPECT_EQ(FileBytes(StoreFile("4820")), store);
+    }
+  }
+  // A missing file, and an export into a folder that does not exist.
+  warnings_.clear();
+  UseFiles(app_.Root() / "no" / "such" / "out.hex", app_.Root() / "missing.hex");
+  ChooseFromMacroMenu("menu_Name_Import");
+  ChooseFromMacroMenu("menu_Name_Export");
+  EXPECT_EQ(warnings_.size(), 2u);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"Keep"});
+}
+
+TEST_F(MacroManagerTest, CancelledDialogsChangeNothing) {
+  Start4820();
+  NewMacro("Keep");
+  Select(0);
+  UseFiles({}, {});
+  const Bytes store = FileBytes(StoreFile("4820"));
+  for (const char* item : {"menu_Name_Export", "menu_Name_Import", "menu_Name_Export_Single",
+                           "menu_Name_Import_Single"})
+    ChooseFromMacroMenu(item);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"Keep"});
+  EXPECT_EQ(FileBytes(StoreFile("4820")), store);
+  EXPECT_TRUE(warnings_.empty());
+}
+
+// ---- the 4870 and 4890 panels -------------------------------------------------------------------
+// Their pages create the panel for "MacroSettingFilePage_%s"; here it is attached to the running
+// page by hand, on the family's own store.
+
+struct PanelCase {
+  std::string code;
+  shell::DeviceFamily page;
+  assign::DeviceFamily family;
+  config::MouseConfig48xx& (*store)();
+  std::size_t record;
+  // (option clicked or count typed, loop byte stored)
+  std::vector<std::pair<std::string, int>> loops;
+  std::string typed_count;
+  std::string shown_count;
+};
+
+config::MouseConfig48xx& Store4870() {
+  return config::MouseConfig4870::Instance();
+}
+config::MouseConfig48xx& Store4890() {
+  return config::MouseConfig4890::Instance();
+}
+
+TEST_F(MacroManagerTest, FamilyPanelsKeepTheirRecordSizesAndLoopModes) {
+  const PanelCase cases[] = {
+      {"4870",
+       shell::DeviceFamily::k4870,
+       assign::DeviceFamily::k4870,
+       &Store4870,
+       240,
+       {{"circle_all_4870", 0x00}, {"circle_setting_4870", 0x01}},
+       "300",
+       "254"},
+      {"4890",
+       shell::DeviceFamily::k4890,
+       assign::DeviceFamily::k4890,
+       &Store4890,
+       504,
+       {{"circle_stop_4890", 0x80},
+        {"circle_stop_any_key_4890", 0x00},
+        {"circle_continue_4890", 0x00},  // shown, selects nothing
+        {"circle_setting_4890", 0x01}},
+       "127",
+       "126"},
+  };
+  for (const PanelCase& c : cases) app_.Plug(c.code);
+  ASSERT_TRUE(app_.Start());
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    pages::CDevicePage* page = app_.Page(c.page);
+    auto* panel = new pages::macro::MacroMangerFile(c.family, c.store(), page->Services());
+    page->Add(panel);
+    app_.Pump();
+    auto& manager = *panel->GetManager();
+    const auto find = [&](const std::string& base) {
+      return manager.FindSubControlByName(panel, base + "_" + c.code);
+    };
+    auto* list = static_cast<toolkit::CListUI*>(find("Macro_Info_list")->GetInterface("List"));
+    ASSERT_NE(list, nullptr);
+    Driver().OnNextModal([&c](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      EXPECT_TRUE(driver.TypeText(dialog, "M1"));
+      EXPECT_TRUE(driver.Click(dialog, "btn_ok_" + c.code));
+    });
+    manager.SendNotify(find("AddMacroButton"), "click", 0, 0);
+    app_.Pump();
+    ASSERT_EQ(list->GetCount(), 1);
+    list->SelectItem(0, false, true);
+    app_.Pump();
+    auto* combo =
+        static_cast<toolkit::CComboUI*>(find("macro_insert_combo")->GetInterface("Combo"));
+    ASSERT_NE(combo, nullptr);
+    manager.SendNotify(combo, "inset_content_data", 0, 0);  // nothing chosen: nothing inserted
+    app_.Pump();
+    combo->SelectItem(3);  // left click
+    app_.Pump();
+    const auto& entries = macros::FamilyMacros::Of(c.family).file_list.entries;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->data, (Bytes{0xFD, 0x01, 0xA1, 0xFE, 0x00, 0x32, 0x21, 0xFC, 0x00}));
+    EXPECT_EQ(FileBytes(StoreFile(c.code)).size(), c.record);
+    for (const auto& [option, byte] : c.loops) {
+      SCOPED_TRACE(option);
+      manager.SendNotify(manager.FindSubControlByName(panel, option), "click", 0, 0);
+      app_.Pump();
+      EXPECT_EQ(entries[0]->data[1], byte);
+    }
+    find("circle_edit")->SetText(c.typed_count);
+    app_.Pump();
+    EXPECT_EQ(find("circle_edit")->GetText(), c.shown_count);
+    EXPECT_EQ(entries[0]->data[1], std::stoi(c.shown_count));
+    page->Remove(panel);
+  }
+}
+
+// The 27Q panel: steps and loops go to the file store only (the key dialog places macros in
+// the device); renaming a macro the device holds writes it again at its address.
+TEST_F(MacroManagerTest, Panel27QWritesTheDeviceOnlyWhenAMacroItHoldsIsRenamed) {
+  app_.Plug("27Q");
+  ASSERT_TRUE(app_.Start());
+  pages::CDevicePage* page = app_.Page(shell::DeviceFamily::k27Q);
+  auto* panel = pages::macro::MacroMangerFile::Create(assign::DeviceFamily::k27Q, page->Services());
+  ASSERT_NE(panel, nullptr);
+  page->Add(panel);
+  app_.Pump();
+  auto& manager = *panel->GetManager();
+  const auto find = [&](const std::string& base) {
+    return manager.FindSubControlByName(panel, base + "_27Q");
+  };
+  const auto name_dialog = [this](const std::string& name) {
+    Driver().OnNextModal([name](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      EXPECT_TRUE(driver.TypeText(dialog, name));
+      EXPECT_TRUE(driver.Click(dialog, "btn_ok_27Q"));
+    });
+  };
+  name_dialog("Spray");
+  manager.SendNotify(find("AddMacroButton"), "click", 0, 0);
+  app_.Pump();
+  auto* list = static_cast<toolkit::CListUI*>(find("Macro_Info_list")->GetInterface("List"));
+  list->SelectItem(0, false, true);
+  app_.Pump();
+  static_cast<toolkit::CComboUI*>(find("macro_insert_combo")->GetInterface("Combo"))->SelectItem(3);
+  app_.Pump();
+  manager.SendNotify(find("circle_stop"), "click", 0, 0);
+  app_.Pump();
+
+  const auto& entries = macros::FamilyMacros::Of(assign::DeviceFamily::k27Q).file_list.entries;
+  ASSERT_EQ(entries.size(), 1u);
+  const macros::MacroEntryPtr entry = entries[0];
+  // End mode stop, L, count 1, left press, 48 ms (6 units), left release, FC, checksum.
+  ASSERT_EQ(entry->data.size(), 10u);
+  EXPECT_EQ(Bytes(entry->data.begin(), entry->data.begin() + 9),
+            (Bytes{0x01, 0x08, 0xFD, 0x00, 0xA1, 0xFE, 0x06, 0x21, 0xFC}));
+  EXPECT_TRUE(macros::MacroCodec27Q::ChecksumMatches(entry->data, false));
+  EXPECT_EQ(FileBytes(platform::AppDataFolderPath() / "MacroMouse27qData.hex").size(), 256u);
+
+  find("delay_edit")->SetText("300");
+  EXPECT_EQ(find("delay_edit")->GetText(), "255");
+  find("delay_edit")->SetText("0");
+  EXPECT_EQ(find("delay_edit")->GetText(), "1");
+
+  // As the key dialog does when a button takes the macro.
+  auto& dll = *devicelib::DLLFunctionManager::GetInstance();
+  macros::MacroPlacement27Q placement(
+      static_cast<const devicelib::EntryPoints27Q&>(dll), config::MouseConfig27Q::Instance(),
+      macros::FamilyMacros::Of(assign::DeviceFamily::k27Q).name_cache);
+  ASSERT_TRUE(placement.PlaceMacro27Q(entry));
+  name_dialog("Burst");
+  manager.SendNotify(list, "menu_Name_ChangeName", 0, 0);
+  app_.Pump();
+  // Read back by a cache that has never seen the macro.
+  macros::MacroNameCache fresh;
+  fresh.SetReader(macros::MakeMacroReader27Q(dll));
+  const macros::MacroEntryPtr stored = fresh.Fetch(entry->id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->name, "Burst");
+  EXPECT_EQ(stored->data, entry->data);
+  page->Remove(panel);
+}
+
+// ---- the keyboard's manager window --------------------------------------------------------------
+
+TEST_F(MacroManagerTest, KeyboardManagerWindowHoldsSixMacrosOfAtMost144Bytes) {
+  macros::FamilyMacros::Of(assign::DeviceFamily::kK58) = {};
+  ASSERT_TRUE(app_.Start());
+  pages::PageServices services;
+  services.warn = [this](const std::string& text) { warnings_.push_back(text); };
+  const auto& entries = macros::FamilyMacros::Of(assign::DeviceFamily::kK58).file_list.entries;
+  std::vector<std::string> rows;
+
+  Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+    for (int i = 1; i <= 7; ++i) {
+      if (i <= 6) {
+        driver.OnNextModal([i](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+          EXPECT_TRUE(d.TypeText(dialog, "K" + std::to_string(i)));
+          EXPECT_TRUE(d.Click(dialog, "btn_ok"));
+        });
+      }
+      EXPECT_TRUE(driver.Click(window, "AddMacroButton"));  // the seventh asks nothing
+    }
+    EXPECT_TRUE(driver.PickListItem(window, "listex", 0));
+    // Pauses until the macro is full: the last ones are refused by the room check.
+    for (int i = 0; i < 60; ++i) {
+      driver.OnNextModal([](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+        EXPECT_TRUE(d.ReplaceText(dialog, "result_value", "100"));
+        EXPECT_TRUE(d.Click(dialog, "btn_ok"));
+      });
+      EXPECT_TRUE(driver.PickComboItem(window, "macro_insert_combo", 2));
+    }
+    // The stop mode takes a byte more than the count the full macro has: refused, and the
+    // panel shows the count the macro keeps.
+    EXPECT_TRUE(driver.Click(window, "circle_stop"));
+    auto* count = static_cast<toolkit::COptionUI*>(
+        driver.Find(window, "circle_setting")->GetInterface("Option"));
+    EXPECT_TRUE(count != nullptr && count->IsSelected());
+    auto* list =
+        static_cast<toolkit::CListUI*>(driver.Find(window, "listex")->GetInterface("List"));
+    for (int i = 0; i < list->GetCount(); ++i) rows.push_back(list->GetItemAt(i)->GetText());
+    EXPECT_TRUE(driver.Click(window, "okbtn"));
+  });
+  EXPECT_TRUE(pages::macro::OpenKeyboardMacroManager(app_.Frame().GetHWND(), services));
+  // The refused dialogs of the full macro were never opened.
+  const int unused = Driver().PendingModalActions();
+  EXPECT_GT(unused, 0);
+
+  EXPECT_EQ(rows, (std::vector<std::string>{"K1", "K2", "K3", "K4", "K5", "K6"}));
+  EXPECT_EQ(warnings_.size(), 1u);  // the seventh macro
+  ASSERT_EQ(entries.size(), 6u);
+  const Bytes& data = entries[0]->data;
+  EXPECT_LE(data.size(), 144u);
+  const macros::MacroSteps steps = macros::ParseMacroSteps(assign::DeviceFamily::kK58, data);
+  EXPECT_EQ(steps.loop, (macros::LoopSetting{macros::LoopMode::kCount, 1}));
+  EXPECT_EQ(static_cast<int>(steps.rows.size()), 60 - unused);
+  EXPECT_GT(steps.rows.size(), 40u);
+  EXPECT_EQ(steps.rows.front(), macros::MacroStep(macros::stepcode::kPause, 100));
+  // Saved at once in the keyboard's store: 32-byte names and 144-byte data.
+  EXPECT_EQ(FileBytes(platform::AppDataFolderPath() / "MacroKeyBoardData_27q.hex").size(),
+            6u * 176u);
+  macros::FamilyMacros::Of(assign::DeviceFamily::kK58) = {};
+}
+
+}  // namespace
+}  // namespace korvane::testing
