@@ -23,6 +23,7 @@
 #include "pages/CDialogMouse4870Setting.h"
 #include "pages/CDialogMouse4890Setting.h"
 #include "pages/keyedit/MouseKeyEdit.h"
+#include "pages/macro/MacroManger.h"
 #include "platform/DeviceChangeMessages.h"
 #include "platform/DeviceChangeWatcher.h"
 #include "platform/FileRegistry.h"
@@ -240,6 +241,12 @@ toolkit::CControlUI* MainFrame::CreateControl(const std::string& pstrClass) {
                                           static_cast<intptr_t>(event));
   });
   page->SetServices(PageServicesFor(*this));
+  if (auto* keyboard = static_cast<pages::CDialogKeySetting*>(page->GetInterface("KeyboardPage"))) {
+    // The keyboard's macros are managed in a window of their own over the main window.
+    keyboard->SetMacroManagerOpener([this, keyboard] {
+      pages::macro::OpenKeyboardMacroManager(GetHWND(), keyboard->Services());
+    });
+  }
   pages_[slot] = page;  // a second occurrence replaces the first
   return page;
 }
