@@ -48,8 +48,14 @@ void RandomTimeBox::Refresh() {
   if (check_ != nullptr) check_->Selected(on, false);
   if (edit_ != nullptr) {
     edit_->SetEnabled(on);
-    if (on) edit_->SetText(std::to_string(*value_));
+    if (on) ShowText(std::to_string(*value_));
   }
+}
+
+void RandomTimeBox::ShowText(const std::string& text) {
+  showing_ = true;
+  edit_->SetText(text);
+  showing_ = false;
 }
 
 void RandomTimeBox::OnCheck(toolkit::TNotifyUI&) {
@@ -60,7 +66,7 @@ void RandomTimeBox::OnCheck(toolkit::TNotifyUI&) {
     // Switched on, the time is never 0 (which would mean off again).
     const auto number = edit_ != nullptr ? NumberOf(edit_->GetText()) : std::nullopt;
     *value_ = static_cast<std::int32_t>(std::clamp<long long>(number.value_or(1), 1, kMaxValue));
-    if (edit_ != nullptr) edit_->SetText(std::to_string(*value_));
+    if (edit_ != nullptr) ShowText(std::to_string(*value_));
   } else {
     *value_ = 0;
   }
@@ -68,10 +74,12 @@ void RandomTimeBox::OnCheck(toolkit::TNotifyUI&) {
 }
 
 void RandomTimeBox::OnEdit(toolkit::TNotifyUI&) {
-  if (edit_ == nullptr || value_ == nullptr || check_ == nullptr || !check_->IsSelected()) return;
+  if (showing_ || edit_ == nullptr || value_ == nullptr || check_ == nullptr ||
+      !check_->IsSelected())
+    return;
   const auto number = NumberOf(edit_->GetText());
   if (!number || *number < 0) return;
-  if (*number > kMaxValue) edit_->SetText(std::to_string(kMaxValue));
+  if (*number > kMaxValue) ShowText(std::to_string(kMaxValue));
   *value_ = static_cast<std::int32_t>(std::min<long long>(*number, kMaxValue));
   if (write_) write_();
 }

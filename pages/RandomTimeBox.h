@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "pages/NotifyRouter.h"
@@ -34,11 +35,14 @@ class RandomTimeBox {
  private:
   void OnCheck(toolkit::TNotifyUI& msg);
   void OnEdit(toolkit::TNotifyUI& msg);
+  // Shows `text` in the edit without taking it for typing (the edit reports every change).
+  void ShowText(const std::string& text);
 
   std::int32_t* value_ = nullptr;
   std::function<void()> write_;
   toolkit::COptionUI* check_ = nullptr;
   toolkit::CEditUI* edit_ = nullptr;
+  bool showing_ = false;
 };
 
 }  // namespace korvane::pages

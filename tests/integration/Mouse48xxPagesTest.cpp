@@ -237,6 +237,10 @@ TEST_F(Mouse48xxPages, The4890RandomTimeShowsWhatTheDeviceHolds) {
   EXPECT_TRUE(Selected("random_time_check_4890"));
   EXPECT_TRUE(app_.Enabled("random_time_edit_4890"));
   EXPECT_EQ(app_.Text("random_time_edit_4890"), std::to_string(state["random_time"].get<int>()));
+  // Showing the value is no typing: only the start's read ran a transfer.
+  ASSERT_TRUE(app_.WaitForTransfers());
+  EXPECT_EQ(app_.ProgressWindowsOpened(), 1);
+  EXPECT_EQ(app_.DeviceState("4890")["random_time"], state["random_time"]);
 }
 
 // ---- the 4890 key switch modes ----------------------------------------------------------------
