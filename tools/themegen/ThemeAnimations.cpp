@@ -104,6 +104,9 @@ void DrawMouse(const Pen& p, int frame) {
 std::vector<ThemeAnimation> ThemeAnimationTable() {
   return {
       {"mouse_4820_glow.gif", {180, 280}, kPanel, kMouseFrames, 10, DrawMouse},
+      // The 4870 and 4890 pages show the same mouse under their own names.
+      {"mouse_4870_glow.gif", {180, 280}, kPanel, kMouseFrames, 10, DrawMouse},
+      {"mouse_4890_glow.gif", {180, 280}, kPanel, kMouseFrames, 10, DrawMouse},
   };
 }
 
