@@ -208,6 +208,14 @@ TEST_F(Mouse48xxPages, Each4890ChangeReachesTheDeviceWithExactlyItsEffect) {
          ASSERT_TRUE(t.Click("result_LED_mode_4_4890"));
        },
        {{"/led/mode", 4}}},
+      // The skin's LED kind "RGB" chooses kind flag 0: the first pair takes speed and
+      // brightness.
+      {"lighting speed",
+       [](Mouse48xxPages& t) {
+         ASSERT_TRUE(t.Click("led_Settings_4890"));
+         ASSERT_TRUE(t.DragSlider("result_mode_speed_4890", 7));
+       },
+       {{"/led/rate_pairs/0/0", 7}}},
       // The factory settings have a random time, so the option starts selected.
       {"random time off",
        [](Mouse48xxPages& t) {
