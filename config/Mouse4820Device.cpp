@@ -130,12 +130,16 @@ WriteOutcome Mouse4820Device::WriteDevice(const MouseWriteRequest& request) {
       refused_unless(WriteStripEffect(request.strip_effect));
       break;
     case MouseWrite::kVoiceControl:
-      refused_unless(dll_.Device_Set_Uart_Led_Voice_Control_4820(
-                         store_.voice_control[0], store_.voice_control[1],
-                         store_.voice_control[2]) == 0);
+      refused_unless(dll_.Device_Set_Uart_Led_Voice_Control_4820(store_.voice_control[0],
+                                                                 store_.voice_control[1],
+                                                                 store_.voice_control[2]) == 0);
       break;
     case MouseWrite::kLedPower:
       refused_unless(dll_.Devcie_Set_LED_Power_4820(store_.led_power_flag != 0 ? 1 : 0) == 0);
+      break;
+    case MouseWrite::kKeySwitchModes:
+    case MouseWrite::kRandomTime:
+      outcome.status = WriteStatus::kUnknownCode;
       break;
   }
   // Only a write that reached the device makes it reset; after a refused write or a missing
@@ -201,9 +205,9 @@ void Mouse4820Device::ReadSensitivity() {
 }
 
 bool Mouse4820Device::WriteSensitivity(int stage_to_write) {
-  return steps::WriteSensitivity(dll_.Device_Set_Current_CPI_Gear_4820, dll_.Device_Set_Number_CPI_4820,
-                          dll_.Device_Set_CPI_Value_4820, dll_.Device_Set_CPI_Color_4820, store_,
-                          stage_to_write);
+  return steps::WriteSensitivity(dll_.Device_Set_Current_CPI_Gear_4820,
+                                 dll_.Device_Set_Number_CPI_4820, dll_.Device_Set_CPI_Value_4820,
+                                 dll_.Device_Set_CPI_Color_4820, store_, stage_to_write);
 }
 
 bool Mouse4820Device::ReadLighting() {

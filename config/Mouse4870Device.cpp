@@ -5,16 +5,13 @@
 
 #include "config/ConfigImageFile.h"
 #include "config/Mouse48xxSteps.h"
+#include "config/MouseWriteCodes.h"
 
 namespace korvane::config {
 
 namespace {
 
 constexpr int kFireMacros = 10;
-
-bool ResetsDevice(int code) {
-  return code == 7 || code == 9 || code == 11;
-}
 
 }  // namespace
 
@@ -59,44 +56,55 @@ ReadOutcome Mouse4870Device::ReadDevice() {
 
 WriteOutcome Mouse4870Device::WriteDevice(const MouseWriteRequest& request) {
   WriteOutcome outcome;
+  const std::optional<MouseWriteCode> row = FindWriteCode(kWriteCodes4870, request.code);
+  if (!row) {
+    outcome.status = WriteStatus::kUnknownCode;
+    return outcome;
+  }
   const auto& path = request.image_path.empty() ? image_path_ : request.image_path;
-  switch (request.code) {
-    case 1:
+  switch (row->write) {
+    case MouseWrite::kKeyMode:
       WriteKeyMode();
       break;
-    case 2:
+    case MouseWrite::kSensitivity:
       WriteSensitivity(request.stage_to_write);
       break;
-    case 3:
-      WriteOneKey(store_.current_profile, request.key_to_write);
+    case MouseWrite::kOneKey:
+      WriteOneKey(request.profile >= 0 ? request.profile : store_.current_profile,
+                  request.key_to_write);
       break;
-    case 4:
-    case 5:
-    case 6:
+    case MouseWrite::kFireSlot1:
+    case MouseWrite::kFireSlot2:
+    case MouseWrite::kFireSlot3:
       steps::UpdateFireSlot(dll_.Devcie_Set_Macro_Key_4870, dll_.Device_Set_Fire_Key_Data_4870,
-                            request.code - 4, request.fire_boxes, &store_);
+                            static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
+                            request.fire_boxes, &store_);
       break;
-    case 7:
+    case MouseWrite::kReportRate:
       // A refused rate makes no reset, so there must be nothing to wait for.
       if (!WriteReportRate()) outcome.status = WriteStatus::kDeviceFailed;
       break;
-    case 8:
+    case MouseWrite::kLighting:
       WriteLighting();
       break;
-    case 9:
-      outcome.status = Import(path, 1, request.page_connected);
+    case MouseWrite::kRestore1:
+    case MouseWrite::kRestore2:
+    case MouseWrite::kRestore3:
+      // The reset button names its default; else the request's or the held path is used.
+      outcome.status = Import(request.default_image > 0 ? DefaultPath(request.default_image) : path,
+                              1, request.page_connected);
       break;
-    case 10:
+    case MouseWrite::kSave:
       outcome.status = Save(path);
       break;
-    case 11:
+    case MouseWrite::kImport:
       outcome.status = Import(path, 0, request.page_connected);
       break;
     default:
       outcome.status = WriteStatus::kUnknownCode;
       break;
   }
-  outcome.waits_for_reset = ResetsDevice(request.code) && outcome.Ok();
+  outcome.waits_for_reset = row->resets_device && outcome.Ok();
   return outcome;
 }
 

@@ -5,6 +5,7 @@
 
 #include "config/ConfigImageFile.h"
 #include "config/Mouse48xxSteps.h"
+#include "config/MouseWriteCodes.h"
 
 namespace korvane::config {
 
@@ -12,10 +13,6 @@ namespace {
 
 constexpr int kProfilesRead = 2;
 constexpr int kFireMacros = 7;
-
-bool ResetsDevice(int code) {
-  return code == 7 || code == 9 || code == 11 || code == 14 || code == 15;
-}
 
 // Values the key switch modes put into combo keys and key slots; their meaning is the
 // device's.
@@ -91,56 +88,63 @@ ReadOutcome Mouse4890Device::ReadDevice() {
 
 WriteOutcome Mouse4890Device::WriteDevice(const MouseWriteRequest& request) {
   WriteOutcome outcome;
+  const std::optional<MouseWriteCode> row = FindWriteCode(kWriteCodes4890, request.code);
+  if (!row) {
+    outcome.status = WriteStatus::kUnknownCode;
+    return outcome;
+  }
   const auto& path = request.image_path.empty() ? image_path_ : request.image_path;
-  switch (request.code) {
-    case 1:
+  switch (row->write) {
+    case MouseWrite::kKeyMode:
       WriteKeyMode();
       break;
-    case 2:
+    case MouseWrite::kSensitivity:
       WriteSensitivity(request.stage_to_write);
       break;
-    case 3:
-      WriteOneKey(store_.current_profile, request.key_to_write);
+    case MouseWrite::kOneKey:
+      WriteOneKey(request.profile >= 0 ? request.profile : store_.current_profile,
+                  request.key_to_write);
       break;
-    case 4:
-    case 5:
-    case 6:
+    case MouseWrite::kFireSlot1:
+    case MouseWrite::kFireSlot2:
+    case MouseWrite::kFireSlot3:
       steps::UpdateFireSlot(dll_.Devcie_Set_Macro_Key_4890, dll_.Device_Set_Fire_Key_Data_4890,
-                            request.code - 4, request.fire_boxes, &store_);
+                            static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
+                            request.fire_boxes, &store_);
       break;
-    case 7:
+    case MouseWrite::kReportRate:
       // A refused rate makes no reset, so there must be nothing to wait for.
       if (!WriteReportRate()) outcome.status = WriteStatus::kDeviceFailed;
       break;
-    case 8:
+    case MouseWrite::kLighting:
       WriteLighting();
       break;
-    case 9:
+    case MouseWrite::kRestore1:
       outcome.status = RestoreDefault(1);
       break;
-    case 10:
-      outcome.status = Save(path);
-      break;
-    case 11:
-      outcome.status = Import(path, request.page_connected);
-      break;
-    case 12:
-      ApplyKeySwitchModes(request.key_switch);
-      break;
-    case 13:
-      WriteRandomTime();
-      break;
-    case 14:
+    case MouseWrite::kRestore2:
       outcome.status = RestoreDefault(2);
       break;
-    case 15:
+    case MouseWrite::kRestore3:
       outcome.status = RestoreDefault(3);
+      break;
+    case MouseWrite::kSave:
+      outcome.status = Save(path);
+      break;
+    case MouseWrite::kImport:
+      outcome.status = Import(path, request.page_connected);
+      break;
+    case MouseWrite::kKeySwitchModes:
+      ApplyKeySwitchModes(request.key_switch);
+      break;
+    case MouseWrite::kRandomTime:
+      WriteRandomTime();
       break;
     default:
       outcome.status = WriteStatus::kUnknownCode;
       break;
   }
-  outcome.waits_for_reset = ResetsDevice(request.code) && outcome.Ok();
+  outcome.waits_for_reset = row->resets_device && outcome.Ok();
   return outcome;
 }
 

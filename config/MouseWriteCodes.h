@@ -15,6 +15,11 @@
 //   12         one strip effect
 //   13         voice control
 //   14         LED power
+//
+// 4870 and 4890: 1-8 as 4820. 4870: 9 restores the default image the page chose (all three
+// reset buttons send 9), 10 save, 11 import. 4890: 9, 14, 15 restore default 1-3, 10 save,
+// 11 import, 12 key switch modes, 13 increased random time. Both families have no reset
+// callback: after a write that resets the device the page waits for the next arrival.
 #pragma once
 
 #include <array>
@@ -40,6 +45,8 @@ enum class MouseWrite {
   kStripEffect,
   kVoiceControl,
   kLedPower,
+  kKeySwitchModes,
+  kRandomTime,
 };
 
 struct MouseWriteCode {
@@ -65,6 +72,41 @@ inline constexpr std::array<MouseWriteCode, 16> kWriteCodes4820{{
     {MouseWrite::kLedPower, 14, false},
     {MouseWrite::kRestore2, 15, true},
     {MouseWrite::kRestore3, 16, true},
+}};
+
+inline constexpr std::array<MouseWriteCode, 13> kWriteCodes4870{{
+    {MouseWrite::kKeyMode, 1, false},
+    {MouseWrite::kSensitivity, 2, false},
+    {MouseWrite::kOneKey, 3, false},
+    {MouseWrite::kFireSlot1, 4, false},
+    {MouseWrite::kFireSlot2, 5, false},
+    {MouseWrite::kFireSlot3, 6, false},
+    {MouseWrite::kReportRate, 7, true},
+    {MouseWrite::kLighting, 8, false},
+    // One code restores any of the three defaults: the request names the image.
+    {MouseWrite::kRestore1, 9, true},
+    {MouseWrite::kRestore2, 9, true},
+    {MouseWrite::kRestore3, 9, true},
+    {MouseWrite::kSave, 10, false},
+    {MouseWrite::kImport, 11, true},
+}};
+
+inline constexpr std::array<MouseWriteCode, 15> kWriteCodes4890{{
+    {MouseWrite::kKeyMode, 1, false},
+    {MouseWrite::kSensitivity, 2, false},
+    {MouseWrite::kOneKey, 3, false},
+    {MouseWrite::kFireSlot1, 4, false},
+    {MouseWrite::kFireSlot2, 5, false},
+    {MouseWrite::kFireSlot3, 6, false},
+    {MouseWrite::kReportRate, 7, true},
+    {MouseWrite::kLighting, 8, false},
+    {MouseWrite::kRestore1, 9, true},
+    {MouseWrite::kSave, 10, false},
+    {MouseWrite::kImport, 11, true},
+    {MouseWrite::kKeySwitchModes, 12, false},
+    {MouseWrite::kRandomTime, 13, false},
+    {MouseWrite::kRestore2, 14, true},
+    {MouseWrite::kRestore3, 15, true},
 }};
 
 // The row of `code` in a family's table, or nothing for a code the family does not know.

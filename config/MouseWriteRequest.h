@@ -30,6 +30,7 @@ struct MouseWriteRequest {
   int strip_effect = 0;     // 4820 code 12: the effect the strip editor shows
   // Save and import (and the 4870 restore) use this path; empty keeps the held one.
   std::filesystem::path image_path{};
+  int default_image = 0;          // 4870 code 9: which default (1-3) the reset button chose
   bool page_connected = true;     // 4870 and 4890 import only while connected
   KeySwitchOptions key_switch{};  // 4890 code 12
 };

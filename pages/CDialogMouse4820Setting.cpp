@@ -22,7 +22,7 @@ CDialogMouse4820Setting::CDialogMouse4820Setting(const PageIdentity& identity)
                 return dll.InitMCUDevice_4820(store.vendor_id, store.product_id,
                                               store.fire_panel_flag);
               },
-              true),
+              kPageTable4820.has_reset_callback),
           kPageTable4820, config::MouseConfig4820::Instance(),
           &config::MouseConfig4820::Instance().device_info) {}
 

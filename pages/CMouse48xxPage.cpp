@@ -29,7 +29,6 @@ namespace korvane::pages {
 namespace {
 
 constexpr std::string_view kSectionSwitch = "Setting_switch_%s";
-constexpr std::string_view kKeyContainer = "profile_page_%s";
 constexpr std::string_view kFireTab = "fire_macro_Settings_%s";
 constexpr std::string_view kPictureButton = "mouse_led_gif_button_%s";
 constexpr std::string_view kPictureAnimation = "mouse_led_gif_%s";
@@ -103,6 +102,7 @@ const CMouse48xxPage::Rows CMouse48xxPage::kRows{{
     {toolkit::kNotifyClick, "led_Settings_%s", 0, 0, &CMouse48xxPage::OnLedTab},
     {toolkit::kNotifyClick, kFireTab, 0, 0, &CMouse48xxPage::OnFireTab},
     {toolkit::kNotifyClick, "reset_data_%s_%d", 1, 3, &CMouse48xxPage::OnRestore},
+    {toolkit::kNotifyClick, "reset_data%d_%s", 1, 3, &CMouse48xxPage::OnRestore},
     {toolkit::kNotifyClick, "save_data_%s", 0, 0, &CMouse48xxPage::OnSave},
     {toolkit::kNotifyClick, "import_data_%s", 0, 0, &CMouse48xxPage::OnImport},
     {toolkit::kNotifyClick, "web_data_%s", 0, 0, &CMouse48xxPage::OnWeb},
@@ -202,7 +202,8 @@ void CMouse48xxPage::OnSkinBuilt() {
 }
 
 void CMouse48xxPage::ReadKeyCount() {
-  toolkit::CControlUI* container = FindPageControl(ControlName(kKeyContainer, Identity().code));
+  toolkit::CControlUI* container =
+      FindPageControl(ControlName(table_.key_container, Identity().code));
   if (container == nullptr) return;
   if (const auto count = IntegerOf(container->GetUserData()); count && *count >= 0) {
     store_.key_count = *count;
@@ -407,7 +408,9 @@ strip::StripEditorContext CMouse48xxPage::MakeStripContext() {
 void CMouse48xxPage::OnRestore(int n, toolkit::TNotifyUI&) {
   static constexpr config::MouseWrite kRestores[] = {
       config::MouseWrite::kRestore1, config::MouseWrite::kRestore2, config::MouseWrite::kRestore3};
-  RequestWrite(kRestores[n - 1]);
+  config::MouseWriteRequest request;
+  request.default_image = n;
+  RequestWrite(kRestores[n - 1], request);
 }
 
 void CMouse48xxPage::OnSave(int, toolkit::TNotifyUI&) {
@@ -469,6 +472,11 @@ void CMouse48xxPage::OnPageEvent(PageEvent event) {
       if (const auto finished = Device()->TakeFinishedWrites()) {
         OnWritesFinished(*finished);
         return;
+      }
+      // Without a reset callback the device's return is the next successful read.
+      if (waiting_for_reset_ && !table_.has_reset_callback && Connected() != 0 &&
+          Device()->LastReadOutcome() == config::ReadOutcome::kConnected) {
+        EndResetWait();
       }
       RefreshPage();
       return;
@@ -598,6 +606,7 @@ void CMouse48xxPage::ShowStore() {
 void CMouse48xxPage::RequestWrite(config::MouseWrite write, config::MouseWriteRequest request) {
   request.code = config::CodeOf(table_.write_codes, write);
   if (request.code == 0 || manager_ == nullptr) return;
+  request.page_connected = Connected() != 0;
   Device()->QueueWrite(request);
   const std::string type(Identity().write_notify);
   manager_->SendNotify(nullptr, type, 0, request.code, true);

@@ -19,6 +19,7 @@
 //   click           "led_Settings_%s"             section 3 (strip model) or 4
 //   click           "fire_macro_Settings_%s"      section 5
 //   click           "reset_data_%s_%d"            restore default %d
+//   click           "reset_data%d_%s"             restore default %d (4870 names)
 //   click           "save_data_%s"                save dialog, then write save
 //   click           "import_data_%s"              open dialog, then write import
 //   click           "web_data_%s"                 open the control's user data
@@ -107,6 +108,8 @@ class CMouse48xxPage : public CDevicePage {
   bool HandleNotify(toolkit::TNotifyUI& msg) override;
   void ShowStore() override;
   bool Busy() const override;
+  // Queues a write request and asks the main window to run it.
+  void RequestWrite(config::MouseWrite write, config::MouseWriteRequest request = {});
 
  private:
   // Handlers of the page's own rows.
@@ -126,8 +129,6 @@ class CMouse48xxPage : public CDevicePage {
   void OnPictureLeave(int, toolkit::TNotifyUI& msg);
   void OnLedValueMoving(int, toolkit::TNotifyUI& msg);
 
-  // Queues a write request and asks the main window to run it.
-  void RequestWrite(config::MouseWrite write, config::MouseWriteRequest request = {});
   void SelectTab(toolkit::CControlUI* tab, PageSection section);
   bool StripModel() const;
   assign::DescribeContext MakeDescribeContext();
@@ -143,7 +144,7 @@ class CMouse48xxPage : public CDevicePage {
   fire::FireEditorContext MakeFireContext();
   strip::StripEditorContext MakeStripContext();
 
-  using Rows = std::array<NotifyRow<CMouse48xxPage>, 16>;
+  using Rows = std::array<NotifyRow<CMouse48xxPage>, 17>;
   static const Rows kRows;
 
   const Mouse48xxPageTable& table_;

@@ -24,15 +24,16 @@ void SectionTabs::Attach(toolkit::CControlUI* root, std::string_view code, int p
     if (button == nullptr) return;
     tabs_.push_back({button, button->GetNormalImage(), button->GetHotImage()});
   };
-  auto* single = FindControlAs<toolkit::CButtonUI>(root, ControlName(kSingleProfileTab, code),
-                                                   "Button");
+  auto* single =
+      FindControlAs<toolkit::CButtonUI>(root, ControlName(kSingleProfileTab, code), "Button");
   single_profile_ = single != nullptr;
+  // A skin may show profile options besides either kind of tab; they follow the profile.
+  for (int n = 1; n <= profile_count; ++n) {
+    profile_options_.push_back(
+        FindControlAs<toolkit::COptionUI>(root, ControlName(kProfileOption, code, n), "Option"));
+  }
   if (single_profile_) {
     add(ControlName(kSingleProfileTab, code));
-    for (int n = 1; n <= profile_count; ++n) {
-      profile_options_.push_back(
-          FindControlAs<toolkit::COptionUI>(root, ControlName(kProfileOption, code, n), "Option"));
-    }
   } else {
     for (int n = 1; n <= profile_count; ++n) add(ControlName(kProfileTab, code, n));
   }
@@ -40,8 +41,8 @@ void SectionTabs::Attach(toolkit::CControlUI* root, std::string_view code, int p
   for (std::string_view format : kOtherTabs) add(ControlName(format, code));
   // Pointers only once the vector no longer grows.
   for (size_t i = 0; i < profile_tab_count; ++i) profile_tabs_.push_back(&tabs_[i]);
-  if (auto* first = FindControlAs<toolkit::CButtonUI>(root, ControlName(kProfileTab, code, 1),
-                                                      "Button")) {
+  if (auto* first =
+          FindControlAs<toolkit::CButtonUI>(root, ControlName(kProfileTab, code, 1), "Button")) {
     text_colour_ = first->GetTextColor();
     hot_text_colour_ = first->GetHotTextColor();
   } else if (!tabs_.empty()) {
@@ -65,12 +66,12 @@ SectionTabs::Tab* SectionTabs::Find(const toolkit::CControlUI* control) {
 
 void SectionTabs::Refresh(int current_profile, const toolkit::CControlUI* selected) {
   for (Tab& tab : tabs_) Show(tab, false);
-  if (single_profile_) {
-    if (current_profile >= 0 && current_profile < static_cast<int>(profile_options_.size()) &&
-        profile_options_[current_profile] != nullptr) {
-      profile_options_[current_profile]->Selected(true, false);
-    }
-  } else if (current_profile >= 0 && current_profile < static_cast<int>(profile_tabs_.size())) {
+  if (current_profile >= 0 && current_profile < static_cast<int>(profile_options_.size()) &&
+      profile_options_[current_profile] != nullptr) {
+    profile_options_[current_profile]->Selected(true, false);
+  }
+  if (!single_profile_ && current_profile >= 0 &&
+      current_profile < static_cast<int>(profile_tabs_.size())) {
     Show(*profile_tabs_[current_profile], true);
   }
   if (Tab* tab = Find(selected)) Show(*tab, true);

@@ -5,7 +5,8 @@
 //
 // Two skin layouts: three profile tabs ("profile1_%s" … "profile3_%s"), of which the current
 // profile's is shown selected, or one profile tab ("profile_%s") with three options
-// ("option_profile1_%s" …), of which the current profile's is selected.
+// ("option_profile1_%s" …), of which the current profile's is selected. Profile options
+// shown beside the profile tabs (4870, 4890) follow the current profile too.
 #pragma once
 
 #include <string>

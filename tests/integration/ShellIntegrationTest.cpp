@@ -16,9 +16,9 @@
 #include "shell/LanguageManager.h"
 #include "shell/ReadProgress.h"
 #include "tests/integration/AppHarness.h"
+#include "toolkit/COptionUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CResourceManager.h"
-#include "toolkit/COptionUI.h"
 #include "toolkit/CTabLayoutUI.h"
 
 namespace korvane::testing {
@@ -170,10 +170,12 @@ TEST(ShellIntegration_StartUp, TwoDevicesBothConnectAndTheComboShowsEither) {
       app.Control("result_report_rate" + std::to_string(rate + 1) + "_4820")
           ->GetInterface("Option"));
   EXPECT_TRUE(rate_option->IsSelected());
-  const char* kRates[] = {"125 Hz", "250 Hz", "500 Hz", "1000 Hz"};
   const int rate_4870 = ReportRateOf(app.DeviceState("4870"));
   ASSERT_GE(rate_4870, 0);
-  EXPECT_EQ(app.Text("rate_value_4870"), kRates[rate_4870]);
+  auto* rate_option_4870 = static_cast<toolkit::COptionUI*>(
+      app.Control("result_report_rate" + std::to_string(rate_4870 + 1) + "_4870")
+          ->GetInterface("Option"));
+  EXPECT_TRUE(rate_option_4870->IsSelected());
   EXPECT_TRUE(app.Visible("state_connected_4820"));
 
   auto* tab =

@@ -124,6 +124,9 @@ std::vector<ThemeAnimation> ThemeAnimationTable() {
   return {
       {"mouse_4820_glow.gif", {180, 280}, kPanel, kMouseFrames, 10, DrawMouse},
       {"loading.gif", {32, 32}, kPanel, kSpinnerFrames, 8, DrawSpinner},
+      // The 4870 and 4890 pages show the same mouse under their own names.
+      {"mouse_4870_glow.gif", {180, 280}, kPanel, kMouseFrames, 10, DrawMouse},
+      {"mouse_4890_glow.gif", {180, 280}, kPanel, kMouseFrames, 10, DrawMouse},
   };
 }
 
