@@ -160,8 +160,11 @@ TEST_F(KeyboardPage, ShowsTheWholeKeyboardFromTheDefaultsAndTheDevice) {
   EXPECT_TRUE(Selected("profile0"));
 }
 
-// The macro manager button opens whatever window is plugged in; without one it is off.
+// The macro manager button opens whatever window is plugged in (the main window plugs in the
+// keyboard's macro manager); without one it is off.
 TEST_F(KeyboardPage, MacroManagerButtonOpensThePluggedInWindow) {
+  EXPECT_TRUE(app_.Enabled("macro_manager"));
+  Page().SetMacroManagerOpener(nullptr);
   EXPECT_FALSE(app_.Enabled("macro_manager"));
   int opened = 0;
   Page().SetMacroManagerOpener([&opened] { ++opened; });

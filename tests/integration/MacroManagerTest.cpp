@@ -354,12 +354,17 @@ TEST_F(MacroManagerTest, FamilyPanelsKeepTheirRecordSizesAndLoopModes) {
   for (const PanelCase& c : cases) {
     SCOPED_TRACE(c.code);
     pages::CDevicePage* page = app_.Page(c.page);
-    auto* panel = new pages::macro::MacroMangerFile(c.family, c.store(), page->Services());
-    page->Add(panel);
+    // A full page builds its family's panel from its skin; the others get one added here.
+    toolkit::CControlUI* root = page;
+    if (app_.Control("Macro_Info_list_" + c.code) == nullptr) {
+      auto* panel = new pages::macro::MacroMangerFile(c.family, c.store(), page->Services());
+      page->Add(panel);
+      root = panel;
+    }
     app_.Pump();
-    auto& manager = *panel->GetManager();
+    auto& manager = *root->GetManager();
     const auto find = [&](const std::string& base) {
-      return manager.FindSubControlByName(panel, base + "_" + c.code);
+      return manager.FindSubControlByName(root, base + "_" + c.code);
     };
     auto* list = static_cast<toolkit::CListUI*>(find("Macro_Info_list")->GetInterface("List"));
     ASSERT_NE(list, nullptr);
@@ -385,7 +390,7 @@ TEST_F(MacroManagerTest, FamilyPanelsKeepTheirRecordSizesAndLoopModes) {
     EXPECT_EQ(FileBytes(StoreFile(c.code)).size(), c.record);
     for (const auto& [option, byte] : c.loops) {
       SCOPED_TRACE(option);
-      manager.SendNotify(manager.FindSubControlByName(panel, option), "click", 0, 0);
+      manager.SendNotify(manager.FindSubControlByName(root, option), "click", 0, 0);
       app_.Pump();
       EXPECT_EQ(entries[0]->data[1], byte);
     }
@@ -393,7 +398,7 @@ TEST_F(MacroManagerTest, FamilyPanelsKeepTheirRecordSizesAndLoopModes) {
     app_.Pump();
     EXPECT_EQ(find("circle_edit")->GetText(), c.shown_count);
     EXPECT_EQ(entries[0]->data[1], std::stoi(c.shown_count));
-    page->Remove(panel);
+    if (root != page) page->Remove(root);
   }
 }
 

@@ -362,15 +362,19 @@ TEST(ShellIntegration_Messages, FamilyMessagesBecomeBroadcasts) {
   }
 }
 
+// With the mouse there (a full page goes on to talk to its device once it counts itself
+// connected): the connect error disables the page, the read notice enables it again.
 TEST(ShellIntegration_Messages, ReadNoticeEnablesAndConnectErrorDisablesThePage) {
   AppHarness app;
+  ASSERT_TRUE(app.Plug("4890"));
   ASSERT_TRUE(app.Start());
-  app.Frame().PostMessage(1007);
-  app.Pump();
-  EXPECT_TRUE(app.Enabled("device_Mouse_4890_page"));
+  ASSERT_TRUE(app.Enabled("device_Mouse_4890_page"));
   app.Frame().PostMessage(2004);
   app.Pump();
   EXPECT_FALSE(app.Enabled("device_Mouse_4890_page"));
+  app.Frame().PostMessage(1007);
+  ASSERT_TRUE(app.WaitForTransfers());
+  EXPECT_TRUE(app.Enabled("device_Mouse_4890_page"));
 }
 
 TEST(ShellIntegration_Messages, CaptionDoubleClickIsSwallowed) {
