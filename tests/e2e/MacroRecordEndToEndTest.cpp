@@ -317,6 +317,8 @@ TEST_F(MacroRecordEndToEnd, KeyDialogCapturesTypedKeysIntoTheButton) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ClickControl("dialog:user_defined_setting_4820", dialog);
     for (const std::string& box : c.ticks) ClickControl("dialog:" + box, dialog);
+    // The hooks start observing when the category opens; give XRecord a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     // Keys typed into the open dialog; the hooks see them (and the dialog ignores them).
     std::vector<std::string> args = {"key"};
     args.insert(args.end(), c.keys.begin(), c.keys.end());
