@@ -283,7 +283,7 @@ TEST_F(KeyEditDialog, Dialog27QPlacesMacrosAndRefusesWhenMemoryIsFull) {
   ASSERT_TRUE(app_.Devices().Plug("27q").ok);
   ASSERT_TRUE(app_.Start());
   auto& store = config::MouseConfig27Q::Instance();
-  // The 27Q page is still a summary page that lists no buttons; give profile 1 sixteen.
+  // Sixteen buttons in profile 1, so that every macro placed below has a button of its own.
   store.key_lists[0].resize(16);
   for (int i = 0; i < 16; ++i) store.key_lists[0][i].index = i;
   store.key_lists[0][0].function = {1, 1, 0, 0};  // the left click the profile must keep
