@@ -78,6 +78,13 @@ void CComboDropWnd::Notify(TNotifyUI& msg) {
 }
 
 intptr_t CComboDropWnd::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  ++handling_;
+  const intptr_t result = Dispatch(msg, wparam, lparam);
+  if (--handling_ == 0 && delete_pending_) delete this;
+  return result;
+}
+
+intptr_t CComboDropWnd::Dispatch(uint32_t msg, uintptr_t wparam, intptr_t lparam) {
   if (msg == kWmCreate) {
     pm_.Init(this);
     pm_.AddNotifier(this);
@@ -99,6 +106,10 @@ intptr_t CComboDropWnd::HandleMessage(uint32_t msg, uintptr_t wparam, intptr_t l
 void CComboDropWnd::OnFinalMessage(UIWindowHandle) {
   auto& drops = OpenDrops();
   drops.erase(std::remove(drops.begin(), drops.end(), this), drops.end());
+  if (handling_ > 0) {
+    delete_pending_ = true;
+    return;
+  }
   delete this;
 }
 

@@ -33,9 +33,15 @@ class CComboDropWnd : public CWindowWnd, public INotifyUI {
  private:
   explicit CComboDropWnd(CComboUI* owner) : owner_(owner) {}
 
+  intptr_t Dispatch(uint32_t msg, uintptr_t wparam, intptr_t lparam);
+
   CComboUI* owner_;
   CPaintManagerUI pm_;
   CListUI* list_ = nullptr;
+  // A choice may open a modal window whose loop closes this one while the choice's event is
+  // still being handled here; the object then goes only when that handling has returned.
+  int handling_ = 0;
+  bool delete_pending_ = false;
 };
 
 }  // namespace korvane::toolkit

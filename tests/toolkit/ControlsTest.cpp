@@ -278,6 +278,30 @@ TEST_F(ControlsTest, Combo_PickThroughDropDownSelectsAndKeepsUserData) {
   EXPECT_EQ(window_->Count(kNotifyItemSelect, "c"), 1);
 }
 
+// A choice whose handler opens a modal window (a warning): the modal loop closes the
+// drop-down while the choice's click is still being handled in it, which must not free the
+// row under that handling (a use after free under the address sanitizer before).
+TEST_F(ControlsTest, Combo_ChoiceThatOpensAModalWindowClosesTheDropDownSafely) {
+  Open(R"(<Combo name="c" height="30">
+            <ListLabelElement text="One"/>
+            <ListLabelElement text="Two"/>
+          </Combo>)");
+  int modals = 0;
+  window_->on_notify = [&](TNotifyUI& msg) {
+    if (msg.sType != kNotifyItemSelect) return;
+    TestWindow warning("<Window size=\"200,100\"><VerticalLayout/></Window>");
+    warning.Create(window_->GetHWND(), "warning", kWindowPopup);
+    warning.ShowModal();
+    ++modals;
+  };
+  driver_.OnNextModal([](TestDriver&, CWindowWnd& modal) { modal.Close(kIdOk); });
+  ASSERT_TRUE(driver_.PickComboItem(*window_, "c", 1));
+  driver_.PumpUntilIdle();
+  EXPECT_EQ(modals, 1);
+  EXPECT_EQ(driver_.FindAs<CComboUI>(*window_, "c", "Combo")->GetCurSel(), 1);
+  EXPECT_FALSE(driver_.FindAs<CComboUI>(*window_, "c", "Combo")->IsDropped());
+}
+
 // ---- Tree -------------------------------------------------------------------------------
 
 TEST_F(ControlsTest, Tree_FolderButtonTogglesAndSendsUpdateMacroNameWithIndex) {
