@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "devicelib/DLLFunctionManager.h"
 #include "macros/MacroFamilyLayout.h"
 #include "platform/Folders.h"
 
@@ -31,6 +32,23 @@ bool EnsureFileStoreLoaded(DeviceFamily family) {
                       std::filesystem::exists(folders.program_folder / name, ec);
   macros.file_store_loaded = loaded || !exists;
   return loaded;
+}
+
+DeviceMacroOperations48xx FamilyMacroOperations(DeviceFamily family,
+                                                config::MouseConfig48xx& store) {
+  auto& dll = *devicelib::DLLFunctionManager::GetInstance();
+  FamilyMacros& lists = FamilyMacros::Of(family);
+  switch (family) {
+    case DeviceFamily::k4870:
+      return {static_cast<const devicelib::EntryPoints4870&>(dll), store, lists.device_list,
+              lists.file_list};
+    case DeviceFamily::k4890:
+      return {static_cast<const devicelib::EntryPoints4890&>(dll), store, lists.device_list,
+              lists.file_list};
+    default:
+      return {static_cast<const devicelib::EntryPoints4820&>(dll), store, lists.device_list,
+              lists.file_list};
+  }
 }
 
 }  // namespace korvane::macros

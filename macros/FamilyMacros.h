@@ -12,6 +12,7 @@
 
 #include "assign/DeviceFamily.h"
 #include "macros/DeviceMacroList.h"
+#include "macros/DeviceMacroOperations48xx.h"
 #include "macros/FileMacroList.h"
 #include "macros/KeyboardMacroList.h"
 #include "macros/MacroFileStore.h"
@@ -40,5 +41,10 @@ MacroFolders ProgramMacroFolders();
 // the program); later calls keep what is in memory. False when no file could be read (the
 // list then stays empty, and the first save creates the file).
 bool EnsureFileStoreLoaded(DeviceFamily family);
+
+// The macro operations of a 48xx family on its process-wide lists and `store`, bound to the
+// family's entry points of the loaded device libraries (made per use, once they are loaded).
+DeviceMacroOperations48xx FamilyMacroOperations(DeviceFamily family,
+                                                config::MouseConfig48xx& store);
 
 }  // namespace korvane::macros

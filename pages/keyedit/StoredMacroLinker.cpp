@@ -30,29 +30,12 @@ int CountPlayers(const KeyLists& key_lists, Match matches) {
   return count;
 }
 
-macros::DeviceMacroOperations48xx MakeOperations(DeviceFamily family,
-                                                 config::MouseConfig48xx& store) {
-  auto& dll = *devicelib::DLLFunctionManager::GetInstance();
-  macros::FamilyMacros& lists = macros::FamilyMacros::Of(family);
-  switch (family) {
-    case DeviceFamily::k4870:
-      return {static_cast<const devicelib::EntryPoints4870&>(dll), store, lists.device_list,
-              lists.file_list};
-    case DeviceFamily::k4890:
-      return {static_cast<const devicelib::EntryPoints4890&>(dll), store, lists.device_list,
-              lists.file_list};
-    default:
-      return {static_cast<const devicelib::EntryPoints4820&>(dll), store, lists.device_list,
-              lists.file_list};
-  }
-}
-
 class DeviceListLinker final : public StoredMacroLinker {
  public:
   DeviceListLinker(DeviceFamily family, config::MouseConfig48xx& store)
       : store_(store),
         lists_(macros::FamilyMacros::Of(family)),
-        operations_(MakeOperations(family, store)) {}
+        operations_(macros::FamilyMacroOperations(family, store)) {}
 
   void FreeOldMacro(const KeyFunction& old, int, int) override {
     if (old.type != assign::type48xx::kStoredMacro) return;

@@ -28,19 +28,7 @@ class Device48xx final : public MacroPanelDevice {
  private:
   // Made per call: the library's entry points are bound once they are loaded.
   macros::DeviceMacroOperations48xx Operations() {
-    auto& dll = *devicelib::DLLFunctionManager::GetInstance();
-    macros::FamilyMacros& lists = macros::FamilyMacros::Of(family_);
-    switch (family_) {
-      case assign::DeviceFamily::k4870:
-        return {static_cast<const devicelib::EntryPoints4870&>(dll), store_, lists.device_list,
-                lists.file_list};
-      case assign::DeviceFamily::k4890:
-        return {static_cast<const devicelib::EntryPoints4890&>(dll), store_, lists.device_list,
-                lists.file_list};
-      default:
-        return {static_cast<const devicelib::EntryPoints4820&>(dll), store_, lists.device_list,
-                lists.file_list};
-    }
+    return macros::FamilyMacroOperations(family_, store_);
   }
 
   assign::DeviceFamily family_;
