@@ -15,6 +15,7 @@
 
 #include "assign/DeviceFamily.h"
 #include "ctl/FamilyController.h"
+#include "ctl/FirePresets.h"
 #include "ctl/KeyboardK58Controller.h"
 #include "ctl/LanguageTexts.h"
 #include "ctl/Mouse27QController.h"
@@ -40,7 +41,11 @@ constexpr char kUsage[] =
     "                                  [--status on|off] [--sync on|off] [--profile N]\n"
     "                                  [--b4cpi on|off] [--lcpi on|off] [--firefn on|off]\n"
     "                                  [--savekey on|off]\n"
-    "  korvane-ctl set FAMILY fire SHOTS|continuous INTERVAL\n"
+    "  korvane-ctl set FAMILY fire SHOTS|continuous INTERVAL      (27Q families)\n"
+    "  korvane-ctl set FAMILY fire SLOT SHOTS INTERVAL [--continuous on|off]   (48xx)\n"
+    "  korvane-ctl set FAMILY preset GUN SEGMENT [--count N] [--x N] [--y N] [--x-adjust N]\n"
+    "                                  [--y-adjust N] [--time MS] [--colour RRGGBB]\n"
+    "                                  [--stop on|off]\n"
     "  korvane-ctl set FAMILY press-type middle|dpi|gun 0|1\n"
     "  korvane-ctl set FAMILY button PROFILE N FUNCTION\n"
     "  korvane-ctl image FAMILY save FILE | import FILE | restore 1|2|3\n"
@@ -235,7 +240,7 @@ int CommandRunner::Show(const Args& args) {
   if (args.size() > 3 || (args.size() == 3 && !json)) return Usage("show takes FAMILY [--json]");
   Session session = Open(args[1], options_.language_file, err_);
   if (!session.controller) return session.failure;
-  const DeviceView view = session.controller->View();
+  const DeviceView view = session.controller->FullView();
   if (json) {
     out_ << ViewToJson(view).dump(2) << "\n";
   } else {
@@ -342,15 +347,58 @@ int CommandRunner::Set(const Args& args) {
     }
     action = [request](FamilyController& c) { return c.SetLed(request); };
   } else if (setting == "fire") {
-    // SHOTS as the page's count box shows them, or "continuous".
-    const bool continuous = values.size() == 2 && values[0] == "continuous";
-    const auto shots = values.size() == 2 && !continuous ? Number(values[0]) : std::nullopt;
-    const auto interval = values.size() == 2 ? Number(values[1]) : std::nullopt;
-    if ((!continuous && !shots) || !interval || !options.empty()) {
-      return Usage("set FAMILY fire SHOTS|continuous INTERVAL");
+    // SHOTS as the page's count box shows them, or "continuous"; the 48xx mice name a slot.
+    const bool slot_form = values.size() == 3;
+    const std::size_t at = slot_form ? 1 : 0;
+    const bool continuous = values.size() == at + 2 && values[at] == "continuous";
+    const auto slot = slot_form ? Number(values[0]) : std::nullopt;
+    const auto shots = values.size() == at + 2 && !continuous ? Number(values[at]) : std::nullopt;
+    const auto interval = values.size() == at + 2 ? Number(values[at + 1]) : std::nullopt;
+    std::optional<bool> held;
+    if (auto text = option("--continuous")) {
+      held = OnOff(*text);
+      if (!held) return Usage("--continuous takes on or off");
     }
-    const FireRequest request{shots, *interval};
+    if ((slot_form && !slot) || (!continuous && !shots) || !interval ||
+        !known_options({"--continuous"})) {
+      return Usage("set FAMILY fire SHOTS|continuous INTERVAL, or (48xx) fire SLOT SHOTS INTERVAL");
+    }
+    const FireRequest request{slot, shots, *interval, held};
     action = [request](FamilyController& c) { return c.SetFire(request); };
+  } else if (setting == "preset") {
+    const auto gun = values.size() == 2 ? ParseGun(values[0]) : std::nullopt;
+    const auto segment = values.size() == 2 ? Number(values[1]) : std::nullopt;
+    if (!gun || !segment) {
+      std::string guns;
+      for (const auto name : kGunNames) guns += (guns.empty() ? "" : ", ") + std::string(name);
+      return Usage("set FAMILY preset GUN SEGMENT [--count N] ...; GUN is 1-7 or " + guns);
+    }
+    PresetRequest request;
+    request.gun = *gun;
+    request.segment = *segment;
+    for (const auto& [name, text] : options) {
+      std::optional<pages::fire::FireField> field;
+      for (int f = 0; f < pages::fire::kFireFieldCount; ++f) {
+        const auto each = static_cast<pages::fire::FireField>(f);
+        if (name == "--" + std::string(pages::fire::FieldWord(each)) ||
+            (each == pages::fire::FireField::kColour && name == "--color")) {
+          field = each;
+        }
+      }
+      if (!field) return Usage("unknown option \"" + name + "\" of set FAMILY preset");
+      std::optional<int> value;
+      if (*field == pages::fire::FireField::kColour) {
+        if (const auto colour = ParseColour(text))
+          value = ((*colour)[0] << 16) | ((*colour)[1] << 8) | (*colour)[2];
+      } else if (*field == pages::fire::FireField::kStop) {
+        if (const auto on = OnOff(text)) value = *on ? 1 : 0;
+      } else {
+        value = Number(text);
+      }
+      if (!value) return Usage(name + " does not take \"" + text + "\"");
+      request.fields[static_cast<int>(*field)] = value;
+    }
+    action = [request](FamilyController& c) { return c.SetPreset(request); };
   } else if (setting == "press-type") {
     std::optional<PressKey> key;
     for (std::size_t i = 0; i < kPressKeyNames.size(); ++i) {

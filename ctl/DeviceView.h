@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assign/DeviceFamily.h"
@@ -35,10 +36,24 @@ struct LedView {
   std::optional<std::array<bool, kLedSpecialKeyNames.size()>> special_keys;  // 27Q
 };
 
-// The fire key's setting of the 27Q families.
+// The fire key's setting of the 27Q families, or one rapid-fire slot of the 48xx mice.
 struct FireView {
   std::optional<int> shots;  // absent: continuous fire
   int interval = 0;
+};
+
+// One segment of a fire preset: the numbers the family's fire key editor has, by their
+// command-line words ("count", "x", "y", "x-adjust", "y-adjust", "time"), its colour and
+// (27Q) its stop flag.
+struct PresetSegmentView {
+  std::vector<std::pair<std::string, int>> numbers;
+  std::optional<std::array<int, 3>> colour;
+  std::optional<bool> stop;
+};
+
+struct PresetView {
+  std::string gun;  // "AKM", ...
+  std::vector<PresetSegmentView> segments;
 };
 
 struct DeviceView {
@@ -52,6 +67,8 @@ struct DeviceView {
   std::optional<int> report_rate_hz;
   std::optional<LedView> led;
   std::optional<FireView> fire;
+  std::vector<FireView> fire_slots;  // 48xx: the three rapid-fire slots
+  std::vector<PresetView> presets;   // the fire presets the device delivered
   std::optional<std::array<int, kPressKeyNames.size()>> press_types;
   std::vector<LedView> profile_leds;               // K58: the lighting of each profile
   std::vector<std::vector<std::string>> buttons;   // per profile: the words of each button

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ctl/FirePresets.h"
 #include "macros/FileMacroList.h"
 #include "macros/MacroFileStore.h"
 
@@ -38,6 +39,62 @@ Outcome FamilyController::SetFire(const FireRequest&) {
 Outcome FamilyController::SetPressType(PressKey, int) {
   return Refuse("set key press types");
 }
+DeviceView FamilyController::FullView() {
+  DeviceView view = View();
+  const pages::fire::FireFamilyTable* table = pages::fire::FindFireTable(Family());
+  if (!view.connected || table == nullptr) return view;
+  if (const auto records = PresetRecords())
+    view.presets = ViewPresets(*table, *records, PresetStripLayout());
+  return view;
+}
+
+Outcome FamilyController::SetPreset(const PresetRequest& request) {
+  using pages::fire::FireField;
+  const pages::fire::FireFamilyTable* table = pages::fire::FindFireTable(Family());
+  std::unique_ptr<pages::fire::FireRecordPort> records =
+      table != nullptr ? PresetRecords() : nullptr;
+  if (!records) return Refuse("set fire presets");
+  const int guns = pages::fire::kFirePresetCount;
+  if (request.gun < 1 || request.gun > guns) return OutOfRange("gun", 1, guns);
+  const pages::fire::FirePresetRecords used =
+      RecordsOfGun(*table, request.gun, PresetStripLayout());
+  if (request.segment < 1 || request.segment > used.count)
+    return OutOfRange("segment", 1, used.count);
+  for (int f = 0; f < pages::fire::kFireFieldCount; ++f) {
+    const auto field = static_cast<FireField>(f);
+    if (request.fields[f] && !pages::fire::HasField(*table, field)) {
+      return Refuse("set the " + std::string(pages::fire::FieldWord(field)) + " of a fire preset");
+    }
+  }
+  const int index = used.first + request.segment - 1;
+  const std::optional<pages::fire::FireRecord> stored = records->Get(index);
+  if (!stored) return {false, "the device did not deliver this preset"};
+  pages::fire::FireSegmentValues wanted = pages::fire::ValuesOfRecord(*table, *stored);
+  for (int f = 0; f < pages::fire::kFireFieldCount; ++f) {
+    if (request.fields[f]) wanted[static_cast<FireField>(f)] = *request.fields[f];
+  }
+  if (const auto bad = pages::fire::FieldOutOfRange(*table, wanted)) {
+    const pages::fire::FireFieldRule& rule = table->rules[static_cast<int>(*bad)];
+    if (rule.pair && pages::fire::HasField(*table, *rule.pair)) {
+      return Outcome::Refusal(std::string(pages::fire::FieldWord(*bad)) + " must be " +
+                              std::to_string(rule.min) + "-" + std::to_string(rule.max) +
+                              " and, with " + std::string(pages::fire::FieldWord(*rule.pair)) +
+                              ", stay within " + std::to_string(pages::fire::kFireSumMin) + "-" +
+                              std::to_string(pages::fire::kFireSumMax));
+    }
+    return OutOfRange(pages::fire::FieldWord(*bad), rule.min, rule.max);
+  }
+  const pages::fire::FireRecord changed = pages::fire::RecordWithValues(*table, *stored, wanted);
+  if (changed != *stored) records->Put(index, changed);
+  // What counts is what the device holds afterwards, whatever the calls answered.
+  Read();
+  const std::optional<pages::fire::FireRecord> now = PresetRecords()->Get(index);
+  const pages::fire::FireSegmentValues held =
+      now ? pages::fire::ValuesOfRecord(*table, *now) : pages::fire::FireSegmentValues{};
+  return Check(now && SameSegment(*table, held, wanted),
+               SegmentText(*table, request.gun, request.segment, held));
+}
+
 Outcome FamilyController::SaveImage(const std::filesystem::path&) {
   return Refuse("save configuration images");
 }

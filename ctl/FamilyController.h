@@ -22,6 +22,8 @@
 #include "ctl/FunctionWords.h"
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/MacroEntry.h"
+#include "pages/fire/FireFamilyTable.h"
+#include "pages/fire/FireRecordPort.h"
 
 namespace korvane::ctl {
 
@@ -58,11 +60,22 @@ struct LedRequest {
   }
 };
 
-// The fire key's setting (27Q families): shots as the page's count box shows them, or
-// continuous fire; the interval between shots.
+// The fire key's setting (27Q families) or a rapid-fire slot's (48xx, `slot` 1-3): shots as
+// the page's count box shows them, or continuous fire (27Q); the interval between shots;
+// (48xx) whether the buttons that fire with the slot keep firing while held.
 struct FireRequest {
+  std::optional<int> slot;
   std::optional<int> shots;  // absent: continuous
   int interval = 0;
+  std::optional<bool> continuous;
+};
+
+// One segment of a fire preset: the gun (1-7), the segment (1-based) and the fields asked
+// for, by pages::fire::FireField; the others keep what the device holds.
+struct PresetRequest {
+  int gun = 0;
+  int segment = 1;
+  std::array<std::optional<int>, pages::fire::kFireFieldCount> fields;
 };
 
 // Keys with a press type, in the order of kPressKeyNames.
@@ -112,6 +125,8 @@ class FamilyController {
   // and was given its default); empty otherwise.
   const std::string& ReadNote() const { return read_note_; }
   virtual DeviceView View() const = 0;
+  // View() with the fire presets, which are read through the family's record access.
+  DeviceView FullView();
   // The function words of this device (its macros and fire slots included).
   virtual FunctionWords Words() const = 0;
 
@@ -123,6 +138,8 @@ class FamilyController {
   virtual Outcome SetButton(int profile, int button, const assign::KeyFunction& function);
   virtual Outcome SetFire(const FireRequest& request);
   virtual Outcome SetPressType(PressKey key, int type);
+  // Families with fire presets give their record access (PresetRecords); the rest refuse.
+  Outcome SetPreset(const PresetRequest& request);
   virtual Outcome SaveImage(const std::filesystem::path& path);
   virtual Outcome ImportImage(const std::filesystem::path& path);
   virtual Outcome RestoreImage(int n);
@@ -179,6 +196,12 @@ class FamilyController {
   // The refusal of a macro the device holds already: buttons find macros by name.
   static Outcome DuplicateMacro(const std::string& name);
   static std::string ColourText(const Colour& colour);
+
+  // The fire preset records of the store this controller reads into, sent through its
+  // library; null for a family without fire presets.
+  virtual std::unique_ptr<pages::fire::FireRecordPort> PresetRecords() { return nullptr; }
+  // True when the presets use the strip model's layout (4820 strip model).
+  virtual bool PresetStripLayout() const { return false; }
 
  private:
   std::string read_note_;

@@ -17,6 +17,7 @@
 #include "macros/MacroCodec27Q.h"
 #include "macros/MacroNameCache.h"
 #include "macros/MacroPlacement27Q.h"
+#include "pages/fire/FireRecordPorts.h"
 
 namespace korvane::ctl {
 namespace {
@@ -77,11 +78,13 @@ class Mouse27QController final : public FamilyController {
   static constexpr bool kDriver = std::is_same_v<Store, config::MouseConfig27QDriver>;
 
  public:
-  Mouse27QController(const Family27Q& family, const Table& dll, assign::TextLookup texts)
+  Mouse27QController(const Family27Q& family, devicelib::DLLFunctionManager& dll,
+                     assign::TextLookup texts)
       : family_(family),
         texts_(std::move(texts)),
-        device_(dll, store_),
-        placement_(dll, store_, cache_) {
+        dll_(dll),
+        device_(static_cast<const Table&>(dll), store_),
+        placement_(static_cast<const Table&>(dll), store_, cache_) {
     if constexpr (kDriver) {
       cache_.SetReader(macros::MakeMacroReader27QDriver(dll));
     } else {
@@ -217,6 +220,10 @@ class Mouse27QController final : public FamilyController {
   }
 
   Outcome SetFire(const FireRequest& request) override {
+    if (request.slot || request.continuous) {
+      return Outcome::Refusal(std::string(assign::FamilyName(family_.family)) +
+                              " has one fire key: set FAMILY fire SHOTS|continuous INTERVAL");
+    }
     if (request.shots && (*request.shots < kMinShots || *request.shots > kMaxShots)) {
       return Outcome::Refusal("shots must be " + std::to_string(kMinShots) + "-" +
                               std::to_string(kMaxShots) + " or continuous");
@@ -320,6 +327,14 @@ class Mouse27QController final : public FamilyController {
 
  protected:
   DeviceFamily Family() const override { return family_.family; }
+  // The Driver has no fire presets.
+  std::unique_ptr<pages::fire::FireRecordPort> PresetRecords() override {
+    if constexpr (kDriver) {
+      return nullptr;
+    } else {
+      return pages::fire::MakeFireRecordPort(store_, dll_);
+    }
+  }
 
  private:
   LedView Led() const {
@@ -421,6 +436,7 @@ class Mouse27QController final : public FamilyController {
 
   const Family27Q& family_;
   assign::TextLookup texts_;
+  devicelib::DLLFunctionManager& dll_;
   Store store_;
   Device device_;
   macros::MacroNameCache cache_;  // the device's macro memory as far as it was read

@@ -14,12 +14,14 @@
 #include "config/Mouse4820Device.h"
 #include "config/Mouse4870Device.h"
 #include "config/Mouse4890Device.h"
+#include "config/Mouse48xxSteps.h"
 #include "ctl/ReportRates.h"
 #include "ctl/ResetWait.h"
 #include "macros/DeviceMacroList.h"
 #include "macros/DeviceMacroOperations48xx.h"
 #include "macros/FileMacroList.h"
 #include "macros/MacroFileStore.h"
+#include "pages/fire/FireRecordPorts.h"
 
 namespace korvane::ctl {
 namespace {
@@ -36,6 +38,7 @@ namespace code {
 constexpr int kKeyMode = 1;
 constexpr int kSensitivity = 2;
 constexpr int kOneButton = 3;
+constexpr int kFireSlot1 = 4;  // 5 and 6 for slots 2 and 3
 constexpr int kReportRate = 7;
 constexpr int kLighting = 8;
 constexpr int kSave = 10;
@@ -47,6 +50,10 @@ constexpr int kCountAndCurrentOnly = -1;
 constexpr int kMaxLedMode = 6;
 constexpr int kMaxLedSpeed = 255;
 constexpr int kFullBrightness = 1;
+// The page's rapid-fire boxes: shots 2-15, interval 0-4096.
+constexpr int kMinSlotShots = 2;
+constexpr int kMaxSlotShots = 15;
+constexpr int kMaxSlotInterval = 4096;
 
 struct Family48xx {
   DeviceFamily family;
@@ -62,11 +69,13 @@ struct Family48xx {
 template <class Device, class Store, class Table>
 class Mouse48xxController final : public FamilyController {
  public:
-  Mouse48xxController(const Family48xx& family, const Table& dll, assign::TextLookup texts)
+  Mouse48xxController(const Family48xx& family, devicelib::DLLFunctionManager& dll,
+                      assign::TextLookup texts)
       : family_(family),
         texts_(std::move(texts)),
-        operations_(dll, store_, device_list_, file_list_),
-        device_(dll, store_, Options()) {
+        dll_(dll),
+        operations_(static_cast<const Table&>(dll), store_, device_list_, file_list_),
+        device_(static_cast<const Table&>(dll), store_, Options()) {
     store_.vendor_id = kVendorId48xx;
     store_.product_id = family.product_id;
     store_.key_count = config::kMaxShownKeys;
@@ -96,6 +105,9 @@ class Mouse48xxController final : public FamilyController {
       led.brightness = store_.led_brightness == kFullBrightness ? "full" : "half";
     view.led = led;
     ViewStagesAndButtons(store_, ProfileCount(), &view);
+    for (const config::FireSlot& slot : store_.fire_slots) {
+      view.fire_slots.push_back({slot.count_minus_one + 1, slot.interval});
+    }
     std::vector<std::string> macros;
     for (const auto& entry : device_list_.entries()) macros.push_back(entry->name);
     view.macros = std::move(macros);
@@ -143,6 +155,34 @@ class Mouse48xxController final : public FamilyController {
     return Check(store_.stage_count == count && store_.current_stage == wanted_current,
                  std::to_string(store_.stage_count) + " stages, current stage " +
                      std::to_string(store_.current_stage));
+  }
+
+  // A rapid-fire slot: the buttons that fire with it follow (the device sequence rewrites
+  // them), as when the page's boxes change.
+  Outcome SetFire(const FireRequest& request) override {
+    if (!request.slot) {
+      return Outcome::Refusal(std::string(assign::FamilyName(family_.family)) +
+                              " has three rapid-fire slots: set FAMILY fire SLOT SHOTS INTERVAL");
+    }
+    const int slots = static_cast<int>(config::kFireSlotCount);
+    if (*request.slot < 1 || *request.slot > slots) return OutOfRange("slot", 1, slots);
+    if (!request.shots || *request.shots < kMinSlotShots || *request.shots > kMaxSlotShots)
+      return OutOfRange("shots", kMinSlotShots, kMaxSlotShots);
+    if (request.interval < 0 || request.interval > kMaxSlotInterval)
+      return OutOfRange("fire interval", 0, kMaxSlotInterval);
+    const int slot = *request.slot - 1;
+    config::MouseWriteRequest write;
+    write.code = code::kFireSlot1 + slot;
+    write.fire_boxes.count_minus_one = *request.shots - 1;
+    write.fire_boxes.interval = request.interval;
+    write.fire_boxes.continuous =
+        request.continuous.value_or(ButtonsFireContinuously(store_.fire_slots[slot])) ? 1 : 0;
+    Write(write);
+    const config::FireSlot& now = store_.fire_slots[slot];
+    return Check(
+        now.count_minus_one == write.fire_boxes.count_minus_one && now.interval == request.interval,
+        "fire slot " + std::to_string(slot + 1) + ": " + std::to_string(now.count_minus_one + 1) +
+            " shots, interval " + std::to_string(now.interval));
   }
 
   Outcome SetReportRate(int hz) override {
@@ -261,6 +301,10 @@ class Mouse48xxController final : public FamilyController {
 
  protected:
   DeviceFamily Family() const override { return family_.family; }
+  std::unique_ptr<pages::fire::FireRecordPort> PresetRecords() override {
+    return pages::fire::MakeFireRecordPort(family_.family, store_, dll_);
+  }
+  bool PresetStripLayout() const override { return StripModel(); }
 
  private:
   config::SequenceOptions Options() {
@@ -281,6 +325,22 @@ class Mouse48xxController final : public FamilyController {
   // The strip model keeps its speed and brightness in its strip effects.
   bool HasLedRate() const { return !StripModel(); }
   bool HasBrightness() const { return family_.brightness && !StripModel(); }
+
+  // Whether the buttons that fire with `slot` keep firing while held; a change of the
+  // slot's numbers keeps that unless asked otherwise.
+  bool ButtonsFireContinuously(const config::FireSlot& slot) const {
+    for (const auto& list : store_.key_lists) {
+      for (const auto& key : list) {
+        const auto& f = key.function;
+        if (f[0] == config::steps::kFireKeyType &&
+            (f[1] & config::steps::kFireCountMask) == slot.count_minus_one &&
+            f[2] * 256 + f[3] != 0) {
+          return (f[1] & config::steps::kFireContinuousBit) != 0;
+        }
+      }
+    }
+    return false;
+  }
 
   macros::MacroEntryPtr FindMacro(const std::string& name) const {
     for (const auto& entry : device_list_.entries()) {
@@ -325,6 +385,7 @@ class Mouse48xxController final : public FamilyController {
 
   const Family48xx& family_;
   assign::TextLookup texts_;
+  devicelib::DLLFunctionManager& dll_;
   Store store_;
   macros::DeviceMacroList device_list_;
   macros::FileMacroList file_list_;

@@ -42,6 +42,36 @@ std::string LedText(const LedView& led) {
   return text + "\n";
 }
 
+nlohmann::json PresetJson(const PresetView& preset) {
+  nlohmann::json segments = nlohmann::json::array();
+  for (const auto& segment : preset.segments) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [word, value] : segment.numbers) out[word] = value;
+    if (segment.colour) out["colour"] = ColourHex(*segment.colour);
+    if (segment.stop) out["stop"] = *segment.stop ? "on" : "off";
+    segments.push_back(out);
+  }
+  return {{"gun", preset.gun}, {"segments", segments}};
+}
+
+std::string PresetText(std::size_t number, const PresetView& preset) {
+  std::string text;
+  for (std::size_t s = 0; s < preset.segments.size(); ++s) {
+    const PresetSegmentView& segment = preset.segments[s];
+    text += "  preset " + std::to_string(number) + " " + preset.gun + " segment " +
+            std::to_string(s + 1) + ":";
+    const char* separator = " ";
+    for (const auto& [word, value] : segment.numbers) {
+      text += separator + word + " " + std::to_string(value);
+      separator = ", ";
+    }
+    if (segment.colour) text += std::string(separator) + "colour " + ColourHex(*segment.colour);
+    if (segment.stop) text += *segment.stop ? ", stop on" : ", stop off";
+    text += "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 nlohmann::json ViewToJson(const DeviceView& view) {
@@ -63,6 +93,20 @@ nlohmann::json ViewToJson(const DeviceView& view) {
   if (view.fire) {
     out["fire"] = {{"interval", view.fire->interval}};
     out["fire"]["shots"] = view.fire->shots ? nlohmann::json(*view.fire->shots) : "continuous";
+  }
+  if (!view.fire_slots.empty()) {
+    nlohmann::json slots = nlohmann::json::array();
+    for (std::size_t i = 0; i < view.fire_slots.size(); ++i) {
+      slots.push_back({{"slot", i + 1},
+                       {"shots", view.fire_slots[i].shots.value_or(0)},
+                       {"interval", view.fire_slots[i].interval}});
+    }
+    out["fire_slots"] = slots;
+  }
+  if (!view.presets.empty()) {
+    nlohmann::json presets = nlohmann::json::array();
+    for (const auto& preset : view.presets) presets.push_back(PresetJson(preset));
+    out["presets"] = presets;
   }
   if (view.press_types) {
     for (std::size_t i = 0; i < kPressKeyNames.size(); ++i) {
@@ -100,6 +144,13 @@ std::string ViewToText(const DeviceView& view) {
             (view.fire->shots ? std::to_string(*view.fire->shots) : std::string("continuous")) +
             ", interval " + std::to_string(view.fire->interval) + "\n";
   }
+  for (std::size_t i = 0; i < view.fire_slots.size(); ++i) {
+    text += "fire slot " + std::to_string(i + 1) + ": " +
+            std::to_string(view.fire_slots[i].shots.value_or(0)) + " shots, interval " +
+            std::to_string(view.fire_slots[i].interval) + "\n";
+  }
+  if (!view.presets.empty()) text += "fire presets:\n";
+  for (std::size_t i = 0; i < view.presets.size(); ++i) text += PresetText(i + 1, view.presets[i]);
   if (view.press_types) {
     text += "press types:";
     for (std::size_t i = 0; i < kPressKeyNames.size(); ++i) {

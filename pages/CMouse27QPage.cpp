@@ -11,6 +11,7 @@
 #include <charconv>
 
 #include "config/SharedConfigValues.h"
+#include "devicelib/DLLFunctionManager.h"
 #include "macros/FamilyMacros.h"
 #include "pages/fire/FireRecordPorts.h"
 #include "pages/keyedit/StoredMacroLinker.h"
@@ -132,7 +133,8 @@ toolkit::CControlUI* CMouse27QPage::CreateControl(const std::string& class_name)
       !toolkit::EqualsNoCase(class_name, fire_table->skin_class))
     return nullptr;
   fire::FireEditorContext context;
-  context.records = fire::MakeFireRecordPort(*store_.full);
+  context.records =
+      fire::MakeFireRecordPort(*store_.full, *devicelib::DLLFunctionManager::GetInstance());
   context.strip_model = [] { return false; };
   context.seven_presets = [] { return false; };
   context.pick_colour = [this](std::uint32_t& colour) {

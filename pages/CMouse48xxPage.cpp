@@ -13,6 +13,7 @@
 #include "config/DeviceInfoRecord.h"
 #include "config/MouseConfig4820.h"
 #include "config/SharedConfigValues.h"
+#include "devicelib/DLLFunctionManager.h"
 #include "macros/FamilyMacros.h"
 #include "pages/fire/FireRecordPorts.h"
 #include "pages/keyedit/StoredMacroLinker.h"
@@ -371,7 +372,8 @@ void CMouse48xxPage::OnFireTab(int, toolkit::TNotifyUI& msg) {
 
 fire::FireEditorContext CMouse48xxPage::MakeFireContext() {
   fire::FireEditorContext context;
-  context.records = fire::MakeFireRecordPort(table_.family, store_);
+  context.records = fire::MakeFireRecordPort(table_.family, store_,
+                                             *devicelib::DLLFunctionManager::GetInstance());
   context.strip_model = [this] { return StripModel(); };
   context.seven_presets = [this] {
     const toolkit::CControlUI* tab = FindPageControl(ControlName(kFireTab, Identity().code));

@@ -25,11 +25,12 @@ measure() {  # name command...
   "$@" >/dev/null  # warm the page cache
   local times=()
   for _ in $(seq "$runs"); do
+    # bash's own clock: forking `date` around the command would time two more processes.
     local start end
-    start=$(date +%s%N)
+    start=${EPOCHREALTIME/[.,]/}
     "$@" >/dev/null
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000 )))
+    end=${EPOCHREALTIME/[.,]/}
+    times+=($(( end - start )))
   done
   printf '%s\n' "${times[@]}" | sort -n | awk -v name="$name" '
     { t[NR] = $1 }

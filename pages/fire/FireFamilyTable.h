@@ -45,6 +45,9 @@ struct FirePresetRecords {
 
 // Range of a number edit; `pair` is the field whose value is added to this one (X and its
 // adjustment) and whose sum must stay within -128...127.
+inline constexpr int kFireSumMin = -128;
+inline constexpr int kFireSumMax = 127;
+
 struct FireFieldRule {
   int min = 0;
   int max = 0;

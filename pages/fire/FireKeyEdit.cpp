@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "pages/ControlNames.h"
+#include "pages/fire/FireSegmentValues.h"
 #include "platform/DebugOutput.h"
 #include "toolkit/CDialogBuilder.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -23,8 +24,6 @@ constexpr int kFamilySlots = 6;
 constexpr std::uint32_t kOpaque = 0xFF000000;
 constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
 // Movement with its adjustment stays within a signed byte.
-constexpr int kSumMin = -128;
-constexpr int kSumMax = 127;
 constexpr std::string_view kDebugMark = "----";
 
 std::array<bool, kFamilySlots>& KeepLeftFlags() {
@@ -203,20 +202,17 @@ void FireKeyEdit::ShowFirePreset(int preset) {
 }
 
 void FireKeyEdit::ShowRecord(int segment, const FireRecord& record) {
-  Segment& seg = segments_[segment];
-  SetFieldText(segment, FireField::kXAdjust, record.x_adjust);
-  SetFieldText(segment, FireField::kYAdjust, record.y_adjust);
+  const FireSegmentValues values = ValuesOfRecord(table_, record);
+  for (const FireField field : {FireField::kCount, FireField::kX, FireField::kY,
+                                FireField::kXAdjust, FireField::kYAdjust, FireField::kTime}) {
+    SetFieldText(segment, field, values[field]);
+  }
   if (toolkit::CControlUI* colour = Field(segment, FireField::kColour))
-    colour->SetBkColor(kOpaque | (record.colour & kRgbMask));
-  const FireStepScan scan = ScanFireSteps(table_.steps, record.data, table_.scan_start);
-  seg.at = scan.at;
-  SetFieldText(segment, FireField::kCount, scan.values.count);
-  SetFieldText(segment, FireField::kX, scan.values.x);
-  SetFieldText(segment, FireField::kY, scan.values.y);
-  SetFieldText(segment, FireField::kTime, scan.values.delay);
+    colour->SetBkColor(kOpaque |
+                       (static_cast<std::uint32_t>(values[FireField::kColour]) & kRgbMask));
   if (auto* stop =
           toolkit::InterfaceOf<toolkit::COptionUI>(Field(segment, FireField::kStop), "Option"))
-    stop->Selected(!record.data.empty() && record.data[0] != 0, false);
+    stop->Selected(values[FireField::kStop] != 0, false);
 }
 
 // ---- edits and saving -------------------------------------------------------------------------
@@ -248,34 +244,24 @@ void FireKeyEdit::OnTyped(int segment, FireField field) {
   if (value > rule.max) return SetFieldText(segment, field, rule.max);
   if (rule.pair) {
     const int other = FieldNumber(segment, *rule.pair).value_or(0);
-    if (value + other > kSumMax) return SetFieldText(segment, field, kSumMax - other);
-    if (value + other < kSumMin) return SetFieldText(segment, field, kSumMin - other);
+    if (value + other > kFireSumMax) return SetFieldText(segment, field, kFireSumMax - other);
+    if (value + other < kFireSumMin) return SetFieldText(segment, field, kFireSumMin - other);
   }
   SaveFirePreset();
 }
 
 FireRecord FireKeyEdit::RecordFromFields(int segment, const FireRecord& stored) const {
-  FireRecord record = stored;
-  const auto number = [&](FireField field, int fallback) {
-    return FieldNumber(segment, field).value_or(fallback);
-  };
-  record.x_adjust = static_cast<std::int8_t>(number(FireField::kXAdjust, stored.x_adjust));
-  record.y_adjust = static_cast<std::int8_t>(number(FireField::kYAdjust, stored.y_adjust));
-  if (const toolkit::CControlUI* colour = Field(segment, FireField::kColour))
-    record.colour = colour->GetBkColor() & kRgbMask;
-  const FireStepScan scan = ScanFireSteps(table_.steps, stored.data, table_.scan_start);
-  FireStepValues values;
-  values.count = number(FireField::kCount, scan.values.count);
-  values.x = number(FireField::kX, scan.values.x);
-  values.y = number(FireField::kY, scan.values.y);
-  values.delay = number(FireField::kTime, scan.values.delay);
-  PatchFireSteps(table_.steps, segments_[segment].at, values, record.data);
-  if (auto* stop =
-          toolkit::InterfaceOf<toolkit::COptionUI>(Field(segment, FireField::kStop), "Option");
-      stop != nullptr && !record.data.empty()) {
-    record.data[0] = stop->IsSelected() ? 1 : 0;
+  FireSegmentValues values = ValuesOfRecord(table_, stored);
+  for (const FireField field : {FireField::kCount, FireField::kX, FireField::kY,
+                                FireField::kXAdjust, FireField::kYAdjust, FireField::kTime}) {
+    if (const std::optional<int> typed = FieldNumber(segment, field)) values[field] = *typed;
   }
-  return record;
+  if (const toolkit::CControlUI* colour = Field(segment, FireField::kColour))
+    values[FireField::kColour] = static_cast<int>(colour->GetBkColor() & kRgbMask);
+  if (auto* stop =
+          toolkit::InterfaceOf<toolkit::COptionUI>(Field(segment, FireField::kStop), "Option"))
+    values[FireField::kStop] = stop->IsSelected() ? 1 : 0;
+  return RecordWithValues(table_, stored, values);
 }
 
 void FireKeyEdit::SaveFirePreset() {

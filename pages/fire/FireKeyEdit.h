@@ -82,7 +82,6 @@ class FireKeyEdit : public toolkit::CContainerUI, public toolkit::INotifyUI {
   struct Segment {
     std::array<toolkit::CControlUI*, kFireFieldCount> fields{};
     toolkit::CControlUI* box = nullptr;
-    FireStepPositions at;
   };
 
   void LookUpControls();

@@ -7,14 +7,15 @@
 
 namespace korvane::pages::fire {
 
-Mouse27QFireRecords::Mouse27QFireRecords(config::MouseConfig27Q& store) : store_(store) {}
+Mouse27QFireRecords::Mouse27QFireRecords(config::MouseConfig27Q& store,
+                                         devicelib::DLLFunctionManager& dll)
+    : store_(store), dll_(dll) {}
 
 Mouse27QFireRecords::~Mouse27QFireRecords() = default;
 
 config::Mouse27QDevice& Mouse27QFireRecords::DeviceObject() {
   if (!device_) {
-    device_ = std::make_unique<config::Mouse27QDevice>(
-        *devicelib::DLLFunctionManager::GetInstance(), store_);
+    device_ = std::make_unique<config::Mouse27QDevice>(dll_, store_);
   }
   return *device_;
 }
@@ -46,7 +47,7 @@ bool Mouse27QFireRecords::Put(int index, const FireRecord& record) {
               preset.buffer.begin());
   const bool handed_over = DeviceObject().WriteFirePreset(index);
   // The mirror reaches the mouse only with the fire data commit.
-  const bool committed = devicelib::DLLFunctionManager::GetInstance()->WriteFireData_27Q() == 0;
+  const bool committed = dll_.WriteFireData_27Q() == 0;
   return handed_over && committed;
 }
 

@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "config/Mouse27QDevice.h"
+#include "devicelib/DLLFunctionManager.h"
 #include "pages/fire/FireRecordPort.h"
 
 namespace korvane::pages::fire {
 
 class Mouse27QFireRecords final : public FireRecordPort {
  public:
-  explicit Mouse27QFireRecords(config::MouseConfig27Q& store);
+  Mouse27QFireRecords(config::MouseConfig27Q& store, devicelib::DLLFunctionManager& dll);
   ~Mouse27QFireRecords() override;
 
   int RecordCount() const override;
@@ -25,6 +26,7 @@ class Mouse27QFireRecords final : public FireRecordPort {
   config::Mouse27QDevice& DeviceObject();
 
   config::MouseConfig27Q& store_;
+  devicelib::DLLFunctionManager& dll_;
   std::unique_ptr<config::Mouse27QDevice> device_;
 };
 

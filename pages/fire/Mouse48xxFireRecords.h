@@ -21,8 +21,8 @@ inline constexpr std::uint8_t kFireMacroKeepLeftBit = 0x10;
 template <class Device, class Store>
 class Mouse48xxFireRecords final : public FireRecordPort {
  public:
-  Mouse48xxFireRecords(Store& store, std::size_t data_size)
-      : store_(store), data_size_(std::min(data_size, config::kFireMacroDataSize4870)) {}
+  Mouse48xxFireRecords(Store& store, std::size_t data_size, devicelib::DLLFunctionManager& dll)
+      : store_(store), data_size_(std::min(data_size, config::kFireMacroDataSize4870)), dll_(dll) {}
 
   int RecordCount() const override { return static_cast<int>(store_.fire_macros.size()); }
 
@@ -68,13 +68,14 @@ class Mouse48xxFireRecords final : public FireRecordPort {
  private:
   Device& DeviceObject() {
     if (!device_) {
-      device_ = std::make_unique<Device>(*devicelib::DLLFunctionManager::GetInstance(), store_);
+      device_ = std::make_unique<Device>(dll_, store_);
     }
     return *device_;
   }
 
   Store& store_;
   std::size_t data_size_;
+  devicelib::DLLFunctionManager& dll_;
   std::unique_ptr<Device> device_;
 };
 

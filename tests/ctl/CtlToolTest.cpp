@@ -115,6 +115,28 @@ class CtlToolTest : public ::testing::Test {
       set({"fire", shots.is_string() ? shots.get<std::string>() : std::to_string(shots.get<int>()),
            std::to_string(view["fire"]["interval"].get<int>())});
     }
+    if (view.contains("fire_slots")) {
+      for (const auto& slot : view["fire_slots"]) {
+        if (now["fire_slots"][slot["slot"].get<int>() - 1] == slot) continue;
+        set({"fire", std::to_string(slot["slot"].get<int>()),
+             std::to_string(slot["shots"].get<int>()),
+             std::to_string(slot["interval"].get<int>())});
+      }
+    }
+    for (std::size_t p = 0; view.contains("presets") && p < view["presets"].size(); ++p) {
+      const json& segments = view["presets"][p]["segments"];
+      for (std::size_t s = 0; s < segments.size(); ++s) {
+        if (segments[s] == now["presets"][p]["segments"][s]) continue;
+        std::vector<std::string> words = {"preset", view["presets"][p]["gun"],
+                                          std::to_string(s + 1)};
+        for (const auto& [field, value] : segments[s].items()) {
+          words.push_back("--" + field);
+          words.push_back(value.is_string() ? value.get<std::string>()
+                                            : std::to_string(value.get<int>()));
+        }
+        set(words);
+      }
+    }
     if (view.contains("press_types")) {
       for (const auto& [key, type] : view["press_types"].items()) {
         if (type != now["press_types"][key])
@@ -196,6 +218,25 @@ TEST_F(CtlToolTest, Set_WritesTheDeviceAsThePageWould) {
         {"/led_save_key_mode", 1}}},
       {{"set", "27q", "fire", "5", "30"}, {{"/fire_count", 4}, {"/fire_time", 30}}},
       {{"set", "27q", "fire", "continuous", "0"}, {{"/fire_count", 255}, {"/fire_time", 0}}},
+      // Rapid-fire slots of the 48xx mice: the device keeps shots - 1.
+      {{"set", "4820", "fire", "2", "7", "250"},
+       {{"/fire_keys/1", json({{"count", 6}, {"interval", 250}})}}},
+      // Fire presets: the numbers inside the record's steps, the adjustments and colour
+      // beside them. The 4820's AKM: FE 00 28 | FD 1E | 04 00 06 | FE 00 64.
+      {{"set", "4820", "preset", "akm", "1", "--count", "12", "--y", "-4", "--time", "300",
+        "--colour", "102030", "--x-adjust", "5"},
+       {{"/fire_macros/0/data", "fe0028fd0c0400fcfe012c00000000000000000000000000"},
+        {"/fire_macros/0/a", 5},
+        {"/fire_macros/0/c", 0x10},
+        {"/fire_macros/0/d", 0x20},
+        {"/fire_macros/0/e", 0x30}}},
+      // The 762mm plays records 7-9; its third segment is record 9.
+      {{"set", "4870", "preset", "7", "3", "--x", "-2"},
+       {{"/fire_macros/9/data",
+         "fd0a04fe0bfe0064000000000000000000000000000000000000000000000000"}}},
+      // 27Q: count + 1 and time / 8 in its own step language, the stop flag in byte 0.
+      {{"set", "27q", "preset", "M16", "1", "--count", "40", "--time", "160", "--stop", "off"},
+       {{"/fire_presets/1/buffer", "00fd270000fa04fe14000000000000000000000000000000"}}},
       {{"set", "27q", "press-type", "middle", "1"},
        {{"/middle_press_type", 1}, {"/cpi_press_type", 0}, {"/gun_press_type", 0}}},
       // The gun key's type is shared with the other families' pages; the device's own
@@ -254,6 +295,21 @@ TEST_F(CtlToolTest, Refusals_LeaveTheDeviceUnchanged) {
       {{"set", "4870", "button", "1", "1", "fly"}, 2, "\"Left button\""},
       {{"set", "4870", "stages", "3", "--current", "5"}, 2, "current stage must be 1-3"},
       {{"image", "4870", "restore", "4"}, 2, "1, 2 or 3"},
+      {{"set", "4870", "fire", "4", "5", "10"}, 2, "slot must be 1-3"},
+      {{"set", "4870", "fire", "1", "16", "10"}, 2, "shots must be 2-15"},
+      {{"set", "4870", "fire", "1", "5", "5000"}, 2, "fire interval must be 0-4096"},
+      {{"set", "4870", "fire", "5", "10"}, 2, "three rapid-fire slots"},
+      {{"set", "4870", "preset", "9", "1", "--y", "3"}, 2, "gun must be 1-7"},
+      {{"set", "4870", "preset", "ak47", "1"}, 2, "GUN is 1-7 or AKM"},
+      {{"set", "4870", "preset", "akm", "2", "--y", "3"}, 2, "segment must be 1-1"},
+      {{"set", "4870", "preset", "akm", "1", "--time", "0"}, 2, "time must be 1-65534"},
+      {{"set", "4870", "preset", "akm", "1", "--x", "120", "--x-adjust", "10"},
+       2,
+       "with x-adjust, stay within -128-127"},
+      {{"set", "4870", "preset", "akm", "1", "--stop", "on"},
+       2,
+       "4870 cannot set the stop of a fire preset"},
+      {{"set", "4870", "preset", "akm", "1", "--wind", "3"}, 2, "unknown option \"--wind\""},
       {{"set", "4820", "profile", "1"}, 1, "no 4820 device answers"},
   };
   for (const auto& c : cases) {
@@ -291,6 +347,12 @@ TEST_F(CtlToolTest, Refusals_SettingsAFamilyDoesNotHaveLeaveItsDeviceUnchanged) 
       {{"set", "27q", "led", "2", "--lcpi", "maybe"}, "--lcpi takes on or off"},
       {{"set", "k58", "led", "2", "--b4cpi", "on"}, "k58 cannot set the LED special keys"},
       {{"set", "k58", "fire", "5", "10"}, "k58 cannot set the fire key"},
+      {{"set", "27q", "fire", "1", "5", "10"}, "27q has one fire key"},
+      {{"set", "27q", "preset", "akm", "1", "--x", "3"}, "27q cannot set the x of a fire preset"},
+      {{"set", "27q", "preset", "762mm", "3", "--count", "257"}, "count must be 1-256"},
+      {{"set", "27q-driver", "preset", "akm", "1", "--y", "2"},
+       "27q-driver cannot set fire presets"},
+      {{"set", "k58", "preset", "1", "1"}, "k58 cannot set fire presets"},
       {{"set", "k58", "dpi", "1", "10"}, "k58 cannot set DPI stages"},
       {{"set", "k58", "stages", "2"}, "k58 cannot set the stage count"},
       {{"set", "k58", "report-rate", "1000"}, "k58 cannot set the report rate"},
@@ -331,6 +393,7 @@ TEST_F(CtlToolTest, ShowJson_EveryFamilyTakesItsSettingsBack) {
       {"set", "27q", "fire", "continuous", "25"},
       {"set", "27q", "press-type", "middle", "1"},
       {"set", "27q", "press-type", "gun", "1"},
+      {"set", "27q", "preset", "UMP9", "1", "--count", "33", "--colour", "abcdef", "--stop", "off"},
       {"set", "27q", "profile", "2"},
       {"set", "27q-driver", "led", "4", "--status", "off"},
       {"set", "27q-driver", "fire", "9", "33"},
@@ -364,31 +427,20 @@ TEST_F(CtlToolTest, ShowJson_EveryFamilyTakesItsSettingsBack) {
 
 TEST_F(CtlToolTest, ShowJson_SetBackOnAnotherDeviceGivesTheSameSettings) {
   ASSERT_TRUE(control_->Plug("4820").ok);
-  ASSERT_EQ(Run({"set", "4820", "button", "2", "7", "DPI up"}).exit_code, 0);
+  ASSERT_EQ(Run({"set", "4820", "button", "2", "7", "Volume up"}).exit_code, 0);
   ASSERT_EQ(Run({"set", "4820", "dpi", "2", "33", "--colour", "102030"}).exit_code, 0);
+  ASSERT_EQ(Run({"set", "4820", "fire", "3", "7", "250"}).exit_code, 0);
+  ASSERT_EQ(Run({"set", "4820", "preset", "m4", "1", "--y", "9", "--colour", "123456"}).exit_code,
+            0);
   const CtlRun shown = Run({"show", "4820", "--json"});
   ASSERT_EQ(shown.exit_code, 0) << shown.err;
   const json view = json::parse(shown.out);
   ASSERT_EQ(view["family"], "4820");
 
   // A fresh device takes every value of the document through `set`.
-  ASSERT_TRUE(control_->Unplug("4820").ok);
-  ASSERT_TRUE(control_->Plug("4820").ok);
-  for (const auto& stage : view["stages"]) {
-    ASSERT_EQ(Run({"set", "4820", "dpi", std::to_string(stage["stage"].get<int>()),
-                   std::to_string(stage["step"].get<int>()), "--colour", stage["colour"]})
-                  .exit_code,
-              0);
-  }
-  for (std::size_t p = 0; p < view["buttons"].size(); ++p) {
-    for (std::size_t b = 0; b < view["buttons"][p].size(); ++b) {
-      const CtlRun run = Run({"set", "4820", "button", std::to_string(p + 1), std::to_string(b + 1),
-                              view["buttons"][p][b].get<std::string>()});
-      ASSERT_EQ(run.exit_code, 0) << view["buttons"][p][b] << ": " << run.err;
-    }
-  }
-  ASSERT_EQ(Run({"set", "4820", "profile", std::to_string(view["profile"].get<int>())}).exit_code,
-            0);
+  ASSERT_TRUE(control_->Reset("4820").ok);
+  ASSERT_NE(json::parse(Run({"show", "4820", "--json"}).out), view);
+  SetBack("4820", view);
   const json again = json::parse(Run({"show", "4820", "--json"}).out);
   EXPECT_EQ(again, view);
 }

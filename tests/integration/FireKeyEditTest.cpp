@@ -10,6 +10,7 @@
 #include "config/MouseConfig27Q.h"
 #include "config/MouseConfig4870.h"
 #include "config/MouseConfig4890.h"
+#include "devicelib/DLLFunctionManager.h"
 #include "devsim/core/Hex.h"
 #include "pages/CMouse48xxPage.h"
 #include "pages/fire/FireKeyEdit.h"
@@ -301,15 +302,18 @@ class FireKeyEditFamilies : public FireKeyEditTest {
     const pages::fire::FireFamilyTable* table = nullptr;
     if (c.family == "27Q") {
       table = &pages::fire::FireTable27Q();
-      context.records = pages::fire::MakeFireRecordPort(config::MouseConfig27Q::Instance());
+      context.records = pages::fire::MakeFireRecordPort(
+          config::MouseConfig27Q::Instance(), *devicelib::DLLFunctionManager::GetInstance());
     } else if (c.family == "4870") {
       table = &pages::fire::FireTable4870();
-      context.records = pages::fire::MakeFireRecordPort(assign::DeviceFamily::k4870,
-                                                        config::MouseConfig4870::Instance());
+      context.records = pages::fire::MakeFireRecordPort(
+          assign::DeviceFamily::k4870, config::MouseConfig4870::Instance(),
+          *devicelib::DLLFunctionManager::GetInstance());
     } else {
       table = &pages::fire::FireTable4890();
-      context.records = pages::fire::MakeFireRecordPort(assign::DeviceFamily::k4890,
-                                                        config::MouseConfig4890::Instance());
+      context.records = pages::fire::MakeFireRecordPort(
+          assign::DeviceFamily::k4890, config::MouseConfig4890::Instance(),
+          *devicelib::DLLFunctionManager::GetInstance());
     }
     auto* editor = new pages::fire::FireKeyEdit(*table, std::move(context));
     app_.Page(c.page)->Add(editor);
