@@ -47,6 +47,7 @@ constexpr char kUsage[] =
     "                                  [--y-adjust N] [--time MS] [--colour RRGGBB]\n"
     "                                  [--stop on|off]\n"
     "  korvane-ctl set FAMILY press-type middle|dpi|gun 0|1\n"
+    "  korvane-ctl set FAMILY random-time off|1-255             (4890)\n"
     "  korvane-ctl set FAMILY button PROFILE N FUNCTION\n"
     "  korvane-ctl image FAMILY save FILE | import FILE | restore 1|2|3\n"
     "  korvane-ctl macros FAMILY list | delete NAME | upload FILE.hex NAME\n"
@@ -365,6 +366,12 @@ int CommandRunner::Set(const Args& args) {
     }
     const FireRequest request{slot, shots, *interval, held};
     action = [request](FamilyController& c) { return c.SetFire(request); };
+  } else if (setting == "random-time") {
+    const auto value = values.size() == 1 && values[0] == "off" ? std::optional<int>(0)
+                       : values.size() == 1                     ? Number(values[0])
+                                                                : std::nullopt;
+    if (!value || !options.empty()) return Usage("set FAMILY random-time off|1-255");
+    action = [value](FamilyController& c) { return c.SetRandomTime(*value); };
   } else if (setting == "preset") {
     const auto gun = values.size() == 2 ? ParseGun(values[0]) : std::nullopt;
     const auto segment = values.size() == 2 ? Number(values[1]) : std::nullopt;

@@ -68,6 +68,7 @@ struct DeviceView {
   std::optional<LedView> led;
   std::optional<FireView> fire;
   std::vector<FireView> fire_slots;  // 48xx: the three rapid-fire slots
+  std::optional<int> random_time;    // 4890: the increased random time, 0 when off
   std::vector<PresetView> presets;   // the fire presets the device delivered
   std::optional<std::array<int, kPressKeyNames.size()>> press_types;
   std::vector<LedView> profile_leds;               // K58: the lighting of each profile

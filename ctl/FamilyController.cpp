@@ -36,6 +36,9 @@ Outcome FamilyController::SetButton(int, int, const assign::KeyFunction&) {
 Outcome FamilyController::SetFire(const FireRequest&) {
   return Refuse("set the fire key's shots and interval");
 }
+Outcome FamilyController::SetRandomTime(int) {
+  return Refuse("set the increased random time");
+}
 Outcome FamilyController::SetPressType(PressKey, int) {
   return Refuse("set key press types");
 }

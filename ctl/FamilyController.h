@@ -138,6 +138,8 @@ class FamilyController {
   virtual Outcome SetButton(int profile, int button, const assign::KeyFunction& function);
   virtual Outcome SetFire(const FireRequest& request);
   virtual Outcome SetPressType(PressKey key, int type);
+  // 4890: the increased random time, 1-255, or 0 for off.
+  virtual Outcome SetRandomTime(int value);
   // Families with fire presets give their record access (PresetRecords); the rest refuse.
   Outcome SetPreset(const PresetRequest& request);
   virtual Outcome SaveImage(const std::filesystem::path& path);

@@ -38,7 +38,8 @@ namespace code {
 constexpr int kKeyMode = 1;
 constexpr int kSensitivity = 2;
 constexpr int kOneButton = 3;
-constexpr int kFireSlot1 = 4;  // 5 and 6 for slots 2 and 3
+constexpr int kFireSlot1 = 4;    // 5 and 6 for slots 2 and 3
+constexpr int kRandomTime = 13;  // 4890 only
 constexpr int kReportRate = 7;
 constexpr int kLighting = 8;
 constexpr int kSave = 10;
@@ -54,6 +55,7 @@ constexpr int kFullBrightness = 1;
 constexpr int kMinSlotShots = 2;
 constexpr int kMaxSlotShots = 15;
 constexpr int kMaxSlotInterval = 4096;
+constexpr int kMaxRandomTime = 255;  // as the page's edit
 
 struct Family48xx {
   DeviceFamily family;
@@ -108,6 +110,7 @@ class Mouse48xxController final : public FamilyController {
     for (const config::FireSlot& slot : store_.fire_slots) {
       view.fire_slots.push_back({slot.count_minus_one + 1, slot.interval});
     }
+    if constexpr (kHasRandomTime) view.random_time = store_.random_time;
     std::vector<std::string> macros;
     for (const auto& entry : device_list_.entries()) macros.push_back(entry->name);
     view.macros = std::move(macros);
@@ -183,6 +186,18 @@ class Mouse48xxController final : public FamilyController {
         now.count_minus_one == write.fire_boxes.count_minus_one && now.interval == request.interval,
         "fire slot " + std::to_string(slot + 1) + ": " + std::to_string(now.count_minus_one + 1) +
             " shots, interval " + std::to_string(now.interval));
+  }
+
+  Outcome SetRandomTime(int value) override {
+    if constexpr (!kHasRandomTime) {
+      return FamilyController::SetRandomTime(value);
+    } else {
+      if (value < 0 || value > kMaxRandomTime) return OutOfRange("random time", 0, kMaxRandomTime);
+      store_.random_time = value;
+      Write(code::kRandomTime);
+      return Check(store_.random_time == value,
+                   "random time " + RandomTimeText(store_.random_time));
+    }
   }
 
   Outcome SetReportRate(int hz) override {
@@ -312,6 +327,11 @@ class Mouse48xxController final : public FamilyController {
     options.hooks.clear_macro_list = [this] { device_list_.Clear(); };
     options.hooks.read_macro_list = [this] { operations_.ReadDeviceMacroList(); };
     return options;
+  }
+
+  static constexpr bool kHasRandomTime = requires(Store & s) { s.random_time; };
+  static std::string RandomTimeText(int value) {
+    return value == 0 ? std::string("off") : std::to_string(value);
   }
 
   bool StripModel() const {

@@ -103,6 +103,7 @@ nlohmann::json ViewToJson(const DeviceView& view) {
     }
     out["fire_slots"] = slots;
   }
+  if (view.random_time) out["random_time"] = *view.random_time;
   if (!view.presets.empty()) {
     nlohmann::json presets = nlohmann::json::array();
     for (const auto& preset : view.presets) presets.push_back(PresetJson(preset));
@@ -148,6 +149,11 @@ std::string ViewToText(const DeviceView& view) {
     text += "fire slot " + std::to_string(i + 1) + ": " +
             std::to_string(view.fire_slots[i].shots.value_or(0)) + " shots, interval " +
             std::to_string(view.fire_slots[i].interval) + "\n";
+  }
+  if (view.random_time) {
+    text += "random-time " +
+            (*view.random_time == 0 ? std::string("off") : std::to_string(*view.random_time)) +
+            "\n";
   }
   if (!view.presets.empty()) text += "fire presets:\n";
   for (std::size_t i = 0; i < view.presets.size(); ++i) text += PresetText(i + 1, view.presets[i]);

@@ -221,6 +221,8 @@ TEST_F(CtlToolTest, Set_WritesTheDeviceAsThePageWould) {
       // Rapid-fire slots of the 48xx mice: the device keeps shots - 1.
       {{"set", "4820", "fire", "2", "7", "250"},
        {{"/fire_keys/1", json({{"count", 6}, {"interval", 250}})}}},
+      {{"set", "4890", "random-time", "37"}, {{"/random_time", 37}}},
+      {{"set", "4890", "random-time", "off"}, {{"/random_time", 0}}},
       // Fire presets: the numbers inside the record's steps, the adjustments and colour
       // beside them. The 4820's AKM: FE 00 28 | FD 1E | 04 00 06 | FE 00 64.
       {{"set", "4820", "preset", "akm", "1", "--count", "12", "--y", "-4", "--time", "300",
@@ -263,7 +265,7 @@ TEST_F(CtlToolTest, Set_WritesTheDeviceAsThePageWould) {
       {{"set", "k58", "button", "1", "105", "Mute"}, {{"/codes/0/184", 164}}},
       {{"set", "k58", "button", "2", "2", "raw 200"}, {{"/codes/1/1", 200}}},
   };
-  for (const char* family : {"4820", "4870", "27q", "27q-driver", "k58"}) {
+  for (const char* family : {"4820", "4870", "4890", "27q", "27q-driver", "k58"}) {
     ASSERT_TRUE(control_->Plug(family).ok) << family;
   }
   for (const auto& c : cases) {
@@ -299,6 +301,7 @@ TEST_F(CtlToolTest, Refusals_LeaveTheDeviceUnchanged) {
       {{"set", "4870", "fire", "1", "16", "10"}, 2, "shots must be 2-15"},
       {{"set", "4870", "fire", "1", "5", "5000"}, 2, "fire interval must be 0-4096"},
       {{"set", "4870", "fire", "5", "10"}, 2, "three rapid-fire slots"},
+      {{"set", "4870", "random-time", "5"}, 2, "4870 cannot set the increased random time"},
       {{"set", "4870", "preset", "9", "1", "--y", "3"}, 2, "gun must be 1-7"},
       {{"set", "4870", "preset", "ak47", "1"}, 2, "GUN is 1-7 or AKM"},
       {{"set", "4870", "preset", "akm", "2", "--y", "3"}, 2, "segment must be 1-1"},
