@@ -1,13 +1,27 @@
 // The keyboard's macro list.
 #include "macros/KeyboardMacroList.h"
 
+#include <algorithm>
+
 namespace korvane::macros {
 
 MacroEntryPtr KeyboardMacroList::FindByName(std::string_view name) const {
   for (const MacroEntryPtr& entry : entries_) {
-    if (entry && entry->name == name) return entry;
+    if (entry && entry->name == name && !UnreadSlot(entry)) return entry;
   }
   return nullptr;
+}
+
+void KeyboardMacroList::MarkUnread(const MacroEntryPtr& entry, int slot) {
+  if (!entry || UnreadSlot(entry)) return;
+  unread_.emplace_back(entry, slot);
+}
+
+std::optional<int> KeyboardMacroList::UnreadSlot(const MacroEntryPtr& entry) const {
+  const auto at = std::find_if(unread_.begin(), unread_.end(),
+                               [&entry](const auto& mark) { return mark.first == entry; });
+  if (!entry || at == unread_.end()) return std::nullopt;
+  return at->second;
 }
 
 std::optional<std::string> KeyboardMacroList::MacroName(int number) {

@@ -14,7 +14,8 @@ inline constexpr std::size_t kKeyboardMacroSlots = 6;
 
 // Writes the list in order to slots 0, 1, 2 ... with Device_WriteMacroData (32-byte
 // big-endian name field, 144-byte data field). Only -1 counts as failure: it ends the
-// upload and the result is false. Entries beyond the sixth are not written. Fits the
+// upload and the result is false. Entries beyond the sixth are not written, nor empty
+// places and macros marked unread (their slots keep what the keyboard holds). Fits the
 // keyboard write sequence's upload hook:
 //   hooks.upload_macros = [&] { return UploadKeyboardMacros(dll, list); };
 bool UploadKeyboardMacros(const devicelib::EntryPointsK58& dll, const KeyboardMacroList& list);

@@ -6,6 +6,7 @@
 #include "config/KeyboardConfigK58.h"
 #include "config/SequenceTypes.h"
 #include "macros/FamilyMacros.h"
+#include "pages/keyboard/KeyboardMacroNotices.h"
 #include "pages/keyboard/KeyboardPageDevice.h"
 #include "pages/keyedit/KeyEdit.h"
 #include "toolkit/AttributeValue.h"
@@ -238,7 +239,10 @@ void CDialogKeySetting::Warn(const std::string& text) {
 
 void CDialogKeySetting::OnPageEvent(PageEvent event) {
   if (event == PageEvent::kRefresh) {
-    if (Device()->TakeFinishedWrites()) TellFailedParts(KeyboardDevice().TakeFailedParts());
+    if (Device()->TakeFinishedWrites()) {
+      TellFailedParts(KeyboardDevice().TakeFailedParts());
+      Warn(keyboard::SkippedMacrosNotice(KeyboardDevice().TakeSkippedMacroSlots()));
+    }
   }
   CDevicePage::OnPageEvent(event);
 }
@@ -260,6 +264,8 @@ void CDialogKeySetting::TellFailedParts(unsigned parts) {
 void CDialogKeySetting::ShowStore() {
   CDevicePage::ShowStore();
   ShowProfile();
+  // After a read (or an image load), once the keys show what was read.
+  Warn(keyboard::UnreadMacrosNotice(KeyboardDevice().TakeUnreadMacroSlots()));
 }
 
 void CDialogKeySetting::ShowProfile() {

@@ -17,7 +17,9 @@
 //
 // The configuration images run on the user interface thread while "loading_gif" plays;
 // a keyboard that does not answer is told with "*081", a refused transfer with "*083".
-// After a write, the parts the keyboard refused are named to the user.
+// After a write, the parts the keyboard refused are named to the user. Keyboard macros that
+// a key plays but a read could not bring back are named after that read, and again after
+// each write, which leaves them in the keyboard.
 #pragma once
 
 #include <functional>

@@ -58,14 +58,18 @@ config::ReadOutcome KeyboardPageDevice::DoRead() {
 
 // The keyboard always writes everything; the request code does not matter.
 config::WriteOutcome KeyboardPageDevice::DoWrite(int32_t) {
+  // The upload leaves these slots alone; taken before it, while the store is ours.
+  const unsigned unread = PlayedUnreadSlots(store_, KeyboardMacros());
   const config::WriteOutcome outcome = Device().WriteDevice();
   failed_parts_.fetch_or(Device().FailedWriteParts());
+  if (outcome.status != config::WriteStatus::kNotConnected) skipped_macro_slots_.fetch_or(unread);
   return outcome;
 }
 
 void KeyboardPageDevice::NameAfterRead() {
   FillKeyboardMacroList(store_, macros::MakeKeyboardMacroReader(Library()), KeyboardMacros());
   NameKeyboardRecords(store_, layout_.load(), KeyboardMacros());
+  unread_macro_slots_.store(PlayedUnreadSlots(store_, KeyboardMacros()));
 }
 
 void KeyboardPageDevice::RenameRecords() {

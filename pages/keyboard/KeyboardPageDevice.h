@@ -3,9 +3,11 @@
 //
 //   call            thread      effect
 //   DoRead          transfer    read both profiles, lighting, index; macro list filled
-//                               (entry n = keyboard macro n); every record named
+//                               (entry n = keyboard macro n); every record named; played
+//                               macros that could not be read kept for TakeUnreadMacroSlots
 //   DoWrite         transfer    everything at once (the code is ignored); the refused parts
-//                               are kept for TakeFailedParts
+//                               are kept for TakeFailedParts, the macro slots the upload
+//                               left alone (unread) for TakeSkippedMacroSlots
 //   LoadDefaults    UI          page load: both maps from "DefaultData_1.bin", named
 //   RenameRecords   UI          names again after a language change
 //   LoadImage/...   UI          import, restore, save (KeyboardK58Device)
@@ -46,6 +48,11 @@ class KeyboardPageDevice final : public PageDevice {
 
   // KeyboardWritePart bits of the parts the last write could not write, once.
   unsigned TakeFailedParts() { return failed_parts_.exchange(0); }
+  // Bit n: keyboard macro n, which a key plays, could not be read by the last read (or
+  // image load). Once.
+  unsigned TakeUnreadMacroSlots() { return unread_macro_slots_.exchange(0); }
+  // Bit n: the last write left keyboard macro n alone because it was never read. Once.
+  unsigned TakeSkippedMacroSlots() { return skipped_macro_slots_.exchange(0); }
 
  protected:
   config::ReadOutcome DoRead() override;
@@ -59,6 +66,8 @@ class KeyboardPageDevice final : public PageDevice {
   config::KeyboardConfigK58& store_;
   std::atomic<assign::KeyboardLayout> layout_{assign::KeyboardLayout::kQwerty};
   std::atomic<unsigned> failed_parts_{0};
+  std::atomic<unsigned> unread_macro_slots_{0};
+  std::atomic<unsigned> skipped_macro_slots_{0};
   std::once_flag once_;
   std::unique_ptr<config::KeyboardK58Device> device_;
 };

@@ -36,6 +36,24 @@ void ForEachRecord(Store& store, Visit visit) {
 
 }  // namespace
 
+std::string UnreadMacroName(int slot) {
+  return "Macro " + std::to_string(slot + 1);
+}
+
+unsigned PlayedUnreadSlots(const config::KeyboardConfigK58& store,
+                           const macros::KeyboardMacroList& list) {
+  unsigned slots = 0;
+  const auto& entries = list.entries();
+  ForEachRecord(store, [&](int, const config::KeyboardKeyRecord& record) {
+    if (record.kind != config::KeyboardKeyKind::kMacro || record.macro_slot < 0 ||
+        static_cast<std::size_t>(record.macro_slot) >= entries.size())
+      return;
+    if (list.UnreadSlot(entries[static_cast<std::size_t>(record.macro_slot)]))
+      slots |= 1u << record.macro_slot;
+  });
+  return slots;
+}
+
 bool ApplyDefaultFnCodes(std::span<const std::uint8_t> image, config::KeyboardConfigK58& store) {
   const std::size_t first = config::kDefaultCodeOffset + config::kProfileRecordFnOffset;
   const std::size_t count = std::min(store.fn_names.size(), config::kProfileRecordMaxFn);
@@ -61,11 +79,15 @@ void FillKeyboardMacroList(const config::KeyboardConfigK58& store,
   });
   auto& entries = list.entries();
   entries.clear();
+  list.ClearUnread();
   highest = std::min(highest, static_cast<int>(assign::kKeyboardMacroCount) - 1);
   for (int slot = 0; slot <= highest; ++slot) {
     std::optional<macros::MacroEntry> macro = read ? read(slot) : std::nullopt;
     if (!macro || macro->name.empty()) {
-      entries.push_back(macros::MakeMacroEntry("Macro " + std::to_string(slot + 1), {}));
+      // The keyboard may still hold this macro: the placeholder keeps the keys' numbering
+      // and, marked unread, is never written over it.
+      entries.push_back(macros::MakeMacroEntry(UnreadMacroName(slot), {}));
+      list.MarkUnread(entries.back(), slot);
       continue;
     }
     entries.push_back(std::make_shared<macros::MacroEntry>(std::move(*macro)));

@@ -125,6 +125,7 @@ void KeyEdit::InitWindow() {
   // The Fn-layer list matters only when an Fn record is edited.
   if (auto* fn_panel = FindControl(kFnPanel))
     fn_panel->SetVisible(context_.map == KeyboardMap::kFn);
+  ShowEditedFnEntry();
   if (toolkit::CPaintManagerUI::GetBackend().GetScreenSize().cx > kHighDpiScreenWidth) {
     toolkit::CPaintManagerUI::SetAllDPI(kHighDpiPercent);
     CenterWindow();
@@ -143,6 +144,19 @@ void KeyEdit::ShowCurrentValue() {
   std::string text = std::string(kCurrentPrefix) + " ";
   if (record->kind == config::KeyboardKeyKind::kMacro) text += std::string(kMacroPrefix) + "--";
   label->SetText(text + record->display_name);
+}
+
+// The Fn list shows which entry the dialog edits; choosing the same entry again would only
+// reload it, so no event is raised.
+void KeyEdit::ShowEditedFnEntry() {
+  auto* list = List(kFnKeys);
+  const std::string_view prefix = kFnRecord;
+  if (list == nullptr || context_.map != KeyboardMap::kFn ||
+      context_.record.compare(0, prefix.size(), prefix) != 0)
+    return;
+  const auto number = ParseValue(context_.record.substr(prefix.size()));
+  if (number && *number >= 1 && *number <= list->GetCount())
+    list->SelectItem(static_cast<int>(*number) - 1, false, false);
 }
 
 void KeyEdit::FillMacroChoice() {

@@ -76,6 +76,7 @@ class KeyEdit final : public toolkit::WindowImplBase {
   void OnModifierBox(std::size_t box);
   void OnFnKeySelected();
   void FillMacroChoice();
+  void ShowEditedFnEntry();
   ModifierBoxes Boxes() const;
   toolkit::CListUI* List(const char* name) const;
   void SetKeyText(const std::string& text);

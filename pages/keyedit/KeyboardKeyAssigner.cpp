@@ -28,6 +28,19 @@ std::optional<std::size_t> PositionOf(const std::vector<macros::MacroEntryPtr>& 
   return static_cast<std::size_t>(at - list.begin());
 }
 
+// Puts `macro` into the first empty place of `list`, or appends it while fewer than six
+// places exist. False when the list is full.
+bool Place(std::vector<macros::MacroEntryPtr>& list, const macros::MacroEntryPtr& macro) {
+  const auto gap = std::find(list.begin(), list.end(), nullptr);
+  if (gap != list.end()) {
+    *gap = macro;
+    return true;
+  }
+  if (list.size() >= assign::kKeyboardMacroCount) return false;
+  list.push_back(macro);
+  return true;
+}
+
 }  // namespace
 
 void KeyboardKeyAssigner::AssignKey(KeyboardKeyRecord& record, std::uint8_t code,
@@ -54,8 +67,7 @@ KeyboardRefusal KeyboardKeyAssigner::AssignMacro(KeyboardKeyRecord& record,
   // A macro of the same name is the one the keyboard already holds.
   macros::MacroEntryPtr stored = macros_.FindByName(macro->name);
   if (!stored) {
-    if (list.size() >= assign::kKeyboardMacroCount) return KeyboardRefusal::kMacroListFull;
-    list.push_back(macro);
+    if (!Place(list, macro)) return KeyboardRefusal::kMacroListFull;
     stored = macro;
   }
   const std::size_t position = *PositionOf(list, stored);
@@ -111,16 +123,27 @@ void KeyboardKeyAssigner::RebuildMacroList() {
   const std::vector<macros::MacroEntryPtr> old = macros_.entries();
   auto& list = macros_.entries();
   list.clear();
+  const auto played = [&old](const KeyboardKeyRecord& record) -> macros::MacroEntryPtr {
+    if (record.kind != KeyboardKeyKind::kMacro || record.macro_slot < 0 ||
+        static_cast<std::size_t>(record.macro_slot) >= old.size())
+      return nullptr;
+    return old[static_cast<std::size_t>(record.macro_slot)];
+  };
+  // An unread macro still played keeps its slot: only the keyboard knows its content, so
+  // its keys must go on pointing there. The others fill the free places around it.
   Visit([&](KeyboardKeyRecord& record) {
-    if (record.kind != KeyboardKeyKind::kMacro) return;
-    const auto slot = static_cast<std::size_t>(record.macro_slot);
-    if (record.macro_slot < 0 || slot >= old.size()) return;
-    std::optional<std::size_t> position = PositionOf(list, old[slot]);
+    const macros::MacroEntryPtr macro = played(record);
+    const std::optional<int> slot = macros_.UnreadSlot(macro);
+    if (!slot || *slot < 0 || *slot >= static_cast<int>(assign::kKeyboardMacroCount)) return;
+    if (list.size() <= static_cast<std::size_t>(*slot)) list.resize(*slot + 1);
+    list[static_cast<std::size_t>(*slot)] = macro;
+  });
+  Visit([&](KeyboardKeyRecord& record) {
+    const macros::MacroEntryPtr macro = played(record);
+    if (!macro) return;
+    std::optional<std::size_t> position = PositionOf(list, macro);
     // The old list held at most six, so every macro a key still plays finds a place.
-    if (!position && list.size() < assign::kKeyboardMacroCount) {
-      list.push_back(old[slot]);
-      position = list.size() - 1;
-    }
+    if (!position && Place(list, macro)) position = PositionOf(list, macro);
     if (!position) return;
     record.macro_slot = static_cast<int>(*position);
     record.current_code = MacroCode(*position);

@@ -7,13 +7,11 @@
 // fonts).
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <map>
 
-#include "tests/e2e/E2eProcess.h"
+#include "tests/e2e/XvfbTest.h"
 #include "tests/integration/AppHarness.h"
 
 namespace korvane::e2e {
@@ -77,16 +75,16 @@ Bytes FileStoreRecord(const fs::path& file) {
   return Bytes(bytes.begin() + kNameSize, bytes.begin() + kRecordSize);
 }
 
-class MacroRecordEndToEnd : public ::testing::Test {
+class MacroRecordEndToEnd : public XvfbTest {
  protected:
   void SetUp() override {
     centres_ = ControlCentres();
     ASSERT_EQ(centres_.size(), 12u);
-    std::string pattern = (fs::temp_directory_path() / "korvane-macro-e2e-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    for (const char* sub : {"config", "data/Tavrix_MacroBin", "run", "tmp", "devsim"})
-      fs::create_directories(root_ / sub);
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    StartSession({.folder_prefix = "korvane-macro-e2e",
+                  .display_base = 450,
+                  .subfolders = {"data/Tavrix_MacroBin"},
+                  .server_args = {"+extension", "RECORD", "+extension", "XTEST"}});
+    if (IsSkipped()) return;
     // One empty macro "E2E" in the file store.
     Bytes record(kRecordSize, 0);
     record[1] = 'E';
@@ -95,44 +93,8 @@ class MacroRecordEndToEnd : public ::testing::Test {
     std::ofstream(store_path(), std::ios::binary)
         .write(reinterpret_cast<const char*>(record.data()),
                static_cast<std::streamsize>(record.size()));
-
-    display_name_ = ":" + std::to_string(450 + getpid() % 300);
-    xvfb_ = std::make_unique<Process>(
-        std::vector<std::string>{"/usr/bin/Xvfb", display_name_, "-screen", "0", "1920x1080x24",
-                                 "-nolisten", "tcp", "+extension", "RECORD", "+extension", "XTEST"},
-        std::vector<std::string>{});
-    WaitFor([&] { return (display_ = XOpenDisplay(display_name_.c_str())) != nullptr; },
-            std::chrono::seconds(10));
-    if (display_ == nullptr) GTEST_SKIP() << "Xvfb could not start on " << display_name_;
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  }
-  void TearDown() override {
-    korvane_.reset();
-    if (display_ != nullptr) XCloseDisplay(display_);
-    xvfb_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   fs::path store_path() const { return root_ / "data/Tavrix_MacroBin/MacroMouse4820Data.hex"; }
-  std::vector<std::string> Environment() const {
-    std::vector<std::string> env = {
-        "DISPLAY=" + display_name_,
-        "HOME=" + root_.string(),
-        "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-        "XDG_DATA_HOME=" + (root_ / "data").string(),
-        "XDG_CACHE_HOME=" + (root_ / "cache").string(),
-        "XDG_RUNTIME_DIR=" + (root_ / "run").string(),
-        "TMPDIR=" + (root_ / "tmp").string(),
-        "KORVANE_DEVSIM_DIR=" + (root_ / "devsim").string(),
-        "KORVANE_DPI=96",
-    };
-    if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
-    return env;
-  }
-  int Run(const std::vector<std::string>& argv) {
-    Process tool(argv, Environment());
-    return tool.Wait(std::chrono::seconds(10)).value_or(-1);
-  }
   int Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "/usr/bin/xdotool");
     return Run(args);
@@ -142,14 +104,10 @@ class MacroRecordEndToEnd : public ::testing::Test {
   void StartProgram() {
     const fs::path exe = BinFolder() / "korvane";
     ASSERT_TRUE(fs::exists(exe));
-    ASSERT_EQ(Run({(BinFolder() / "korvane-devsim").string(), "plug", "4820"}), 0);
+    ASSERT_EQ(Devsim({"plug", "4820"}), 0);
     korvane_ = std::make_unique<Process>(std::vector<std::string>{exe.string()}, Environment());
-    Window window = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0;
-        },
-        std::chrono::seconds(20)));
+    const Window window = WaitForWindow("Korvane", std::chrono::seconds(20));
+    ASSERT_NE(window, Window{0});
     // Let the start-up read finish (the page is disabled until then).
     std::this_thread::sleep_for(std::chrono::seconds(4));
     Window child = 0;
@@ -176,11 +134,6 @@ class MacroRecordEndToEnd : public ::testing::Test {
   }
 
   std::map<std::string, toolkit::UIPoint> centres_;
-  fs::path root_;
-  std::string display_name_;
-  std::unique_ptr<Process> xvfb_;
-  std::unique_ptr<Process> korvane_;
-  Display* display_ = nullptr;
   toolkit::UIPoint origin_;
 };
 
@@ -251,13 +204,8 @@ TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStoreAndTheMouse) {
   // Given to a button in the key dialog, the recorded macro goes into the mouse as saved.
   ClickControl("profile1_4820");
   ClickControl("profile_key_4820_6");
-  Window dialog = 0;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        return (dialog = FindWindowNamed(display_, DefaultRootWindow(display_), "KeyEdit_4820")) !=
-               0;
-      },
-      std::chrono::seconds(10)));
+  const Window dialog = WaitForWindow("KeyEdit_4820", std::chrono::seconds(10));
+  ASSERT_NE(dialog, Window{0});
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ClickControl("dialog:base_macro_setting_4820", dialog);
   ClickControl("dialog:first_macro", dialog);
@@ -307,13 +255,8 @@ TEST_F(MacroRecordEndToEnd, KeyDialogCapturesTypedKeysIntoTheButton) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.dump());
     ClickControl("profile_key_4820_6");
-    Window dialog = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          return (dialog =
-                      FindWindowNamed(display_, DefaultRootWindow(display_), "KeyEdit_4820")) != 0;
-        },
-        std::chrono::seconds(10)));
+    const Window dialog = WaitForWindow("KeyEdit_4820", std::chrono::seconds(10));
+    ASSERT_NE(dialog, Window{0});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ClickControl("dialog:user_defined_setting_4820", dialog);
     for (const std::string& box : c.ticks) ClickControl("dialog:" + box, dialog);

@@ -9,18 +9,12 @@
 #undef None
 #undef Bool
 #undef Status
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tests/e2e/E2eProcess.h"
+#include "tests/e2e/XvfbTest.h"
 
 namespace korvane::e2e {
 namespace {
@@ -55,70 +49,15 @@ StateColour ReadState(Display* display, Window window) {
   return StateColour::kNone;
 }
 
-class ShellEndToEnd : public ::testing::Test {
+class ShellEndToEnd : public XvfbTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-e2e-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    for (const char* sub : {"config", "data", "run", "tmp", "devsim"})
-      fs::create_directories(root_ / sub);
-    fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-    display_name_ = ":" + std::to_string(140 + getpid() % 300);
-    xvfb_ = std::make_unique<Process>(
-        std::vector<std::string>{"/usr/bin/Xvfb", display_name_, "-screen", "0", "1920x1080x24",
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{});
-    WaitFor([&] { return (display_ = XOpenDisplay(display_name_.c_str())) != nullptr; },
-            std::chrono::seconds(10));
-    if (display_ == nullptr) GTEST_SKIP() << "Xvfb could not start on " << display_name_;
-    // Reading pixels of a window that is not mapped yet is a BadMatch; Xlib's default
-    // handler would end the test process. The failed read just counts as "no state yet".
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  }
-  void TearDown() override {
-    korvane_.reset();
-    if (display_ != nullptr) XCloseDisplay(display_);
-    xvfb_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::vector<std::string> Environment() const {
-    std::vector<std::string> env = {
-        "DISPLAY=" + display_name_,
-        "HOME=" + root_.string(),
-        "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-        "XDG_DATA_HOME=" + (root_ / "data").string(),
-        "XDG_CACHE_HOME=" + (root_ / "cache").string(),
-        "XDG_RUNTIME_DIR=" + (root_ / "run").string(),
-        "TMPDIR=" + (root_ / "tmp").string(),
-        "KORVANE_DEVSIM_DIR=" + (root_ / "devsim").string(),
-        "KORVANE_DPI=96",
-    };
-    if (const char* path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
-    if (const char* asan = getenv("ASAN_OPTIONS"))
-      env.push_back(std::string("ASAN_OPTIONS=") + asan);
-    if (const char* tsan = getenv("TSAN_OPTIONS"))
-      env.push_back(std::string("TSAN_OPTIONS=") + tsan);
-    return env;
-  }
-  int Devsim(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {(BinFolder() / "korvane-devsim").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    Process tool(argv, Environment());
-    return tool.Wait(std::chrono::seconds(10)).value_or(-1);
-  }
+  void SetUp() override { StartSession({}); }
   StateColour WaitForState(Window window, StateColour wanted) {
     StateColour seen = StateColour::kNone;
     WaitFor([&] { return (seen = ReadState(display_, window)) == wanted; },
             std::chrono::seconds(15));
     return seen;
   }
-
-  fs::path root_;
-  std::string display_name_;
-  std::unique_ptr<Process> xvfb_;
-  std::unique_ptr<Process> korvane_;
-  Display* display_ = nullptr;
 };
 
 TEST_F(ShellEndToEnd, PageFollowsUnplugAndPlugAndSecondStartExits) {
@@ -128,13 +67,8 @@ TEST_F(ShellEndToEnd, PageFollowsUnplugAndPlugAndSecondStartExits) {
   korvane_ = std::make_unique<Process>(std::vector<std::string>{exe.string()}, Environment());
   ASSERT_GT(korvane_->Pid(), 0);
 
-  Window window = 0;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        return (window = FindWindowNamed(display_, DefaultRootWindow(display_), "Korvane")) != 0;
-      },
-      std::chrono::seconds(20)))
-      << "the main window did not appear";
+  const Window window = WaitForWindow("Korvane", std::chrono::seconds(20));
+  ASSERT_NE(window, Window{0}) << "the main window did not appear";
   EXPECT_EQ(WaitForState(window, StateColour::kBlue), StateColour::kBlue)
       << "4820 not shown connected";
 

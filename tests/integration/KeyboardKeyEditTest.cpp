@@ -14,6 +14,7 @@
 #include "pages/keyedit/KeyEdit.h"
 #include "platform/FakeInputSource.h"
 #include "tests/integration/AppHarness.h"
+#include "toolkit/CListUI.h"
 
 namespace korvane::testing {
 namespace {
@@ -287,6 +288,19 @@ TEST_F(KeyboardKeyEdit, FnListSwitchesToTheChosenFnRecord) {
   EXPECT_EQ(Fn(1, 3).current_code, 4);
   EXPECT_EQ(Fn(1, 1).current_code, 58);
   EXPECT_EQ(Fn(0, 3).current_code, 60);
+}
+
+// The Fn list shows the entry the dialog was opened on.
+TEST_F(KeyboardKeyEdit, FnListShowsTheEditedEntry) {
+  EXPECT_FALSE(Edit(pages::KeyboardMap::kFn, 0, "FN_5",
+                    [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+                      auto* list = toolkit::InterfaceOf<toolkit::CListUI>(
+                          driver.Find(dialog, "FN_key_setting"), "List");
+                      ASSERT_NE(list, nullptr);
+                      EXPECT_EQ(list->GetCurSel(), 4);
+                      EXPECT_EQ(Text(driver, dialog, "current_value"), "%{9} F5");
+                      ASSERT_TRUE(driver.Click(dialog, "btn_cancel"));
+                    }));
 }
 
 // The new combination becomes entry 0; the other combination keys of all four maps follow

@@ -347,6 +347,85 @@ TEST_F(KeyboardPage, ReadFillsTheMacroListBySlotAndNamesTheKeys) {
   EXPECT_EQ(key.default_name, "2");
 }
 
+// A keyboard macro that the read could not bring back is the keyboard's only copy: the
+// write leaves it there, even when other keys' changes renumber the macros, until the user
+// gives its keys another macro. The user is told after the read and after the write.
+class KeyboardPageUnreadMacro : public KeyboardPage {
+ protected:
+  static constexpr int kFirstMacroKey = 0x11;  // keys 1, 2, 3 play keyboard macros 1, 2, 3
+  static constexpr int32_t kDeviceGone = static_cast<int32_t>(0x8007048F);
+
+  // Macros M1, M2, M3 in keyboard slots 0, 1, 2; then a read whose macro read of slot 1
+  // fails with `result`.
+  void ReadWithSlot1Failing(int32_t result) {
+    for (int i = 0; i < 3; ++i)
+      Assign(KeyName(kFirstMacroKey + i), Pick("macro_setting", "result_macro_value", i));
+    Write();
+    slot1_before_ = app_.DeviceState("k58")["macros"][1];
+    ASSERT_EQ(slot1_before_["name"], "M2");
+    devsim::FaultOptions fault;
+    fault.result = result;
+    fault.after = 1;
+    fault.times = 1;
+    ASSERT_TRUE(app_.Devices().Fault("k58", "Device_GetMacroData", fault).ok);
+    warnings_.clear();
+    Page().ReadDevice();
+    app_.Pump();
+    ASSERT_TRUE(app_.Devices().ClearFaults("k58").ok);
+  }
+  static bool Mentions(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& text : texts)
+      if (text.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  Json slot1_before_;
+};
+
+TEST_F(KeyboardPageUnreadMacro, WriteKeepsTheKeyboardsMacroAndItsKeys) {
+  for (const int32_t result : {int32_t{1}, kDeviceGone}) {
+    SCOPED_TRACE(result);
+    ASSERT_NO_FATAL_FAILURE(ReadWithSlot1Failing(result));
+    EXPECT_TRUE(Mentions(warnings_, "Keyboard macro 2 could not be read")) << warnings_.size();
+    const config::KeyboardKeyRecord& key2 = Store().key_maps[0][KeyName(kFirstMacroKey + 1)];
+    EXPECT_EQ(key2.current_code, 193);
+    EXPECT_EQ(key2.display_name, "Macro 2");
+
+    // Key 1 gets a plain key: the macros the keys play are numbered again, which must not
+    // move the unread macro 2 (nor point its key elsewhere).
+    warnings_.clear();
+    Assign(KeyName(kFirstMacroKey), Keys({{kVkC, 1000}}));
+    Write();
+    const Json state = app_.DeviceState("k58");
+    EXPECT_EQ(state["macros"][1], slot1_before_) << "the keyboard's macro 2 was overwritten";
+    EXPECT_EQ(state["macros"][0]["name"], "M3");
+    const std::vector<uint8_t> record = Record(0);
+    EXPECT_EQ(record[kFirstMacroKey], 6);
+    EXPECT_EQ(record[kFirstMacroKey + 1], 193) << "the key of macro 2 was re-pointed";
+    EXPECT_EQ(record[kFirstMacroKey + 2], 192);
+    EXPECT_TRUE(Mentions(warnings_, "Keyboard macro 2 was not written")) << warnings_.size();
+
+    // Put back for the next case: keys 1-3 plain again, the keyboard's macros cleared.
+    for (int i = 0; i < 3; ++i)
+      Assign(KeyName(kFirstMacroKey + i),
+             Pick("multimedia_setting", "result_mulitmedia_value", 0, "btn_reset"));
+    macros::FamilyMacros::Of(assign::DeviceFamily::kK58).keyboard.entries().clear();
+  }
+}
+
+TEST_F(KeyboardPageUnreadMacro, MacroGivenDeliberatelyReplacesIt) {
+  ASSERT_NO_FATAL_FAILURE(ReadWithSlot1Failing(1));
+  warnings_.clear();
+  Assign(KeyName(kFirstMacroKey + 1), Pick("macro_setting", "result_macro_value", 4));  // M5
+  Write();
+  const Json state = app_.DeviceState("k58");
+  EXPECT_EQ(state["macros"][1]["name"], "M5");
+  EXPECT_EQ(state["macros"][0]["name"], "M1");
+  EXPECT_EQ(state["macros"][2]["name"], "M3");
+  EXPECT_EQ(Record(0)[kFirstMacroKey + 1], 193);
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
 class KeyboardPageFiles : public KeyboardPage {
  protected:
   void UseFiles(const fs::path& save, const fs::path& open) {

@@ -105,6 +105,23 @@ TEST_F(KeyboardMacroDeviceTest, Upload_SixSlotsAtMost) {
   EXPECT_EQ(Show("k58")["macros"].size(), 6u);
 }
 
+// A macro marked unread (and an empty place) leaves the keyboard's slot as it is.
+TEST_F(KeyboardMacroDeviceTest, Upload_LeavesUnreadMacrosAndEmptyPlacesAlone) {
+  Add("One", 0x1E);
+  Add("Two", 0x1F);
+  Add("Three", 0x20);
+  ASSERT_TRUE(UploadKeyboardMacros(Table(), list_));
+
+  list_.entries()[0] = MakeMacroEntry("Uno", KeyMacro(0x21));
+  list_.entries()[1] = MakeMacroEntry("Macro 2", {});
+  list_.MarkUnread(list_.entries()[1], 1);
+  list_.entries()[2] = nullptr;
+  EXPECT_TRUE(UploadKeyboardMacros(Table(), list_));
+  EXPECT_EQ(SlotName(0), "Uno");
+  EXPECT_EQ(SlotName(1), "Two");
+  EXPECT_EQ(SlotName(2), "Three");
+}
+
 TEST(DecodeNativeNameField_Decode, StopsAtZeroAndIgnoresAnOddByte) {
   const std::u16string units = u"Ab\u00e9";
   std::vector<std::uint8_t> field(32, 0);
