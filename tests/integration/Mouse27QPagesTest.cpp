@@ -384,6 +384,19 @@ TEST_P(Mouse27QMacroSection, AMacroMadeThereReachesAButtonOfTheMouseWithTheWrite
 INSTANTIATE_TEST_SUITE_P(BothFamilies, Mouse27QMacroSection, ::testing::Values(&k27Q, &k27QDriver),
                          [](const auto& info) { return std::string(info.param->code); });
 
+// ---- the fire keys' Y-axis offset ---------------------------------------------------------------
+
+TEST_F(Mouse27QPages, TheFireKeysYAxisOffsetReachesTheMouse) {
+  Open(k27Q);
+  ASSERT_TRUE(Click("fire_macro_Settings"));
+  ASSERT_TRUE(ReplaceText("result_fire_Y-Axis_offset1", "5"));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  // Byte 0 of the first preset's vertical-compensation field.
+  EXPECT_EQ(Settings()["fire_presets"][0]["y_axis"].get<std::string>().substr(0, 2), "05");
+}
+
 // ---- the Driver's mode-byte file ------------------------------------------------------------
 
 TEST_F(Mouse27QPages, FreshDriverInstallationConnectsWithTheInstanceCopyAndStoresItsOwnAfterWrite) {
