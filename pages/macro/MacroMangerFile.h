@@ -74,8 +74,8 @@ class MacroMangerFile : public toolkit::CContainerUI,
                   const PageServices& services);
   MacroMangerFile(assign::DeviceFamily family, config::MouseConfig27QBase& store,
                   const PageServices& services);
-  // The panel of a family on the family's own store: for a mouse page whose skin asks for
-  // "MacroSettingFilePage_%s", and for the keyboard's manager window (MacroManger).
+  // The panel of a family on the family's own store: for the keyboard's manager window
+  // (MacroManger) and for panels made outside a page skin.
   static MacroMangerFile* Create(assign::DeviceFamily family, const PageServices& services);
   // The skin class a mouse page's skin names for its family's panel: this and the code.
   static constexpr std::string_view kPageSkinClassPrefix = "MacroSettingFilePage_";
