@@ -170,6 +170,10 @@ bool Mouse27QDevice::WriteFirePreset(int index) {
   if (index < 0 || index >= static_cast<int>(store_.fire_presets.size())) return false;
   const FirePreset27Q& preset = store_.fire_presets[index];
   bool ok = dll_.Device_Set_Fire_RGB_27Q(preset.red, preset.green, preset.blue, index) == 0;
+  // The Y-axis offset the fire key editor changes travels in the vertical-compensation field;
+  // a library without its setter keeps the offset it holds.
+  if (dll_.Device_Set_Fire_YAxis_27Q.Resolved())
+    ok = dll_.Device_Set_Fire_YAxis_27Q(index, preset.y_axis.data()) == 0 && ok;
   ok = dll_.Device_Set_Fire_Buffer_27Q(index, preset.buffer.data(),
                                        static_cast<std::int32_t>(preset.buffer.size())) == 0 &&
        ok;

@@ -37,7 +37,37 @@ std::int32_t ComboByte(std::uint32_t value, int n) {
   return static_cast<std::int32_t>((value >> (8 * n)) & 0xFF);
 }
 
+// The combo keys that resolved `options` leave, starting from `combo2` and `combo4` (which
+// keep their values when no option sets them).
+void ApplyComboSteps(const KeySwitchOptions& options, std::uint32_t& combo2,
+                     std::uint32_t& combo4) {
+  if (options.back_led) combo2 = kComboBackLed;
+  if (options.middle_mode || options.cpi_mode || options.cpi_plus_mode || options.cpi_minus_mode) {
+    combo2 = 0;
+    combo4 = kComboSwitch;
+  }
+  if (options.back_mode || options.forward_mode) {
+    combo4 = 0;
+    combo2 = kComboSwitch;
+  }
+}
+
+// True when the device's combo keys are what sending `choice` leaves.
+bool ComboKeysAgree(const KeySwitchOptions& choice, std::uint32_t combo2, std::uint32_t combo4) {
+  std::uint32_t expected2 = combo2;
+  std::uint32_t expected4 = combo4;
+  ApplyComboSteps(choice, expected2, expected4);
+  return expected2 == combo2 && expected4 == combo4;
+}
+
 }  // namespace
+
+KeySwitchOptions ShownKeySwitchOptions(const MouseConfig4890& store) {
+  if (store.key_switch_choice) return *store.key_switch_choice;
+  KeySwitchOptions shown;
+  shown.back_led = store.combo_key2 == kComboBackLed;
+  return shown;
+}
 
 KeySwitchOptions ResolveKeySwitchOptions(const KeySwitchOptions& selected) {
   KeySwitchOptions shown = selected;
@@ -77,7 +107,11 @@ ReadOutcome Mouse4890Device::ReadDevice() {
   ReadSensitivity();
   ReadReportRate();
   ReadLighting();
-  ReadComboKeys();
+  // A choice the device's combo keys no longer agree with was changed elsewhere (a restore,
+  // an import, another program): it is no longer known.
+  if (ReadComboKeys() && store_.key_switch_choice &&
+      !ComboKeysAgree(*store_.key_switch_choice, store_.combo_key2, store_.combo_key4))
+    store_.key_switch_choice.reset();
   ReadRandomTime();
 
   if (options_.hooks.change_callback != nullptr) {
@@ -135,7 +169,7 @@ WriteOutcome Mouse4890Device::WriteDevice(const MouseWriteRequest& request) {
       outcome.status = Import(path, request.page_connected);
       break;
     case MouseWrite::kKeySwitchModes:
-      ApplyKeySwitchModes(request.key_switch);
+      if (!ApplyKeySwitchModes(request.key_switch)) outcome.status = WriteStatus::kDeviceFailed;
       break;
     case MouseWrite::kRandomTime:
       WriteRandomTime();
@@ -179,28 +213,20 @@ WriteStatus Mouse4890Device::ImportUnchecked(const std::filesystem::path& path, 
                             path, flag);
 }
 
-void Mouse4890Device::ApplyKeySwitchModes(const KeySwitchOptions& selected) {
+bool Mouse4890Device::ApplyKeySwitchModes(const KeySwitchOptions& selected) {
   const KeySwitchOptions options = ResolveKeySwitchOptions(selected);
+  ApplyComboSteps(options, store_.combo_key2, store_.combo_key4);
   std::uint8_t middle = 0, back = 0, forward = 0, dpi = 0, gun = 0;
-  if (options.back_led) {
-    store_.combo_key2 = kComboBackLed;
-    back = kPressSwitch;
-  }
+  if (options.back_led) back = kPressSwitch;
   if (options.middle_mode) {
-    store_.combo_key2 = 0;
-    store_.combo_key4 = kComboSwitch;
     middle = kPressLong;
     gun = kPressLong;
   }
   if (options.cpi_mode || options.cpi_plus_mode || options.cpi_minus_mode) {
-    store_.combo_key2 = 0;
-    store_.combo_key4 = kComboSwitch;
     dpi = kPressLong;
     gun = kPressLong;
   }
   if (options.back_mode || options.forward_mode) {
-    store_.combo_key4 = 0;
-    store_.combo_key2 = kComboSwitch;
     gun = kPressSwitch;
     if (options.forward_mode) forward = kPressSwitch;
     if (options.back_mode) back = kPressSwitch;
@@ -219,7 +245,13 @@ void Mouse4890Device::ApplyKeySwitchModes(const KeySwitchOptions& selected) {
       }
     }
   }
-  WriteComboKeys();
+  if (!WriteComboKeys()) {
+    // What the device holds now is unknown until the next read.
+    store_.key_switch_choice.reset();
+    return false;
+  }
+  store_.key_switch_choice = options;
+  return true;
 }
 
 bool Mouse4890Device::ReadComboKeys() {

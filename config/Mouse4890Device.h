@@ -22,6 +22,11 @@ namespace korvane::config {
 // the LED option. The page shows this selection (raising the options' events).
 KeySwitchOptions ResolveKeySwitchOptions(const KeySwitchOptions& selected);
 
+// The key switch options a page shows for the store after a read: the choice last sent when
+// the store still holds one, otherwise what the combo keys tell on their own (the back-key
+// LED option).
+KeySwitchOptions ShownKeySwitchOptions(const MouseConfig4890& store);
+
 class Mouse4890Device {
  public:
   Mouse4890Device(const devicelib::EntryPoints4890& dll, MouseConfig4890& store,
@@ -38,8 +43,9 @@ class Mouse4890Device {
 
   // Write code 12: sets the combo keys and the b3 bytes of the matching key slots from the
   // options (the slots reach the device with the next write of those buttons), then sends
-  // combo keys 2 and 4.
-  void ApplyKeySwitchModes(const KeySwitchOptions& selected);
+  // combo keys 2 and 4. The store remembers the options once the combo keys are sent; false
+  // when the device refused them.
+  bool ApplyKeySwitchModes(const KeySwitchOptions& selected);
 
   // Composite operations.
   bool ReadKeyMode();

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/MouseConfig48xx.h"
+#include "config/MouseWriteRequest.h"
 
 namespace korvane::config {
 
@@ -16,6 +18,10 @@ struct MouseConfig4890 : MouseConfig48xx {
   std::uint32_t combo_key4 = 0;
   std::int32_t random_time = 0;  // 0 means off
   std::string led_kind_text;     // the page's LED kind ("RGB" or another kind)
+  // The key switch options last sent (write code 12) while the program runs. The device
+  // keeps only what they made of its combo keys, which cannot tell all eight options apart;
+  // a read forgets the choice when the combo keys no longer agree with it.
+  std::optional<KeySwitchOptions> key_switch_choice;
 
   // 0 when the LED kind text equals "RGB" without regard to case, else 1.
   std::int32_t LedKindFlag() const;

@@ -69,7 +69,7 @@
   X(Device_Set_Fire_Macro_Data_27Q, (int32_t preset, int32_t a, int32_t b,                       \
                                      int32_t c)) /* unused by the app */                         \
   X(Device_Get_Fire_YAxis_27Q, (int32_t preset, uint8_t* field4))                                \
-  X(Device_Set_Fire_YAxis_27Q, (int32_t preset, const uint8_t* field4)) /* unused by the app */  \
+  X(Device_Set_Fire_YAxis_27Q, (int32_t preset, const uint8_t* field4)) /* optional */           \
   X(Device_Get_Fire_RGB_27Q, (int32_t* red, int32_t* green, int32_t* blue, int32_t preset))      \
   X(Device_Set_Fire_RGB_27Q, (int32_t red, int32_t green, int32_t blue, int32_t preset))         \
   X(Device_Get_Fire_Buffer_27Q, (int32_t preset, uint8_t* buffer, int32_t length))               \

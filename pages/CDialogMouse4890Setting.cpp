@@ -51,6 +51,7 @@ bool CDialogMouse4890Setting::HandleNotify(toolkit::TNotifyUI& msg) {
 void CDialogMouse4890Setting::ShowStore() {
   CMouse48xxPage::ShowStore();
   random_time_.Refresh();
+  key_switch_.Show(config::ShownKeySwitchOptions(store_));
 }
 
 }  // namespace korvane::pages

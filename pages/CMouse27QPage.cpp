@@ -15,6 +15,7 @@
 #include "macros/FamilyMacros.h"
 #include "pages/fire/FireRecordPorts.h"
 #include "pages/keyedit/StoredMacroLinker.h"
+#include "pages/macro/MacroMangerFile.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CEditUI.h"
 #include "toolkit/COptionUI.h"
@@ -61,7 +62,8 @@ constexpr std::uint8_t kStageIndexBits = 0x0F;
 
 // The tab a user clicks for each section.
 constexpr std::string_view kTabOfSection[kPage27QSectionCount] = {
-    kProfileTab, "advanced_Settings_%s", "led_Settings_%s", "fire_macro_Settings_%s"};
+    kProfileTab, "macro_manager_%s", "advanced_Settings_%s", "led_Settings_%s",
+    "fire_macro_Settings_%s"};
 
 std::optional<int> IntegerOf(std::string_view text) {
   int value = 0;
@@ -101,6 +103,7 @@ const CMouse27QPage::Rows CMouse27QPage::kRows{{
     {toolkit::kNotifyClick, kTabOfSection[1], 1, 1, &CMouse27QPage::OnSectionTab},
     {toolkit::kNotifyClick, kTabOfSection[2], 2, 2, &CMouse27QPage::OnSectionTab},
     {toolkit::kNotifyClick, kTabOfSection[3], 3, 3, &CMouse27QPage::OnSectionTab},
+    {toolkit::kNotifyClick, kTabOfSection[4], 4, 4, &CMouse27QPage::OnSectionTab},
     {toolkit::kNotifyClick, "write_data_%s", 0, 0, &CMouse27QPage::OnWriteButton},
     {toolkit::kNotifyClick, "reset_data_%s_%d", 1, 3, &CMouse27QPage::OnRestore},
     {toolkit::kNotifyClick, "save_data_%s", 0, 0, &CMouse27QPage::OnSave},
@@ -128,6 +131,9 @@ void* CMouse27QPage::GetInterface(std::string_view name) {
 }
 
 toolkit::CControlUI* CMouse27QPage::CreateControl(const std::string& class_name) {
+  if (auto* panel =
+          macro::MacroMangerFile::ForPageSkin(class_name, table_.family, *store_.base, Services()))
+    return panel;
   const fire::FireFamilyTable* fire_table = fire::FindFireTable(table_.family);
   if (fire_table == nullptr || store_.full == nullptr ||
       !toolkit::EqualsNoCase(class_name, fire_table->skin_class))

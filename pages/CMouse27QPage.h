@@ -5,16 +5,17 @@
 // library refuses is reported, and the controls of its group show what the mirror holds.
 // The families differ by their Mouse27QPageTable row.
 //
-// Sections of "Setting_switch_%s": 0 buttons and DPI stages, 1 advanced (fire setting,
-// press types, pointer, configuration), 2 lighting, 3 fire keys (27Q).
+// Sections of "Setting_switch_%s": 0 buttons and DPI stages, 1 macros (the family's file
+// panel), 2 advanced (fire setting, press types, pointer, configuration), 3 lighting, 4 fire
+// keys (27Q).
 //
 // Notifications (besides those of the parts: DpiStageEditor, LedSection, KeyButtonList,
 // PointerSettingsPanel):
 //   type            sender                          effect
 //   click           "profile%d_%s"                  section 0; profile %d; key mode handed over
 //   selectchanged   "option_profile%d_%s"           profile %d; key mode handed over
-//   click           "advanced_Settings_%s", "led_Settings_%s", "fire_macro_Settings_%s"
-//                                                   sections 1, 2, 3
+//   click           "macro_manager_%s", "advanced_Settings_%s", "led_Settings_%s",
+//                   "fire_macro_Settings_%s"        sections 1, 2, 3, 4
 //   click           "write_data_%s"                 commit (code 0)
 //   click           "reset_data_%s_%d"              restore default %d (codes 1, 4, 5)
 //   click           "save_data_%s"                  save dialog, then save (code 2)
@@ -48,8 +49,8 @@
 
 namespace korvane::pages {
 
-enum class Page27QSection { kButtons = 0, kAdvanced = 1, kLighting = 2, kFire = 3 };
-inline constexpr int kPage27QSectionCount = 4;
+enum class Page27QSection { kButtons = 0, kMacros = 1, kAdvanced = 2, kLighting = 3, kFire = 4 };
+inline constexpr int kPage27QSectionCount = 5;
 
 // The family's store as the page edits it: the items both families share, and the ones only
 // one of them has (null for the other).
@@ -123,7 +124,7 @@ class CMouse27QPage : public CDevicePage {
   void Warn(const std::string& text) const;
   void SelectTab(toolkit::CControlUI* tab, Page27QSection section);
 
-  using Rows = std::array<NotifyRow<CMouse27QPage>, 16>;
+  using Rows = std::array<NotifyRow<CMouse27QPage>, 17>;
   static const Rows kRows;
 
   const Mouse27QPageTable& table_;

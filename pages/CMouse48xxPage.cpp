@@ -140,9 +140,9 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
     else if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code)))
       device_info_->macro_view_kind = 0;
   }
-  if (toolkit::EqualsNoCase(class_name, ControlName(kMacroFilePanel, code))) {
-    return new macro::MacroMangerFile(table_.family, store_, Services());
-  }
+  if (auto* panel =
+          macro::MacroMangerFile::ForPageSkin(class_name, table_.family, store_, Services()))
+    return panel;
   if (const fire::FireFamilyTable* fire_table = fire::FindFireTable(table_.family);
       fire_table != nullptr && toolkit::EqualsNoCase(class_name, fire_table->skin_class)) {
     fire_editor_ = new fire::FireKeyEdit(*fire_table, MakeFireContext());

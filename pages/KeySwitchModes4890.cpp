@@ -48,6 +48,12 @@ config::KeySwitchOptions KeySwitchModes4890::Selection() const {
   return selection;
 }
 
+void KeySwitchModes4890::Show(const config::KeySwitchOptions& options) {
+  for (int i = 0; i < kOptionCount; ++i) {
+    if (options_[i] != nullptr) options_[i]->Selected(options.*kOptionRows[i].field, false);
+  }
+}
+
 void KeySwitchModes4890::OnOption(int, toolkit::TNotifyUI&) {
   if (applying_) return;
   const config::KeySwitchOptions selected = Selection();

@@ -10,6 +10,9 @@
 //                   "result_cpi_key_switch_mode_4890", "result_cpi+_key_switch_mode_4890",
 //                   "result_cpi-_key_switch_mode_4890", "result_back_key_switch_mode_4890",
 //                   "result_forward_key_switch_mode_4890", "result_gun_key_switch_mode_4890"
+//
+// After a read the options show what the store knows (config::ShownKeySwitchOptions): the
+// choice last sent, or what the device's combo keys tell.
 #pragma once
 
 #include <array>
@@ -30,6 +33,8 @@ class KeySwitchModes4890 {
   void AddRoutes(NotifyRouter& router, std::string_view code);
   // The options as they are shown now.
   config::KeySwitchOptions Selection() const;
+  // Shows `options` without raising events (nothing is written).
+  void Show(const config::KeySwitchOptions& options);
 
   static constexpr int kOptionCount = 8;
 

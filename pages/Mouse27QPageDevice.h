@@ -96,13 +96,7 @@ class Mouse27QPageDevice final : public Mouse27QMirror {
   Device& DeviceObject() {
     std::call_once(once_, [this] {
       config::SequenceOptions options;
-      if (has_change_callback_) {
-        options.hooks.change_callback = &Mouse27QPageDevice::OnChange;
-        options.hooks.callback_context = this;
-      }
-      options.hooks.restore_pointer_defaults = [this] {
-        PostEvent(PageEvent::kRestorePointerDefaults);
-      };
+      AddPageHooks(options.hooks, has_change_callback_);
       macros::FamilyMacros& macros = macros::FamilyMacros::Of(family_);
       options.hooks.clear_macro_list = [&macros] { macros.device_list.Clear(); };
       device_ = make_(std::move(options));
@@ -122,15 +116,6 @@ class Mouse27QPageDevice final : public Mouse27QMirror {
   }
 
  private:
-  // Library thread: only reported; the user interface thread owns the store.
-  static void OnChange(int32_t* profile, int32_t* stage, void* context) {
-    if (context == nullptr) return;
-    DeviceChange change;
-    if (profile != nullptr) change.profile = *profile;
-    if (stage != nullptr) change.stage = *stage;
-    static_cast<Mouse27QPageDevice*>(context)->ReportDeviceChange(change);
-  }
-
   assign::DeviceFamily family_;
   Store& store_;
   const MirrorCallTable<Device>& calls_;

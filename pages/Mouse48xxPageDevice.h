@@ -64,33 +64,19 @@ class Mouse48xxPageDevice final : public PageDevice {
   }
 
  private:
-  // Change callback (library thread): the user switched profile or stage on the mouse.
-  // Only reported here; the user interface thread owns the store.
-  static void OnChange(int32_t* profile, int32_t* stage, void* context) {
-    if (context == nullptr) return;
-    DeviceChange change;
-    if (profile != nullptr) change.profile = *profile;
-    if (stage != nullptr) change.stage = *stage;
-    static_cast<Mouse48xxPageDevice*>(context)->ReportDeviceChange(change);
-  }
-
   // Reset callback (library thread): a status of 0 means the device is back. The waiting
   // flag is cleared at once; what to read again is decided on the user interface thread.
+  // The context is the PageDevice, as for the change callback.
   static void OnReset(int32_t* status, void* context) {
     if (status == nullptr || *status != 0 || context == nullptr) return;
     config::SharedConfigValues::Instance().waiting_for_reset.store(0);
-    static_cast<Mouse48xxPageDevice*>(context)->ReportReset();
+    static_cast<PageDevice*>(context)->ReportReset();
   }
 
   Device& DeviceObject() {
     std::call_once(once_, [this] {
       config::SequenceOptions options;
-      options.hooks.change_callback = &Mouse48xxPageDevice::OnChange;
-      // The pointer settings belong to the user interface thread; a restore asks it.
-      options.hooks.restore_pointer_defaults = [this] {
-        PostEvent(PageEvent::kRestorePointerDefaults);
-      };
-      options.hooks.callback_context = this;
+      AddPageHooks(options.hooks, /*change_callback=*/true);
       // Every read lists the device's macros into the family's device list, so that
       // stored-macro buttons are named and the key dialog links by id.
       macros::FamilyMacros& macros = macros::FamilyMacros::Of(family_);
@@ -99,10 +85,7 @@ class Mouse48xxPageDevice final : public PageDevice {
           macros.device_list, macros.file_list);
       options.hooks.clear_macro_list = [&macros] { macros.device_list.Clear(); };
       options.hooks.read_macro_list = [this] { macro_operations_->ReadDeviceMacroList(); };
-      if (has_reset_callback_) {
-        options.hooks.reset_callback = &Mouse48xxPageDevice::OnReset;
-        options.hooks.callback_context = this;
-      }
+      if (has_reset_callback_) options.hooks.reset_callback = &Mouse48xxPageDevice::OnReset;
       device_ = std::make_unique<Device>(*devicelib::DLLFunctionManager::GetInstance(), store_,
                                          std::move(options));
     });

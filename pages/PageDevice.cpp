@@ -117,6 +117,20 @@ config::ReadOutcome PageDevice::LastReadOutcome() const {
   return last_read_;
 }
 
+void PageDevice::AddPageHooks(config::SequenceHooks& hooks, bool change_callback) {
+  hooks.restore_pointer_defaults = [this] { PostEvent(PageEvent::kRestorePointerDefaults); };
+  hooks.callback_context = this;
+  if (change_callback) hooks.change_callback = &PageDevice::OnDeviceChange;
+}
+
+void PageDevice::OnDeviceChange(int32_t* profile, int32_t* stage, void* context) {
+  if (context == nullptr) return;
+  DeviceChange change;
+  if (profile != nullptr) change.profile = *profile;
+  if (stage != nullptr) change.stage = *stage;
+  static_cast<PageDevice*>(context)->ReportDeviceChange(change);
+}
+
 void PageDevice::PostEvent(PageEvent event) {
   EventPoster poster;
   {

@@ -22,6 +22,7 @@
 //   EndTransfer         | transfer           | the store is released; kRefresh posted
 //   QueueWrite          | UI                 | remembers a request until its transfer runs
 //   ReportDeviceChange  | library            | keeps profile/stage, posts kDeviceChanged
+//                       |                    | (the change callback of AddPageHooks calls it)
 //   ReportReset         | library            | posts kDeviceReset
 //   Summary, ...        | UI                 | only while !InTransfer()
 #pragma once
@@ -118,6 +119,11 @@ class PageDevice {
 
  protected:
   void PostEvent(PageEvent event);
+  // The hooks every mouse family's sequences get from their page: a restore of the defaults
+  // asks the user interface thread for the pointer defaults, and, with `change_callback`,
+  // the library's change callback reports profile and stage to this object. The context of
+  // every library callback is this PageDevice.
+  void AddPageHooks(config::SequenceHooks& hooks, bool change_callback);
   virtual config::ReadOutcome DoRead() = 0;
   virtual config::WriteOutcome DoWrite(int32_t code) = 0;
   // Families whose writes carry more than the code (the 48xx pages) take the whole request.
@@ -126,6 +132,8 @@ class PageDevice {
   }
 
  private:
+  // Library thread: only reported; the user interface thread owns the store.
+  static void OnDeviceChange(int32_t* profile, int32_t* stage, void* context);
 
   std::atomic<int> connected_{0};
   std::atomic<int> in_transfer_{0};

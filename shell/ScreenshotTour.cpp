@@ -85,6 +85,8 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
       page27->OpenSection(static_cast<pages::Page27QSection>(section));
       if (!SaveShot("page_" + code + "_section_" + std::to_string(section), saved)) return false;
     }
+    page27->OpenSection(pages::Page27QSection::kMacros);
+    if (!SaveRecordedMacro(page27->Identity(), saved)) return false;
     page27->OpenSection(pages::Page27QSection::kButtons);
     return true;
   }
@@ -95,8 +97,9 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
     page->OpenSection(static_cast<pages::PageSection>(section));
     if (!SaveShot("page_" + code + "_section_" + std::to_string(section), saved)) return false;
   }
-  if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved) ||
-      !SaveRecordedMacro(*page, saved) ||
+  if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved)) return false;
+  page->OpenSection(pages::PageSection::kMacros);
+  if (!SaveRecordedMacro(page->Identity(), saved) ||
       !SaveMacroMenus(std::string(page->Identity().code), saved))
     return false;
   page->OpenSection(pages::PageSection::kButtons);
@@ -309,11 +312,9 @@ bool ScreenshotTour::SaveWindow(toolkit::CWindowWnd& window, const std::string& 
   return true;
 }
 
-bool ScreenshotTour::SaveRecordedMacro(pages::CMouse48xxPage& page,
+bool ScreenshotTour::SaveRecordedMacro(const pages::PageIdentity& identity,
                                        std::vector<std::string>& saved) {
-  const pages::PageIdentity& identity = page.Identity();
   const std::string code(identity.code);
-  page.OpenSection(pages::PageSection::kMacros);
   // A sample macro shown beside the family's own, taken out again afterwards; nothing is saved.
   toolkit::CControlUI* control = frame_.FindControl(pages::ControlName("Macro_Info_list_%s", code));
   pages::macro::MacroMangerFile* panel = nullptr;

@@ -52,8 +52,9 @@ class ScreenshotTour {
                         std::vector<std::string>& saved);
   // The keyboard's key dialog on a sample key record, as opened and with the Fn layer.
   bool SaveKeyboardKeyDialog(std::vector<std::string>& saved);
-  // The macro panel showing a recorded sample macro (kept in memory only).
-  bool SaveRecordedMacro(pages::CMouse48xxPage& page, std::vector<std::string>& saved);
+  // The macro panel showing a recorded sample macro (kept in memory only); the page shows
+  // its macro section.
+  bool SaveRecordedMacro(const pages::PageIdentity& identity, std::vector<std::string>& saved);
   // The macro panel's two context menus, and the keyboard's macro manager window.
   bool SaveMacroMenus(const std::string& code, std::vector<std::string>& saved);
   bool SaveKeyboardMacroManager(std::vector<std::string>& saved);

@@ -244,6 +244,15 @@ MacroMangerFile* MacroMangerFile::Create(assign::DeviceFamily family,
   }
 }
 
+bool MacroMangerFile::IsPageSkinClass(std::string_view class_name, assign::DeviceFamily family) {
+  const std::string_view code = PanelFamilyOf(family).code;
+  // The keyboard's panel lives in its own window, never in a page skin.
+  if (code.empty() || PanelFamilyOf(family).family != family) return false;
+  std::string name(kPageSkinClassPrefix);
+  name += code;
+  return EqualsNoCase(class_name, name);
+}
+
 MacroMangerFile::~MacroMangerFile() {
   RemoveHooks();
   if (manager_ != nullptr) manager_->RemoveNotifier(this);

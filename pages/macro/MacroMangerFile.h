@@ -74,9 +74,20 @@ class MacroMangerFile : public toolkit::CContainerUI,
                   const PageServices& services);
   MacroMangerFile(assign::DeviceFamily family, config::MouseConfig27QBase& store,
                   const PageServices& services);
-  // The panel of a family on the family's own store: for a mouse page whose skin asks for
-  // "MacroSettingFilePage_%s", and for the keyboard's manager window (MacroManger).
+  // The panel of a family on the family's own store: for the keyboard's manager window
+  // (MacroManger) and for panels made outside a page skin.
   static MacroMangerFile* Create(assign::DeviceFamily family, const PageServices& services);
+  // The skin class a mouse page's skin names for its family's panel: this and the code.
+  static constexpr std::string_view kPageSkinClassPrefix = "MacroSettingFilePage_";
+  static bool IsPageSkinClass(std::string_view class_name, assign::DeviceFamily family);
+  // A mouse page's control factory: the panel of `family` on the page's store when
+  // `class_name` is the family's page skin class, else null.
+  template <class Store>
+  static MacroMangerFile* ForPageSkin(std::string_view class_name, assign::DeviceFamily family,
+                                      Store& store, const PageServices& services) {
+    if (!IsPageSkinClass(class_name, family)) return nullptr;
+    return new MacroMangerFile(family, store, services);
+  }
   ~MacroMangerFile() override;
 
   std::string GetClass() const override;

@@ -119,6 +119,48 @@ TEST_F(Mouse4890Test, KeySwitchModes_SetComboKeysAndButtonBytes) {
   }
 }
 
+// The device keeps only combo keys; the options sent are remembered in the store, and a read
+// forgets them when the combo keys it finds are not what sending them leaves.
+TEST_F(Mouse4890Test, KeySwitchChoice_KeptByAReadWhileTheComboKeysAgree) {
+  struct Case {
+    const char* name;
+    KeySwitchOptions sent;
+    std::vector<std::int32_t> combo_read;  // the bytes both combo keys read back
+    bool kept;
+    bool led_shown;  // the back-key LED option shown after the read
+  };
+  const std::vector<Case> cases{
+      {"LED, combo 2 is 14", {.back_led = true}, {14, 0, 0, 0}, true, true},
+      {"LED, combo 2 changed elsewhere", {.back_led = true}, {1, 1, 0, 0}, false, false},
+      {"middle, combo 4 is 0", {.middle_mode = true}, {0, 0, 0, 0}, false, false},
+      {"fire key alone sets no combo key", {.gun_mode = true}, {1, 1, 0, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_.key_switch_choice.reset();
+    fake_.fixed["Devcie_Get_Combo_Key_4890"] = c.combo_read;
+    Mouse4890Device device(dll_, store_, Options());
+    ASSERT_TRUE(device.WriteDevice({.code = 12, .key_switch = c.sent}).Ok());
+    ASSERT_TRUE(store_.key_switch_choice.has_value());
+    ASSERT_EQ(device.ReadDevice(), ReadOutcome::kConnected);
+    EXPECT_EQ(store_.key_switch_choice.has_value(), c.kept);
+    const KeySwitchOptions shown = ShownKeySwitchOptions(store_);
+    EXPECT_EQ(shown.back_led, c.led_shown);
+    if (c.kept) {
+      EXPECT_EQ(shown.gun_mode, c.sent.gun_mode);
+    }
+  }
+}
+
+TEST_F(Mouse4890Test, KeySwitchChoice_ARefusedComboKeyIsToldAndForgetsTheChoice) {
+  store_.key_switch_choice = KeySwitchOptions{.middle_mode = true};
+  fake_.faults["Devcie_Set_Combo_Key_4890"] = {};
+  Mouse4890Device device(dll_, store_, Options());
+  EXPECT_EQ(device.WriteDevice({.code = 12, .key_switch = {.back_led = true}}).status,
+            WriteStatus::kDeviceFailed);
+  EXPECT_FALSE(store_.key_switch_choice.has_value());
+}
+
 TEST(KeySwitchOptions, Resolve_LedAndBackForwardExcludeEachOther) {
   const KeySwitchOptions led = ResolveKeySwitchOptions({.back_led = true, .back_mode = true});
   EXPECT_TRUE(led.back_led);

@@ -407,11 +407,13 @@ TEST_F(MacroManagerTest, FamilyPanelsKeepTheirRecordSizesAndLoopModes) {
 TEST_F(MacroManagerTest, Panel27QWritesTheDeviceOnlyWhenAMacroItHoldsIsRenamed) {
   app_.Plug("27Q");
   ASSERT_TRUE(app_.Start());
-  pages::CDevicePage* page = app_.Page(shell::DeviceFamily::k27Q);
-  auto* panel = pages::macro::MacroMangerFile::Create(assign::DeviceFamily::k27Q, page->Services());
+  // The panel of the page's macro section.
+  pages::macro::MacroMangerFile* panel = nullptr;
+  for (toolkit::CControlUI* control = app_.Control("Macro_Info_list_27Q");
+       control != nullptr && panel == nullptr; control = control->GetParent()) {
+    panel = static_cast<pages::macro::MacroMangerFile*>(control->GetInterface("MacroMangerFile"));
+  }
   ASSERT_NE(panel, nullptr);
-  page->Add(panel);
-  app_.Pump();
   auto& manager = *panel->GetManager();
   const auto find = [&](const std::string& base) {
     return manager.FindSubControlByName(panel, base + "_27Q");
@@ -464,7 +466,6 @@ TEST_F(MacroManagerTest, Panel27QWritesTheDeviceOnlyWhenAMacroItHoldsIsRenamed) 
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->name, "Burst");
   EXPECT_EQ(stored->data, entry->data);
-  page->Remove(panel);
 }
 
 // ---- the keyboard's manager window --------------------------------------------------------------

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "config/MouseConfig27Q.h"
+#include "macros/FamilyMacros.h"
 #include "pages/CMouse27QPage.h"
 #include "platform/Folders.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CEditUI.h"
+#include "toolkit/CListUI.h"
+#include "toolkit/CMenuWndEx.h"
 #include "toolkit/COptionUI.h"
 #include "toolkit/CSliderUI.h"
 #include "toolkit/KeyCodes.h"
@@ -304,6 +307,94 @@ TEST_F(Mouse27QPages, TheKeyDialogOpensFromAButtonAndItsChoiceReachesTheMouseWit
   // Button 2 of key mode 2 now goes forward; key mode 1 keeps its right button.
   EXPECT_EQ(Settings()["keys"][1][1], Json::array({1, 16, 0}));
   EXPECT_EQ(Settings()["keys"][0][1], before[0][1]);
+}
+
+// ---- the macro section ------------------------------------------------------------------------
+
+// A macro made in the page's macro section, put on a button with the key dialog and renamed:
+// the mouse holds it under its new name at the address the button plays, after the write.
+class Mouse27QMacroSection : public Mouse27QPages,
+                             public ::testing::WithParamInterface<const Family*> {
+ protected:
+  void SetUp() override { macros::FamilyMacros::Of(FamilyOf(*GetParam())) = {}; }
+  void TearDown() override { macros::FamilyMacros::Of(FamilyOf(*GetParam())) = {}; }
+  static assign::DeviceFamily FamilyOf(const Family& family) {
+    return family.family == shell::DeviceFamily::k27Q ? assign::DeviceFamily::k27Q
+                                                      : assign::DeviceFamily::k27QDriver;
+  }
+  // The step dialog asks for a name; this one is typed and confirmed.
+  void AnswerName(const std::string& name) {
+    const std::string code = family_->code;
+    app_.Driver().OnNextModal([=](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      EXPECT_TRUE(driver.ReplaceText(dialog, "result_value_" + code, name));
+      EXPECT_TRUE(driver.Click(dialog, "btn_ok_" + code));
+    });
+  }
+};
+
+TEST_P(Mouse27QMacroSection, AMacroMadeThereReachesAButtonOfTheMouseWithTheWrite) {
+  Open(*GetParam());
+  const std::string code = family_->code;
+  ASSERT_TRUE(Click("macro_manager"));
+  EXPECT_EQ(Page().CurrentSection(), static_cast<int>(pages::Page27QSection::kMacros));
+  ASSERT_TRUE(app_.Visible(Name("Macro_Info_list")));
+
+  AnswerName("Spray");
+  ASSERT_TRUE(Click("AddMacroButton"));
+  ASSERT_TRUE(app_.Driver().PickListItem(app_.Frame(), Name("Macro_Info_list"), 0));
+  ASSERT_TRUE(app_.PickComboItem(Name("macro_insert_combo"), 3));  // a left click
+  app_.Pump();
+
+  ASSERT_TRUE(Click("profile1"));
+  app_.Driver().OnNextModal([code](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    EXPECT_TRUE(driver.Click(dialog, "base_macro_setting_" + code));
+    EXPECT_TRUE(driver.PickListItem(dialog, "result_macro_file_value_" + code, 0));
+    EXPECT_TRUE(driver.Click(dialog, "btn_ok_" + code));
+  });
+  const Json before = Settings();
+  ASSERT_TRUE(app_.Click("profile_key_" + code + "_4") && Settle());
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  EXPECT_EQ(Settings()["keys"], before["keys"]);
+
+  // Renamed through the macro list's menu: the mouse holds the macro, so it is written again.
+  ASSERT_TRUE(Click("macro_manager"));
+  ASSERT_TRUE(app_.Driver().RightClick(app_.Frame(), Name("Macro_Info_list")));
+  app_.Pump();
+  ASSERT_NE(toolkit::CMenuWndEx::Current(), nullptr);
+  AnswerName("Burst");
+  ASSERT_TRUE(app_.Driver().Click(*toolkit::CMenuWndEx::Current(), "menu_Name_ChangeName"));
+  app_.Pump();
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  const Json after = Settings();
+  const Json key = after["keys"][0][3];
+  ASSERT_EQ(key.size(), 3u) << key.dump();
+  // A stored macro (type 6, or 14 for a macro that stops at its end) at its address.
+  EXPECT_TRUE(key[0] == 6 || key[0] == 14) << key.dump();
+  const int address = key[1].get<int>() * 256 + key[2].get<int>();
+  std::vector<std::string> names_there;
+  for (const Json& macro : after["macros"]) {
+    if (macro.value("address", -1) == address) names_there.push_back(macro.value("name", ""));
+  }
+  EXPECT_EQ(names_there, std::vector<std::string>{"Burst"}) << after["macros"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, Mouse27QMacroSection, ::testing::Values(&k27Q, &k27QDriver),
+                         [](const auto& info) { return std::string(info.param->code); });
+
+// ---- the fire keys' Y-axis offset ---------------------------------------------------------------
+
+TEST_F(Mouse27QPages, TheFireKeysYAxisOffsetReachesTheMouse) {
+  Open(k27Q);
+  ASSERT_TRUE(Click("fire_macro_Settings"));
+  ASSERT_TRUE(ReplaceText("result_fire_Y-Axis_offset1", "5"));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  // Byte 0 of the first preset's vertical-compensation field.
+  EXPECT_EQ(Settings()["fire_presets"][0]["y_axis"].get<std::string>().substr(0, 2), "05");
 }
 
 // ---- the Driver's mode-byte file ------------------------------------------------------------

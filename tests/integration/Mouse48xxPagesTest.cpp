@@ -328,6 +328,68 @@ TEST_F(Mouse48xxPages, The4890KeySwitchOptionsFollowTheirSteps) {
   }
 }
 
+// The mouse keeps only combo keys that cannot tell all eight options apart; the options show
+// the choice last sent while the combo keys still agree with it, else what they tell alone.
+TEST_F(Mouse48xxPages, The4890KeySwitchOptionsShowTheMouseAfterItReturns) {
+  StartWith(k4890);
+  ASSERT_TRUE(Click("advanced_Settings_4890"));
+  const std::string kLed = "result_back_key_switch_led_4890";
+  const std::string kMiddle = "result_middle_key_switch_mode_4890";
+  const std::string kCpiMinus = "result_cpi-_key_switch_mode_4890";
+  const std::string kForward = "result_forward_key_switch_mode_4890";
+  enum class Between { kNothing, kFactoryReset, kProgramRestart };
+  struct Step {
+    const char* what;
+    std::vector<std::string> clicks;
+    Between between;  // what happens while the mouse is away
+    std::vector<std::string> shown_selected;
+  };
+  const std::vector<Step> steps = {
+      {"middle and forward", {kMiddle, kForward}, Between::kNothing, {kMiddle, kForward}},
+      {"DPI - alone", {kMiddle, kForward, kCpiMinus}, Between::kNothing, {kCpiMinus}},
+      {"back LED alone", {kCpiMinus, kLed}, Between::kNothing, {kLed}},
+      // A new start knows no choice: the combo keys tell the LED option only.
+      {"after a new start", {}, Between::kProgramRestart, {kLed}},
+      {"middle again", {kLed, kMiddle}, Between::kNothing, {kMiddle}},
+      // The mouse changed elsewhere: its combo keys no longer agree with the choice.
+      {"after a factory reset elsewhere", {}, Between::kFactoryReset, {}},
+  };
+  const std::vector<std::string> all = {kLed,
+                                        "result_middle_key_switch_mode_4890",
+                                        "result_cpi_key_switch_mode_4890",
+                                        "result_cpi+_key_switch_mode_4890",
+                                        kCpiMinus,
+                                        "result_back_key_switch_mode_4890",
+                                        kForward,
+                                        "result_gun_key_switch_mode_4890"};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const std::string& name : step.clicks) ASSERT_TRUE(Click(name));
+    ASSERT_TRUE(app_.Unplug("4890"));
+    app_.SendDeviceRemoval();
+    ASSERT_TRUE(app_.WaitForTransfers());
+    if (step.between == Between::kFactoryReset) {
+      ASSERT_TRUE(app_.Devices().Reset("4890").ok);
+    }
+    if (step.between == Between::kProgramRestart) {
+      // A new start: nothing remembered, nothing selected.
+      config::MouseConfig4890::Instance().key_switch_choice.reset();
+      for (const std::string& name : all) {
+        if (auto* option = toolkit::InterfaceOf<toolkit::COptionUI>(app_.Control(name), "Option"))
+          option->Selected(false, false);
+      }
+    }
+    ASSERT_TRUE(app_.Plug("4890"));
+    app_.SendDeviceArrival();
+    ASSERT_TRUE(Settle());
+    for (const std::string& name : all) {
+      const bool expected = std::find(step.shown_selected.begin(), step.shown_selected.end(),
+                                      name) != step.shown_selected.end();
+      EXPECT_EQ(Selected(name), expected) << name;
+    }
+  }
+}
+
 TEST_F(Mouse48xxPages, The4890KeySwitchModesSetTheSlotsB3) {
   StartWith(k4890);
   auto& store = config::MouseConfig4890::Instance();

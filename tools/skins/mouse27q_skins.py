@@ -218,7 +218,7 @@ def advanced_section(family):
     config += [note("Settings file", 'height="20" padding="0,8,0,0"'),
                button(f"save_data_{code}", "Save to file&#8230;"),
                button(f"import_data_{code}", "Import file&#8230;"), "<Control/>"]
-    return ("<!-- 1: advanced: rapid fire, press types, desktop pointer, configuration. -->\n"
+    return ("<!-- 2: advanced: rapid fire, press types, desktop pointer, configuration. -->\n"
             '        <HorizontalLayout childpadding="12">\n          ' +
             panel('width="400" inset="16,12,16,16" childpadding="8"', fire, 10) + "\n          " +
             pointer_panel(code).replace("\n", "\n          ") + "\n          " +
@@ -261,13 +261,25 @@ def lighting_section(family):
         panels.append(panel('inset="16,12,16,16" childpadding="8"', keys, 10))
     else:
         panels.append("<Control/>")
-    return ("<!-- 2: lighting. -->\n"
+    return ("<!-- 3: lighting. -->\n"
             '        <HorizontalLayout height="360" childpadding="12">\n          ' +
             "\n          ".join(panels) + "\n        </HorizontalLayout>")
 
 
+def macro_section(code):
+    return ("<!-- 1: macro manager (a panel the page creates). -->\n"
+            '        <VerticalLayout bkcolor="#FF22262D" bordercolor="#FF3B424E" bordersize="1" '
+            'borderround="8,8" inset="20,14,20,20" childpadding="8">\n          ' +
+            heading("Macros") + "\n          " +
+            note("Create, record, edit, import and export macros; assign them on the Key mode "
+                 "tabs. A macro on a button reaches the mouse with Write to mouse.") +
+            '\n          <VerticalLayout bkcolor="#FF16181D" bordercolor="#FF3B424E" bordersize="1" '
+            f'borderround="6,6" inset="1,1,1,1">\n            <MacroSettingFilePage_{code} '
+            f'name="macro_file_panel_{code}"/>\n          </VerticalLayout>\n        </VerticalLayout>')
+
+
 def fire_section(code):
-    return ("<!-- 3: fire keys (a panel the page creates). -->\n"
+    return ("<!-- 4: fire keys (a panel the page creates). -->\n"
             '        <VerticalLayout bkcolor="#FF22262D" bordercolor="#FF3B424E" bordersize="1" '
             'borderround="8,8" inset="20,14,20,20" childpadding="8">\n          ' +
             heading("Fire keys") + "\n          " +
@@ -281,18 +293,20 @@ def page(family):
     code = family["code"]
     tabs = [tab(f"profile1_{code}", "Key mode 1"), tab(f"profile2_{code}", "Key mode 2"),
             '<Control width="1" padding="6,8,6,8" bkcolor="#FF3B424E"/>',
-            tab(f"advanced_Settings_{code}", "Advanced"), tab(f"led_Settings_{code}", "Lighting")]
-    sections = [buttons_section(code), advanced_section(family), lighting_section(family)]
+            tab(f"macro_manager_{code}", "Macros"), tab(f"advanced_Settings_{code}", "Advanced"),
+            tab(f"led_Settings_{code}", "Lighting")]
+    sections = [buttons_section(code), macro_section(code), advanced_section(family),
+                lighting_section(family)]
     if family["full"]:
         tabs.append(tab(f"fire_macro_Settings_{code}", "Fire keys"))
         sections.append(fire_section(code))
     tabs += ["<Control/>", button(f"write_data_{code}", "Write to mouse", 'width="150"', True)]
-    order = "0 buttons and DPI stages   1 advanced   2 lighting" + (
-        "   3 fire keys" if family["full"] else "")
+    order = "0 buttons and DPI stages   1 macros   2 advanced   3 lighting" + (
+        "   4 fire keys" if family["full"] else "")
     return f"""<?xml version="1.0" encoding="utf-8"?>
 <!-- Written by tools/skins/mouse27q_skins.py; change the script, not this file.
      Page of the {family["title"]}. Header: title and connection state. Below it "{family["root"]}",
-     disabled while the mouse is away: the section tabs (two key modes, advanced, lighting{", fire keys" if family["full"] else ""}),
+     disabled while the mouse is away: the section tabs (two key modes, macros, advanced, lighting{", fire keys" if family["full"] else ""}),
      the write button, and the TabLayout "Setting_switch_{code}", whose children the page selects:
        {order}
      Every change goes to the mouse's library at once and reaches the mouse with "write_data_{code}". -->
