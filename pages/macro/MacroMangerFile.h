@@ -97,14 +97,48 @@ class MacroMangerFile : public toolkit::CContainerUI,
   // The folders the panel stores in (the application data folder and the program's).
   static macros::MacroFolders Folders();
 
- private:
-  bool Dispatch(toolkit::TNotifyUI& msg);
-  macros::FamilyMacros& Lists() const { return macros::FamilyMacros::Of(family_); }
-  macros::MacroEntryPtr Selected() const;
-  toolkit::UIWindowHandle ParentWindow() const;
-  macros::RowTextContext Texts() const;
+ protected:
+  // The folder panel (MacroMangerFolder) shares everything but the macro list: it shows the
+  // family's groups in a tree and overrides the hooks below that read or change the list.
   MacroMangerFile(assign::DeviceFamily family, std::unique_ptr<MacroPanelDevice> device,
                   const PageServices& services);
+
+  // Skin of the panel.
+  virtual std::string SkinFile() const;
+  // Loads the panel's store when the panel is built (before FillMacroList).
+  virtual void LoadStore();
+  virtual void FillMacroList();
+  // The macro selected in the macro list, or none.
+  virtual macros::MacroEntryPtr Selected() const;
+  // Saves where the selected macro lives; a failure is told to the user.
+  virtual void SaveStore();
+  virtual macros::RowTextContext Texts() const;
+  // The name menu's "menu_Name_New_File" (new group) is offered.
+  virtual bool OffersNewGroup() const { return false; }
+  virtual bool Dispatch(toolkit::TNotifyUI& msg);
+  virtual void NewMacro();
+  virtual void RenameMacro();
+  virtual void DeleteMacro();
+  // Export and import ("Hex File" dialogs); a file that cannot be used is reported.
+  virtual void ExportAll();
+  virtual void ImportAll();
+  virtual void ExportOne();
+  virtual void ImportOne();
+
+  macros::FamilyMacros& Lists() const { return macros::FamilyMacros::Of(family_); }
+  MacroPanelDevice& Device() const { return *device_; }
+  const PageServices& Services() const { return services_; }
+  assign::DeviceFamily Family() const { return family_; }
+  toolkit::CListUI* MacroList() const { return macros_; }
+  std::string ChooseFile(bool save) const;
+  void Warn(std::string_view text) const;
+  // The step dialog, with the panel's editing controls disabled while it is up.
+  bool AskText(EditMode mode, std::string& text);
+  // Shows the selected macro's steps and loop setting (none: the step list is emptied).
+  void ShowMacro();
+
+ private:
+  toolkit::UIWindowHandle ParentWindow() const;
 
   // Operations.
   void ToggleRecording();
@@ -118,27 +152,14 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void OnDelayEdit();
   void OnLoopEdit();
   void LoopChange();
-  void NewMacro();
-  void RenameMacro();
-  void DeleteMacro();
-  void ShowMacro();
   void InsertStep();
   void EditStep();
   void DeleteStep();
   void OpenMenu(toolkit::TNotifyUI& msg);
-  // Export and import ("Hex File" dialogs); a file that cannot be used is reported.
-  void ExportAll();
-  void ImportAll();
-  void ExportOne();
-  void ImportOne();
-  std::string ChooseFile(bool save) const;
-  void Warn(std::string_view text) const;
   // The keyboard's six macros: true (and the user told) when no macro may be added.
   bool RefuseWhenFull() const;
   // Serialize the step list into the selected macro, bring it into the device, save.
   void Commit();
-  void SaveStore();
-  void FillMacroList();
   void AddMacroRow(const std::string& name);
   void ShowRows(const macros::MacroSteps& steps);
   void ShowRecordButton(bool recording);
@@ -153,8 +174,6 @@ class MacroMangerFile : public toolkit::CContainerUI,
   bool FitsWith(const std::vector<macros::MacroStep>& rows, int at) const;
   // The step list, loop and end mode as the macro's steps.
   macros::MacroSteps CurrentSteps() const;
-  // The step dialog, with the panel's editing controls disabled while it is up.
-  bool AskText(EditMode mode, std::string& text);
   bool AskValues(EditMode mode, std::string& text, int& number, std::string& text2);
   bool AskButton(int& index);
 
