@@ -142,14 +142,18 @@ void MacroMangerFolder::BuildTree(const std::string& open_key,
   for (const auto& [key, entries] : groups_.Groups().groups) {
     toolkit::CTreeNodeUI* group = MakeNode(MacroFolderGroups::NameOf(key), kGroupStyle);
     tree->Add(group);
-    if (select && select->key == key && select->IsGroup()) select_row = tree->GetItemIndex(group);
+    if (select && select->key == key && select->IsGroup()) select_row = tree->RowOf(group);
+    // Only the open group gets its macro nodes: the others' would be hidden rows, and a
+    // folder button builds the tree again anyway. A store of thousands of macros then
+    // costs a node per group and the macros of one.
+    group->SetExpanded(key == open_key);
+    if (key != open_key) continue;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       toolkit::CTreeNodeUI* node = MakeNode(entries[i]->name, kMacroStyle);
       group->AddChildNode(node);
       if (select && select->key == key && select->macro == static_cast<int>(i))
-        select_row = tree->GetItemIndex(node);
+        select_row = tree->RowOf(node);
     }
-    group->SetExpanded(key == open_key);
   }
   if (select_row >= 0) tree->SelectItem(select_row, false, false);
   building_ = false;

@@ -86,8 +86,9 @@ class MacroMangerFolder final : public MacroMangerFile {
   toolkit::CTreeViewUI* Tree() const;
   std::optional<NodeRef> RefAt(int row) const;
   std::optional<NodeRef> SelectedRef() const;
-  // Builds the tree from the groups in key order; every group collapsed but `open_key`, and
-  // the node `select` (when given) selected and shown.
+  // Builds the tree from the groups in key order; every group collapsed but `open_key`, the
+  // only one whose macro nodes are made, and the node `select` (when given) selected and
+  // shown.
   void BuildTree(const std::string& open_key, const std::optional<NodeRef>& select = {});
   toolkit::CTreeNodeUI* MakeNode(const std::string& text, std::string_view style) const;
   void OnFolderButton(int row);
