@@ -448,7 +448,9 @@ void MacroMangerFile::OpenMenu(toolkit::TNotifyUI& msg) {
   const std::string_view skin = msg.pSender == steps_ ? kContentMenuSkin : kNameMenuSkin;
   toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Open(msg.pSender, std::string(skin),
                                                         window->ClientToScreen(msg.ptMouse));
-  if (menu == nullptr || menu->GetMenu() == nullptr || OffersNewGroup()) return;
+  if (menu == nullptr || menu->GetMenu() == nullptr) return;
+  OnMenuOpened(*menu, msg.pSender == macros_);
+  if (OffersNewGroup()) return;
   for (int i = 0; i < menu->GetMenu()->GetCount(); ++i) {
     toolkit::CControlUI* item = menu->GetMenu()->GetItemAt(i);
     if (item == nullptr || !EqualsNoCase(item->GetName(), kMenuNewGroup)) continue;

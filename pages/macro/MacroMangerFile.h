@@ -54,6 +54,7 @@ class CButtonUI;
 class CComboUI;
 class CEditUI;
 class CListUI;
+class CMenuWndEx;
 class COptionUI;
 }  // namespace korvane::toolkit
 
@@ -115,6 +116,8 @@ class MacroMangerFile : public toolkit::CContainerUI,
   virtual macros::RowTextContext Texts() const;
   // The name menu's "menu_Name_New_File" (new group) is offered.
   virtual bool OffersNewGroup() const { return false; }
+  // A context menu just opened on the macro list (`on_macros`) or the step list.
+  virtual void OnMenuOpened(toolkit::CMenuWndEx& /*menu*/, bool /*on_macros*/) {}
   virtual bool Dispatch(toolkit::TNotifyUI& msg);
   virtual void NewMacro();
   virtual void RenameMacro();

@@ -15,6 +15,8 @@
 #include "pages/macro/MacroListUI.h"
 #include "pages/macro/MacroMenuNames.h"
 #include "toolkit/AttributeValue.h"
+#include "toolkit/CMenuUI.h"
+#include "toolkit/CMenuWndEx.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CTreeNodeUI.h"
 #include "toolkit/CTreeViewUI.h"
@@ -183,6 +185,24 @@ bool MacroMangerFolder::Dispatch(toolkit::TNotifyUI& msg) {
     return true;
   }
   return MacroMangerFile::Dispatch(msg);
+}
+
+void MacroMangerFolder::OnMenuOpened(toolkit::CMenuWndEx& menu, bool on_macros) {
+  if (!on_macros || menu.GetMenu() == nullptr) return;
+  // The shared menu says "all" for the file panel's whole list; here they act on a group.
+  struct ItemText {
+    std::string_view item;
+    std::string_view text;
+  };
+  static constexpr ItemText kGroupItems[] = {{kMenuExportAll, "Export group"},
+                                             {kMenuImportAll, "Import group"}};
+  for (int i = 0; i < menu.GetMenu()->GetCount(); ++i) {
+    toolkit::CControlUI* item = menu.GetMenu()->GetItemAt(i);
+    for (const ItemText& row : kGroupItems) {
+      if (item != nullptr && EqualsNoCase(item->GetName(), row.item))
+        item->SetText(std::string(row.text));
+    }
+  }
 }
 
 // ---- groups and macros: new, rename, delete -----------------------------------------------------

@@ -60,6 +60,7 @@ class MacroMangerFolder final : public MacroMangerFile {
   void SaveStore() override;
   macros::RowTextContext Texts() const override;
   bool OffersNewGroup() const override { return true; }
+  void OnMenuOpened(toolkit::CMenuWndEx& menu, bool on_macros) override;
   bool Dispatch(toolkit::TNotifyUI& msg) override;
   void NewMacro() override;
   void RenameMacro() override;

@@ -401,6 +401,13 @@ TEST_F(MacroFolderPanelTest, DeleteMacroInDeviceResetsItsButtons) {
   EXPECT_EQ(DeviceKey(0, 10), Json(Bytes{16, (mail_id >> 8) & 0xFF, mail_id & 0xFF, 0}));
   EXPECT_EQ(NamesInFile(GroupFile("Game")), (Names{"Reload"}));
   EXPECT_EQ(Shown(), (Names{"Game", "  Reload", "Work"}));
+
+  // Renaming a macro the device holds renames it there too.
+  ToggleGroup("Work");
+  Select("Mail");
+  ChooseFromMenu("menu_Name_ChangeName", Answer("Post"));
+  EXPECT_EQ(DeviceMacros(), (Names{"Post"}));
+  EXPECT_EQ(NamesInFile(GroupFile("Work")), (Names{"Post"}));
 }
 
 TEST_F(MacroFolderPanelTest, DeleteGroupRemovesItsFileAndItsMacrosFromTheDevice) {
@@ -470,6 +477,20 @@ TEST_F(MacroFolderPanelTest, ExportAGroupAndOneMacroThenImportTheMacro) {
   Select("Work");
   ChooseFromMenu("menu_Name_Import_Single");
   EXPECT_EQ(NamesInFile(GroupFile("Work")), (Names{"Mail", "Reload~2"}));
+}
+
+// The shared name menu offers "New group" here, and its export and import act on a group.
+TEST_F(MacroFolderPanelTest, NameMenuOffersGroupItems) {
+  StartWithGroups();
+  ASSERT_TRUE(app_.Driver().RightClick(app_.Frame(), kTree));
+  app_.Pump();
+  toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Current();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(app_.Driver().Find(*menu, "menu_Name_New_File"), nullptr);
+  EXPECT_TRUE(app_.Driver().Find(*menu, "menu_Name_New_File")->IsVisible());
+  EXPECT_EQ(app_.Driver().Find(*menu, "menu_Name_Export")->GetText(), "Export group");
+  EXPECT_EQ(app_.Driver().Find(*menu, "menu_Name_Import")->GetText(), "Import group");
+  toolkit::CMenuWndEx::CloseCurrent();
 }
 
 // The folder store cannot be written (here a file stands where a group file's temporary
