@@ -27,6 +27,9 @@
 //                                                           again (length and checksum)
 //   mouseenter / mouseleave    "recordButton_%s"            the recorder ignores clicks on it
 //
+// The 4820 folder panel (MacroMangerFolder) derives from this class and replaces only the
+// macro list: the protected hooks below.
+//
 // Input hooks are installed only while recording: the idle program observes nothing.
 // While recording the editing controls are disabled; a macro that is full keeps recording
 // but takes no more events, and the panel says so.
@@ -130,7 +133,6 @@ class MacroMangerFile : public toolkit::CContainerUI,
 
   macros::FamilyMacros& Lists() const { return macros::FamilyMacros::Of(family_); }
   MacroPanelDevice& Device() const { return *device_; }
-  const PageServices& Services() const { return services_; }
   assign::DeviceFamily Family() const { return family_; }
   toolkit::CListUI* MacroList() const { return macros_; }
   std::string ChooseFile(bool save) const;
