@@ -253,9 +253,16 @@ AppendResult DeviceMacroOperations48xx::AppendDeviceMacro(const MacroEntryPtr& e
   if ((*calls_.set_macro)(kAppendPosition, name.data(), data.data(), length) != 0) {
     return AppendResult::kRefused;
   }
-  // The list is read again rather than trusted: the new macro is its last entry.
+  // The list is read again rather than trusted: the new macro is its last entry. The macros
+  // listed before keep their entry objects: file lists and groups share them, and a later
+  // renumbering must reach those copies, or their stale ids would name other macros.
+  const std::vector<MacroEntryPtr> listed_before = device_list_.entries();
   ReadDeviceMacroList();
   auto& entries = device_list_.entries();
+  for (std::size_t i = 0; i + 1 < entries.size() && i < listed_before.size(); ++i) {
+    if (listed_before[i] && entries[i] && listed_before[i]->id == entries[i]->id)
+      entries[i] = listed_before[i];
+  }
   if (entries.empty() || !entries.back() || entries.back()->name != DecodeNameField(name) ||
       entries.back()->data != entry->data) {
     return AppendResult::kNotReadBack;

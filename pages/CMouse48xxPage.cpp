@@ -18,6 +18,7 @@
 #include "pages/fire/FireRecordPorts.h"
 #include "pages/keyedit/StoredMacroLinker.h"
 #include "pages/macro/MacroMangerFile.h"
+#include "pages/macro/MacroMangerFolder.h"
 #include "pages/strip/LedModeBuffer.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
@@ -143,6 +144,11 @@ toolkit::CControlUI* CMouse48xxPage::CreateControl(const std::string& class_name
   if (auto* panel =
           macro::MacroMangerFile::ForPageSkin(class_name, table_.family, store_, Services()))
     return panel;
+  // Groups of macros in a folder: a panel of the 4820 only.
+  if (table_.family == assign::DeviceFamily::k4820 &&
+      toolkit::EqualsNoCase(class_name, ControlName(kMacroFolderPanel, code))) {
+    return new macro::MacroMangerFolder(store_, Services());
+  }
   if (const fire::FireFamilyTable* fire_table = fire::FindFireTable(table_.family);
       fire_table != nullptr && toolkit::EqualsNoCase(class_name, fire_table->skin_class)) {
     fire_editor_ = new fire::FireKeyEdit(*fire_table, MakeFireContext());

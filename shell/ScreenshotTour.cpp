@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assign/ColorPicker.h"
+#include "config/MouseConfig4820.h"
 #include "macros/FamilyMacros.h"
 #include "macros/MacroCodec.h"
 #include "pages/CDialogKeySetting.h"
@@ -16,7 +17,10 @@
 #include "pages/keyedit/KeyEditTable.h"
 #include "pages/macro/MacroManger.h"
 #include "pages/macro/MacroMangerFile.h"
+#include "pages/macro/MacroMangerFolder.h"
 #include "toolkit/CComboUI.h"
+#include "toolkit/CContainerUI.h"
+#include "toolkit/CListUI.h"
 #include "toolkit/CMenuWndEx.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CTabLayoutUI.h"
@@ -99,7 +103,7 @@ bool ScreenshotTour::SaveSections(toolkit::CControlUI* item, const std::string& 
   }
   if (!SaveFirePresets(*page, code, saved) || !SaveStripEffects(*page, code, saved)) return false;
   page->OpenSection(pages::PageSection::kMacros);
-  if (!SaveRecordedMacro(page->Identity(), saved) ||
+  if (!SaveRecordedMacro(page->Identity(), saved) || !SaveFolderPanel(*page, saved) ||
       !SaveMacroMenus(std::string(page->Identity().code), saved))
     return false;
   page->OpenSection(pages::PageSection::kButtons);
@@ -332,6 +336,46 @@ bool ScreenshotTour::SaveRecordedMacro(const pages::PageIdentity& identity,
   const bool ok = SaveShot("macro_panel_recorded_" + code, saved);
   entries.pop_back();
   panel->Reload();
+  return ok;
+}
+
+bool ScreenshotTour::SaveFolderPanel(pages::CMouse48xxPage& page, std::vector<std::string>& saved) {
+  if (page.Identity().family != assign::DeviceFamily::k4820) return true;
+  // The folder panel in the file panel's place with three sample groups in memory; the
+  // family's groups and the page are as before afterwards, and nothing is saved.
+  page.OpenSection(pages::PageSection::kMacros);
+  toolkit::CControlUI* file_panel = frame_.FindControl("macro_file_panel_4820");
+  auto* section = file_panel != nullptr ? toolkit::InterfaceOf<toolkit::CContainerUI>(
+                                              file_panel->GetParent(), "Container")
+                                        : nullptr;
+  if (section == nullptr) return true;
+  macros::FamilyMacros& lists = macros::FamilyMacros::Of(assign::DeviceFamily::k4820);
+  const macros::MacroGroupMap groups = lists.groups;
+  const bool loaded = lists.folder_store_loaded;
+  macros::MacroSteps steps;
+  steps.loop = {macros::LoopMode::kCount, 3};
+  for (const auto& [step, value] : kSampleMacroRows) steps.rows.emplace_back(step, value);
+  const auto data = macros::SerializeMacroSteps(assign::DeviceFamily::k4820, steps);
+  lists.groups.groups = {
+      {"Arena.hex",
+       {macros::MakeMacroEntry(kSampleMacroName, data.value_or(macros::kNewMacroData48xx)),
+        macros::MakeMacroEntry("Jump", macros::kNewMacroData48xx)}},
+      {"Office.hex", {macros::MakeMacroEntry("Mail", macros::kNewMacroData48xx)}},
+      {"Racing.hex", {macros::MakeMacroEntry("Boost", macros::kNewMacroData48xx)}}};
+  lists.folder_store_loaded = true;
+  file_panel->SetVisible(false);
+  auto* panel =
+      new pages::macro::MacroMangerFolder(config::MouseConfig4820::Instance(), page.Services());
+  section->Add(panel);
+  // The first group's first macro, as a click selects it.
+  if (auto* tree = toolkit::InterfaceOf<toolkit::CListUI>(
+          frame_.GetPaintManager().FindSubControlByName(panel, "Macro_Info_list_4820"), "List"))
+    tree->SelectItem(1);
+  const bool ok = SaveShot("macro_folder_panel_4820", saved);
+  section->Remove(panel);
+  file_panel->SetVisible(true);
+  lists.groups = groups;
+  lists.folder_store_loaded = loaded;
   return ok;
 }
 

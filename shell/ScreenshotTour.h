@@ -56,6 +56,8 @@ class ScreenshotTour {
   // its macro section.
   bool SaveRecordedMacro(const pages::PageIdentity& identity, std::vector<std::string>& saved);
   // The macro panel's two context menus, and the keyboard's macro manager window.
+  // The 4820 folder panel with sample groups, in the file panel's place for the shot.
+  bool SaveFolderPanel(pages::CMouse48xxPage& page, std::vector<std::string>& saved);
   bool SaveMacroMenus(const std::string& code, std::vector<std::string>& saved);
   bool SaveKeyboardMacroManager(std::vector<std::string>& saved);
   bool SaveWindow(toolkit::CWindowWnd& window, const std::string& name,

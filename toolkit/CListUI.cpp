@@ -1,6 +1,8 @@
 // List: row ownership, indexes, selection and keyboard navigation.
 #include "toolkit/CListUI.h"
 
+#include <algorithm>
+
 #include "toolkit/AttributeTable.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CPaintManagerUI.h"
@@ -64,8 +66,8 @@ IListItemUI* CListUI::AsListItem(CControlUI* control) {
   return static_cast<IListItemUI*>(control->GetInterface("ListItem"));
 }
 
-void CListUI::Reindex() {
-  for (int i = 0; i < GetCount(); ++i) {
+void CListUI::Reindex(int from) {
+  for (int i = std::max(from, 0); i < GetCount(); ++i) {
     if (IListItemUI* item = AsListItem(GetItemAt(i))) item->SetIndex(i);
   }
 }
@@ -76,10 +78,12 @@ bool CListUI::Add(CControlUI* control) {
 
 bool CListUI::AddAt(CControlUI* control, int index) {
   if (IListItemUI* item = AsListItem(control)) item->SetOwner(this);
+  // Where the container puts it: out-of-range indexes append. Only the rows from there on
+  // move, so appending row after row stays linear in the number of rows.
+  const int at = index < 0 || index > GetCount() ? GetCount() : index;
   if (!CVerticalLayoutUI::AddAt(control, index)) return false;
-  const int at = GetItemIndex(control);
-  if (cur_sel_ >= at && at >= 0) ++cur_sel_;
-  Reindex();
+  if (cur_sel_ >= at) ++cur_sel_;
+  Reindex(at);
   return true;
 }
 
@@ -102,7 +106,7 @@ bool CListUI::RemoveAt(int index, bool do_not_destroy) {
   } else if (index < cur_sel_) {
     --cur_sel_;
   }
-  Reindex();
+  Reindex(index);
   return true;
 }
 

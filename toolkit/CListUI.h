@@ -32,7 +32,8 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
 
  protected:
   void ApplyAttribute(std::string_view name, std::string_view value) override;
-  void Reindex();
+  // Gives the rows from `from` on their index (rows before it keep theirs).
+  void Reindex(int from = 0);
 
   TListInfoUI info_;
   int cur_sel_ = -1;

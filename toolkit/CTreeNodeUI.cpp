@@ -82,7 +82,7 @@ bool CTreeNodeUI::AddChildNode(CTreeNodeUI* child) {
     pending_.emplace_back(child);
     return true;
   }
-  const int index = tree_->GetItemIndex(LastDescendant()) + 1;
+  const int index = tree_->RowOf(LastDescendant()) + 1;
   child->parent_node_ = this;
   children_.push_back(child);
   if (!tree_->InsertNode(child, index, level_ + 1)) {

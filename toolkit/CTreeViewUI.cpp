@@ -45,11 +45,11 @@ bool CTreeViewUI::InsertNode(CTreeNodeUI* node, int index, int level) {
   // Children that were added before the node joined the tree follow it, in order.
   auto pending = std::move(node->pending_);
   node->pending_.clear();
-  int next = GetItemIndex(node) + 1;
+  int next = RowOf(node) + 1;
   for (auto& child : pending) {
     CTreeNodeUI* raw = child.release();
     InsertNode(raw, next, level + 1);
-    next = GetItemIndex(raw->LastDescendant()) + 1;
+    next = RowOf(raw->LastDescendant()) + 1;
   }
   node->ApplyChildVisibility();
   return true;
@@ -68,7 +68,8 @@ bool CTreeViewUI::Remove(CControlUI* control, bool do_not_destroy) {
   // Bottom-up, so indexes of the rows still to remove stay valid.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     (*it)->tree_ = nullptr;
-    CListUI::Remove(*it, false);
+    // The list's own removal: CListUI::Remove would come back here through RemoveAt.
+    CListUI::RemoveAt(RowOf(*it), false);
   }
   return true;
 }
@@ -90,12 +91,19 @@ CTreeNodeUI* CTreeViewUI::GetNode(int index) const {
   return AsNode(GetItemAt(index));
 }
 
+int CTreeViewUI::RowOf(CTreeNodeUI* node) const {
+  if (node == nullptr) return -1;
+  const int index = node->GetIndex();
+  if (GetItemAt(index) == node) return index;
+  return GetItemIndex(node);
+}
+
 void CTreeViewUI::SetItemExpand(bool expanded, CTreeNodeUI* node) {
   if (node != nullptr && node->GetTreeView() == this) node->SetExpanded(expanded);
 }
 
 void CTreeViewUI::NotifyNodeExpanded(CTreeNodeUI* node) {
-  const int index = GetItemIndex(node);
+  const int index = RowOf(node);
   if (index < 0) return;
   Notify(kNotifyUpdateMacroName, static_cast<uintptr_t>(index));
 }

@@ -24,6 +24,9 @@ class CTreeViewUI : public CListUI {
   void RemoveAll() override;
 
   CTreeNodeUI* GetNode(int index) const;
+  // The node's row, or -1 when it is not a row of this tree. Rows know their index, so this
+  // costs no search of the list.
+  int RowOf(CTreeNodeUI* node) const;
   void SetItemExpand(bool expanded, CTreeNodeUI* node);
   int GetIndent() const { return indent_; }
   void SetIndent(int indent) { indent_ = indent < 0 ? 0 : indent; }

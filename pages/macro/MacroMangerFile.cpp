@@ -23,6 +23,7 @@
 #include "pages/macro/MacroEdit.h"
 #include "pages/macro/MacroFileTransfer.h"
 #include "pages/macro/MacroListUI.h"
+#include "pages/macro/MacroMenuNames.h"
 #include "platform/Folders.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CButtonUI.h"
@@ -70,17 +71,6 @@ constexpr std::string_view kFullTip = "macro_full_tip";
 constexpr std::string_view kNotifyInsert = "inset_content_data";
 // The panel's own: show the selected macro as stored, after a change that did not fit.
 constexpr std::string_view kNotifyShowStored = "macro_show_stored";
-constexpr std::string_view kMenuNew = "menu_Name_New";
-constexpr std::string_view kMenuRename = "menu_Name_ChangeName";
-constexpr std::string_view kMenuDelete = "menu_Name_Delete";
-constexpr std::string_view kMenuEditStep = "menu_Content_Edit";
-constexpr std::string_view kMenuDeleteStep = "menu_Content_Delete";
-constexpr std::string_view kMenuExportAll = "menu_Name_Export";
-constexpr std::string_view kMenuImportAll = "menu_Name_Import";
-constexpr std::string_view kMenuExportOne = "menu_Name_Export_Single";
-constexpr std::string_view kMenuImportOne = "menu_Name_Import_Single";
-// New group: an item of the folder panel; the file panel has no groups and hides it.
-constexpr std::string_view kMenuNewGroup = "menu_Name_New_File";
 constexpr std::string_view kNameMenuSkin = "XML\\MacroNameMenu.xml";
 constexpr std::string_view kContentMenuSkin = "XML\\MacroContentMenu.xml";
 
@@ -291,8 +281,7 @@ void MacroMangerFile::DoInit() {
   if (built_ || manager_ == nullptr) return;
   built_ = true;
   toolkit::CDialogBuilder builder;
-  toolkit::CControlUI* root =
-      builder.Create(std::string(PanelFamilyOf(family_).skin), this, manager_, this);
+  toolkit::CControlUI* root = builder.Create(SkinFile(), this, manager_, this);
   (void)root;
   manager_->AddNotifier(this);
 
@@ -317,8 +306,16 @@ void MacroMangerFile::DoInit() {
   });
   SetDelayMode(DelayMode::kRecord);
   ShowFull(false);
-  macros::EnsureFileStoreLoaded(family_);
+  LoadStore();
   FillMacroList();
+}
+
+std::string MacroMangerFile::SkinFile() const {
+  return std::string(PanelFamilyOf(family_).skin);
+}
+
+void MacroMangerFile::LoadStore() {
+  macros::EnsureFileStoreLoaded(family_);
 }
 
 toolkit::UIWindowHandle MacroMangerFile::ParentWindow() const {
@@ -461,6 +458,8 @@ void MacroMangerFile::OpenMenu(toolkit::TNotifyUI& msg) {
   toolkit::CMenuWndEx* menu = toolkit::CMenuWndEx::Open(msg.pSender, std::string(skin),
                                                         window->ClientToScreen(msg.ptMouse));
   if (menu == nullptr || menu->GetMenu() == nullptr) return;
+  OnMenuOpened(*menu, msg.pSender == macros_);
+  if (OffersNewGroup()) return;
   for (int i = 0; i < menu->GetMenu()->GetCount(); ++i) {
     toolkit::CControlUI* item = menu->GetMenu()->GetItemAt(i);
     if (item == nullptr || !EqualsNoCase(item->GetName(), kMenuNewGroup)) continue;

@@ -27,6 +27,9 @@
 //                                                           again (length and checksum)
 //   mouseenter / mouseleave    "recordButton_%s"            the recorder ignores clicks on it
 //
+// The 4820 folder panel (MacroMangerFolder) derives from this class and replaces only the
+// macro list: the protected hooks below.
+//
 // Input hooks are installed only while recording: the idle program observes nothing.
 // While recording the editing controls are disabled; a macro that is full keeps recording
 // but takes no more events, and the panel says so.
@@ -54,6 +57,7 @@ class CButtonUI;
 class CComboUI;
 class CEditUI;
 class CListUI;
+class CMenuWndEx;
 class COptionUI;
 }  // namespace korvane::toolkit
 
@@ -108,14 +112,49 @@ class MacroMangerFile : public toolkit::CContainerUI,
   // The folders the panel stores in (the application data folder and the program's).
   static macros::MacroFolders Folders();
 
- private:
-  bool Dispatch(toolkit::TNotifyUI& msg);
-  macros::FamilyMacros& Lists() const { return macros::FamilyMacros::Of(family_); }
-  macros::MacroEntryPtr Selected() const;
-  toolkit::UIWindowHandle ParentWindow() const;
-  macros::RowTextContext Texts() const;
+ protected:
+  // The folder panel (MacroMangerFolder) shares everything but the macro list: it shows the
+  // family's groups in a tree and overrides the hooks below that read or change the list.
   MacroMangerFile(assign::DeviceFamily family, std::unique_ptr<MacroPanelDevice> device,
                   const PageServices& services);
+
+  // Skin of the panel.
+  virtual std::string SkinFile() const;
+  // Loads the panel's store when the panel is built (before FillMacroList).
+  virtual void LoadStore();
+  virtual void FillMacroList();
+  // The macro selected in the macro list, or none.
+  virtual macros::MacroEntryPtr Selected() const;
+  // Saves where the selected macro lives; a failure is told to the user.
+  virtual void SaveStore();
+  virtual macros::RowTextContext Texts() const;
+  // The name menu's "menu_Name_New_File" (new group) is offered.
+  virtual bool OffersNewGroup() const { return false; }
+  // A context menu just opened on the macro list (`on_macros`) or the step list.
+  virtual void OnMenuOpened(toolkit::CMenuWndEx& /*menu*/, bool /*on_macros*/) {}
+  virtual bool Dispatch(toolkit::TNotifyUI& msg);
+  virtual void NewMacro();
+  virtual void RenameMacro();
+  virtual void DeleteMacro();
+  // Export and import ("Hex File" dialogs); a file that cannot be used is reported.
+  virtual void ExportAll();
+  virtual void ImportAll();
+  virtual void ExportOne();
+  virtual void ImportOne();
+
+  macros::FamilyMacros& Lists() const { return macros::FamilyMacros::Of(family_); }
+  MacroPanelDevice& Device() const { return *device_; }
+  assign::DeviceFamily Family() const { return family_; }
+  toolkit::CListUI* MacroList() const { return macros_; }
+  std::string ChooseFile(bool save) const;
+  void Warn(std::string_view text) const;
+  // The step dialog, with the panel's editing controls disabled while it is up.
+  bool AskText(EditMode mode, std::string& text);
+  // Shows the selected macro's steps and loop setting (none: the step list is emptied).
+  void ShowMacro();
+
+ private:
+  toolkit::UIWindowHandle ParentWindow() const;
 
   // Operations.
   void ToggleRecording();
@@ -129,27 +168,14 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void OnDelayEdit();
   void OnLoopEdit();
   void LoopChange();
-  void NewMacro();
-  void RenameMacro();
-  void DeleteMacro();
-  void ShowMacro();
   void InsertStep();
   void EditStep();
   void DeleteStep();
   void OpenMenu(toolkit::TNotifyUI& msg);
-  // Export and import ("Hex File" dialogs); a file that cannot be used is reported.
-  void ExportAll();
-  void ImportAll();
-  void ExportOne();
-  void ImportOne();
-  std::string ChooseFile(bool save) const;
-  void Warn(std::string_view text) const;
   // The keyboard's six macros: true (and the user told) when no macro may be added.
   bool RefuseWhenFull() const;
   // Serialize the step list into the selected macro, bring it into the device, save.
   void Commit();
-  void SaveStore();
-  void FillMacroList();
   void AddMacroRow(const std::string& name);
   void ShowRows(const macros::MacroSteps& steps);
   void ShowRecordButton(bool recording);
@@ -164,8 +190,6 @@ class MacroMangerFile : public toolkit::CContainerUI,
   bool FitsWith(const std::vector<macros::MacroStep>& rows, int at) const;
   // The step list, loop and end mode as the macro's steps.
   macros::MacroSteps CurrentSteps() const;
-  // The step dialog, with the panel's editing controls disabled while it is up.
-  bool AskText(EditMode mode, std::string& text);
   bool AskValues(EditMode mode, std::string& text, int& number, std::string& text2);
   bool AskButton(int& index);
 

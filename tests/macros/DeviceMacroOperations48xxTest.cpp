@@ -358,6 +358,25 @@ TEST_F(DeviceMacros4820Test, AppendDeviceMacro_TakesTheIdTheDeviceGaveAndRefuses
   ExpectConsistentWithDevice();
 }
 
+// Two macros brought into the device one after the other, then both deleted: the second
+// delete must still find its own macro after the first renumbered the device.
+TEST_F(DeviceMacros4820Test, AppendDeviceMacro_EarlierEntriesStaySharedWithTheirLists) {
+  MacroEntryPtr first = MakeMacroEntry("First", Taps(1));
+  MacroEntryPtr second = MakeMacroEntry("Second", Taps(2));
+  MacroEntryPtr third = MakeMacroEntry("Third", Taps(3));
+  for (const MacroEntryPtr& entry : {first, second, third})
+    ASSERT_EQ(ops_->AppendDeviceMacro(entry), AppendResult::kAppended);
+  EXPECT_EQ(device_list_.entries()[0], first);
+  EXPECT_EQ(device_list_.entries()[1], second);
+
+  ASSERT_TRUE(ops_->DeleteDeviceMacro(first));
+  EXPECT_EQ(second->id, IdOf("Second"));
+  ASSERT_TRUE(ops_->DeleteDeviceMacro(second));
+  EXPECT_EQ(IdOf("Third"), third->id);
+  EXPECT_EQ(IdOf("Second"), -1);
+  ExpectConsistentWithDevice();
+}
+
 // ---------------------------------------------------------------------------
 // Scripted library: what the listing does with what a library returns, and the relinking
 // rules, call by call.

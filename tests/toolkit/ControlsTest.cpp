@@ -358,6 +358,30 @@ TEST_F(ControlsTest, Tree_HandlerMayRebuildTheTreeDuringTheNotification) {
   EXPECT_FALSE(tree->GetNode(1)->IsVisible());
 }
 
+// Rows keep their own index through inserts and removals in the middle, which RowOf trusts.
+TEST_F(ControlsTest, Tree_RowOfFollowsInsertsAndRemovals) {
+  Open(R"(<TreeView name="tree" height="300">
+            <TreeNode text="A"><TreeNode text="a1"/></TreeNode>
+            <TreeNode text="B"><TreeNode text="b1"/></TreeNode>
+          </TreeView>)");
+  auto* tree = driver_.FindAs<CTreeViewUI>(*window_, "tree", "TreeView");
+  auto* added = new CTreeNodeUI();
+  added->SetText("a2");
+  ASSERT_TRUE(tree->GetNode(0)->AddChildNode(added));
+  const auto expect_rows = [&](const std::vector<std::string>& texts) {
+    ASSERT_EQ(tree->GetCount(), static_cast<int>(texts.size()));
+    for (int i = 0; i < tree->GetCount(); ++i) {
+      EXPECT_EQ(tree->GetNode(i)->GetText(), texts[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(tree->RowOf(tree->GetNode(i)), i) << texts[static_cast<std::size_t>(i)];
+    }
+  };
+  expect_rows({"A", "a1", "a2", "B", "b1"});
+  ASSERT_TRUE(tree->Remove(tree->GetNode(1)));
+  expect_rows({"A", "a2", "B", "b1"});
+  CTreeNodeUI outside;
+  EXPECT_EQ(tree->RowOf(&outside), -1);
+}
+
 TEST_F(ControlsTest, Tree_ClickOnNodeSelectsIt) {
   Open(
       R"(<TreeView name="tree" height="300"><TreeNode text="A"/><TreeNode text="B" folderattr="width=&quot;20&quot;"/></TreeView>)");
