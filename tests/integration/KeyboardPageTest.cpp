@@ -479,7 +479,7 @@ TEST_F(KeyboardPageUnreadProfile, WriteLeavesTheUnreadProfileInTheKeyboard) {
     SCOPED_TRACE(c.result);
     ASSERT_NO_FATAL_FAILURE(GiveKeyboardProfile2());
     ASSERT_NO_FATAL_FAILURE(ReadWithProfile2Failing(c.result));
-    EXPECT_TRUE(Mentions(warnings_, "The key assignments of profile 2 could not be read"))
+    EXPECT_TRUE(Mentions(warnings_, "Could not read the keys of profile 2 from the keyboard"))
         << warnings_.size();
     EXPECT_EQ(Store().key_maps[1][KeyName(kBacktick)].current_code, 53);
 
@@ -488,8 +488,7 @@ TEST_F(KeyboardPageUnreadProfile, WriteLeavesTheUnreadProfileInTheKeyboard) {
     Write();
     EXPECT_EQ(Record(1), layout_) << "the keyboard's profile 2 was overwritten";
     EXPECT_EQ(Record(0)[c.key], 6);
-    EXPECT_TRUE(Mentions(warnings_, "The key assignments of profile 2: not written"))
-        << warnings_.size();
+    EXPECT_TRUE(Mentions(warnings_, "keeps its own: the keys of profile 2.")) << warnings_.size();
     EXPECT_FALSE(Mentions(warnings_, "profile 1"));
   }
 }
@@ -530,10 +529,9 @@ TEST_F(KeyboardPageUnreadProfile, EveryPartTheReadMissedIsNamed) {
   ASSERT_TRUE(app_.Devices().ClearFaults("k58").ok);
   EXPECT_EQ(warnings_,
             std::vector<std::string>{
-                "The key assignments of profile 2, the lighting of profile 1, the lighting of "
-                "profile 2 and the current profile could not be read from the keyboard, so the "
-                "page may not show the keyboard's own settings there. Writing keeps them on the "
-                "keyboard until you change those parts here."});
+                "Could not read the keys of profile 2, the lighting of profile 1, the lighting "
+                "of profile 2 and the current profile from the keyboard. Writing keeps the "
+                "keyboard's own until you change those here."});
 
   warnings_.clear();
   Assign(KeyName(kBacktick), Keys({{kVkC, 1000}}));
@@ -543,7 +541,9 @@ TEST_F(KeyboardPageUnreadProfile, EveryPartTheReadMissedIsNamed) {
   EXPECT_EQ(after["leds"], before["leds"]);
   EXPECT_EQ(after["profile_index"], before["profile_index"]);
   EXPECT_EQ(Record(0)[kBacktick], 6);
-  EXPECT_TRUE(Mentions(warnings_, "the current profile: not written")) << warnings_.size();
+  EXPECT_TRUE(
+      Mentions(warnings_, "keeps its own: the keys of profile 2, the lighting of profile 1"))
+      << warnings_.size();
 }
 
 class KeyboardPageFiles : public KeyboardPage {

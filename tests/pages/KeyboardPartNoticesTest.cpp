@@ -11,27 +11,25 @@
 namespace korvane::pages {
 namespace {
 
-// Each notice opens with the parts, numbered from 1 and joined as in a sentence; its wording
-// follows their number. No parts, no notice.
+// Each notice names the parts, profiles numbered from 1, joined as in a sentence. No parts,
+// no notice.
 TEST(KeyboardPartNotices_Text, NamesThePartsInTheKeyboardsOrder) {
   struct Case {
     unsigned read_parts;
     std::string unread;   // the notice after a read opens with this ("" = no notice)
-    std::string skipped;  // the notice after a write opens with this
+    std::string skipped;  // the notice after a write ends with this
   };
   const std::vector<Case> cases = {
       {0, "", ""},
-      {config::kReadProfile1,
-       "The key assignments of profile 2 could not be read from the keyboard",
-       "The key assignments of profile 2: not written, because that part could not be read"},
+      {config::kReadProfile1, "Could not read the keys of profile 2 from the keyboard.",
+       "the keyboard keeps its own: the keys of profile 2."},
       {config::kReadProfileIndex | config::kReadProfile0,
-       "The key assignments of profile 1 and the current profile could not be read",
-       "The key assignments of profile 1 and the current profile: not written, because those "
-       "parts"},
+       "Could not read the keys of profile 1 and the current profile from the keyboard.",
+       "its own: the keys of profile 1 and the current profile."},
       {config::kReadLighting1 | config::kReadLighting0 | config::kReadProfileIndex,
-       "The lighting of profile 1, the lighting of profile 2 and the current profile could not",
-       "The lighting of profile 1, the lighting of profile 2 and the current profile: not "
-       "written"},
+       "Could not read the lighting of profile 1, the lighting of profile 2 and the current "
+       "profile from",
+       "its own: the lighting of profile 1, the lighting of profile 2 and the current profile."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.read_parts);
@@ -40,10 +38,10 @@ TEST(KeyboardPartNotices_Text, NamesThePartsInTheKeyboardsOrder) {
     EXPECT_EQ(unread.empty(), c.unread.empty());
     EXPECT_EQ(skipped.empty(), c.skipped.empty());
     EXPECT_EQ(unread.rfind(c.unread, 0), 0u) << unread;
-    EXPECT_EQ(skipped.rfind(c.skipped, 0), 0u) << skipped;
+    EXPECT_TRUE(skipped.ends_with(c.skipped)) << skipped;
   }
   EXPECT_EQ(keyboard::FailedPartsNotice(config::kWriteProfile1 | config::kWriteLighting),
-            "The keyboard did not take the key assignments of profile 2 and the lighting. The "
+            "The keyboard did not take the keys of profile 2 and the lighting. The "
             "rest was written; press write again to retry.");
   EXPECT_EQ(keyboard::FailedPartsNotice(0), "");
 }
