@@ -32,7 +32,9 @@ ReadOutcome KeyboardK58Device::ReadDevice() {
   std::int32_t index = 0;
   if (dll_.Device_GetProFileIndex(&index) == 0) {
     store_.current_profile = index;
+    unread_.Forget(kReadProfileIndex);
   } else {
+    unread_.Mark(kReadProfileIndex, store_);
     ok = false;
   }
   return ok ? ReadOutcome::kConnected : ReadOutcome::kPartial;
@@ -41,24 +43,36 @@ ReadOutcome KeyboardK58Device::ReadDevice() {
 WriteOutcome KeyboardK58Device::WriteDevice() {
   WriteOutcome outcome;
   failed_parts_ = 0;
+  skipped_parts_ = 0;
   if (!Init()) {
     outcome.status = WriteStatus::kNotConnected;
     return outcome;
   }
+  // Parts never read and not changed since stay as the keyboard holds them: the store has
+  // only defaults or an older read for them.
+  skipped_parts_ = unread_.Untouched(store_);
+  const auto write_part = [this](unsigned read_bit, unsigned failed_bit, auto write) {
+    if ((skipped_parts_ & read_bit) != 0) return;
+    if (write()) {
+      unread_.Forget(read_bit);
+    } else {
+      failed_parts_ |= failed_bit;
+    }
+  };
   // A refused part does not stop the others: the keyboard takes everything at once and
   // needs the lighting and the reload either way; the caller learns what was refused.
   static constexpr unsigned kProfileParts[] = {kWriteProfile0, kWriteProfile1};
   for (int profile = 0; profile < static_cast<int>(kKeyboardProfileCount); ++profile) {
-    if (!WriteProfile(profile)) failed_parts_ |= kProfileParts[profile];
+    write_part(kReadProfileParts[profile], kProfileParts[profile],
+               [&] { return WriteProfile(profile); });
   }
-  if (dll_.Device_WriteProFileIndex(store_.current_profile) != 0) {
-    failed_parts_ |= kWriteProfileIndex;
-  }
+  write_part(kReadProfileIndex, kWriteProfileIndex,
+             [&] { return dll_.Device_WriteProFileIndex(store_.current_profile) == 0; });
   if (options_.hooks.upload_macros && !options_.hooks.upload_macros()) {
     failed_parts_ |= kWriteMacros;
   }
   for (int profile = 0; profile < static_cast<int>(kKeyboardProfileCount); ++profile) {
-    if (!WriteLighting(profile)) failed_parts_ |= kWriteLighting;
+    write_part(kReadLightingParts[profile], kWriteLighting, [&] { return WriteLighting(profile); });
   }
   if (dll_.Device_ReloadDevice() != 0) failed_parts_ |= kWriteReload;
   if (failed_parts_ != 0) outcome.status = WriteStatus::kDeviceFailed;
@@ -66,9 +80,20 @@ WriteOutcome KeyboardK58Device::WriteDevice() {
 }
 
 bool KeyboardK58Device::ReadProfile(int profile) {
+  if (profile < 0 || profile >= static_cast<int>(kKeyboardProfileCount)) return false;
+  const unsigned part = kReadProfileParts[profile];
   ProfileRecord record{};
-  if (dll_.Device_GetProFileData(profile, record.data()) != 0) return false;
+  if (dll_.Device_GetProFileData(profile, record.data()) != 0) {
+    unread_.Mark(part, store_);
+    return false;
+  }
   DecodeProfileRecord(record, profile, &store_, classify_);
+  // Both records carry the combination table; when the first could not be read, the
+  // second's keeps the combination keys that were read meaningful.
+  if (profile != 0 && (unread_.Marked() & kReadProfile0) != 0) {
+    DecodeCombinationTable(record, &store_);
+  }
+  unread_.Forget(part);
   return true;
 }
 
@@ -79,11 +104,14 @@ bool KeyboardK58Device::WriteProfile(int profile) {
 
 bool KeyboardK58Device::ReadLighting(int profile) {
   if (profile < 0 || profile >= static_cast<int>(kKeyboardProfileCount)) return false;
+  const unsigned part = kReadLightingParts[profile];
   KeyboardLedRecord led;
   if (dll_.Device_GetLedData(profile, &led.type, &led.speed, &led.brightness, &led.sync) != 0) {
+    unread_.Mark(part, store_);
     return false;
   }
   store_.leds[profile] = led;
+  unread_.Forget(part);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "config/ConfigImageFile.h"
 #include "config/KeyboardConfigK58.h"
 #include "config/KeyboardProfileRecord.h"
+#include "config/KeyboardUnreadParts.h"
 #include "config/SequenceTypes.h"
 #include "devicelib/EntryPointTables.h"
 
@@ -34,13 +35,20 @@ class KeyboardK58Device {
                     KeyboardKindClassifier classify = ClassifyKeyboardCodeByRange);
 
   // kConnected, kPartial (connected but a profile, lighting or index read failed) or
-  // kNotConnected.
+  // kNotConnected. A part that could not be read keeps what the store held and is marked
+  // unread (UnreadParts) until a read or a write brings the keyboard and the store together.
   ReadOutcome ReadDevice();
   // The write button's full write. kNotConnected when the init fails; kDeviceFailed when
-  // any part was refused (FailedWriteParts says which).
+  // any part was refused (FailedWriteParts says which). An unread part that the store
+  // still holds as it did after the failed read is not written (SkippedWriteParts): the
+  // keyboard keeps its own. Once changed, it is the user's and is written.
   WriteOutcome WriteDevice();
   // KeyboardWritePart bits of the parts the last WriteDevice could not write.
   unsigned FailedWriteParts() const { return failed_parts_; }
+  // KeyboardReadPart bits of the parts that stay unread (see KeyboardUnreadParts).
+  unsigned UnreadParts() const { return unread_.Marked(); }
+  // KeyboardReadPart bits of the parts the last WriteDevice left alone because unread.
+  unsigned SkippedWriteParts() const { return skipped_parts_; }
 
   // Loads an image into the keyboard (import flag 0, restore flag 1; the library call
   // takes no flag) and reads the keyboard again when both transfer calls succeed.
@@ -69,6 +77,8 @@ class KeyboardK58Device {
   KeyboardKindClassifier classify_;
   std::filesystem::path default_image_{std::string(kDefaultImageK58)};
   unsigned failed_parts_ = 0;
+  unsigned skipped_parts_ = 0;
+  KeyboardUnreadParts unread_;
 };
 
 }  // namespace korvane::config

@@ -65,7 +65,10 @@ void DecodeProfileRecord(const ProfileRecord& record, int profile, KeyboardConfi
     StoreCode(store->fn_maps[profile], store->fn_names[j], record[kProfileRecordFnOffset + j],
               record, classify);
   }
-  if (profile != 0) return;
+  if (profile == 0) DecodeCombinationTable(record, store);
+}
+
+void DecodeCombinationTable(const ProfileRecord& record, KeyboardConfigK58* store) {
   store->combinations.clear();
   for (std::size_t j = 0; j < kKeyboardCombinationEntries; ++j) {
     store->combinations.push_back({record[kProfileRecordCombinationOffset + 2 * j],

@@ -46,6 +46,9 @@ ProfileRecord EncodeProfileRecord(const KeyboardConfigK58& store, int profile);
 void DecodeProfileRecord(const ProfileRecord& record, int profile, KeyboardConfigK58* store,
                          const KeyboardKindClassifier& classify = ClassifyKeyboardCodeByRange);
 
+// Stores the combination table of `record` (every record carries the same table).
+void DecodeCombinationTable(const ProfileRecord& record, KeyboardConfigK58* store);
+
 // Fills both key maps from a default image: default code = current code = image byte
 // 80 + i. False when the image is too short to hold every key.
 bool ApplyDefaultCodes(std::span<const std::uint8_t> image, KeyboardConfigK58* store);

@@ -8,6 +8,7 @@
 #include "macros/FamilyMacros.h"
 #include "pages/keyboard/KeyboardMacroNotices.h"
 #include "pages/keyboard/KeyboardPageDevice.h"
+#include "pages/keyboard/KeyboardPartNotices.h"
 #include "pages/keyedit/KeyEdit.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CGifAnimUI.h"
@@ -25,20 +26,6 @@ constexpr std::string_view kLoadingGif = "loading_gif";
 constexpr std::string_view kMacroManager = "macro_manager";
 constexpr char kWarnNotConnected[] = "*081";
 constexpr char kWarnTransferFailed[] = "*083";
-
-// What the user is told about the parts of a write the keyboard refused, in write order.
-struct PartText {
-  unsigned part;
-  const char* text;
-};
-constexpr PartText kPartTexts[] = {
-    {config::kWriteProfile0, "the key assignments of profile 1"},
-    {config::kWriteProfile1, "the key assignments of profile 2"},
-    {config::kWriteProfileIndex, "the current profile"},
-    {config::kWriteMacros, "the macros"},
-    {config::kWriteLighting, "the lighting"},
-    {config::kWriteReload, "the reload of the new settings"},
-};
 
 std::string FileFailureText(config::WriteStatus status) {
   switch (status) {
@@ -240,31 +227,19 @@ void CDialogKeySetting::Warn(const std::string& text) {
 void CDialogKeySetting::OnPageEvent(PageEvent event) {
   if (event == PageEvent::kRefresh) {
     if (Device()->TakeFinishedWrites()) {
-      TellFailedParts(KeyboardDevice().TakeFailedParts());
+      Warn(keyboard::FailedPartsNotice(KeyboardDevice().TakeFailedParts()));
+      Warn(keyboard::SkippedPartsNotice(KeyboardDevice().TakeSkippedParts()));
       Warn(keyboard::SkippedMacrosNotice(KeyboardDevice().TakeSkippedMacroSlots()));
     }
   }
   CDevicePage::OnPageEvent(event);
 }
 
-void CDialogKeySetting::TellFailedParts(unsigned parts) {
-  if (parts == 0) return;
-  std::string text = "The keyboard did not take ";
-  bool first = true;
-  for (const PartText& row : kPartTexts) {
-    if ((parts & row.part) == 0) continue;
-    if (!first) text += ", ";
-    text += row.text;
-    first = false;
-  }
-  text += ". The rest was written; press write again to retry.";
-  Warn(text);
-}
-
 void CDialogKeySetting::ShowStore() {
   CDevicePage::ShowStore();
   ShowProfile();
   // After a read (or an image load), once the keys show what was read.
+  Warn(keyboard::UnreadPartsNotice(KeyboardDevice().TakeUnreadParts()));
   Warn(keyboard::UnreadMacrosNotice(KeyboardDevice().TakeUnreadMacroSlots()));
 }
 

@@ -17,9 +17,10 @@
 //
 // The configuration images run on the user interface thread while "loading_gif" plays;
 // a keyboard that does not answer is told with "*081", a refused transfer with "*083".
-// After a write, the parts the keyboard refused are named to the user. Keyboard macros that
-// a key plays but a read could not bring back are named after that read, and again after
-// each write, which leaves them in the keyboard.
+// After a write, the parts the keyboard refused are named to the user. Parts of the
+// settings (a profile's keys, a profile's lighting, the current profile) and keyboard macros
+// that a read could not bring back are named after that read, and again after each write
+// that left them in the keyboard because the user had not changed them.
 #pragma once
 
 #include <functional>
@@ -83,7 +84,6 @@ class CDialogKeySetting : public CDevicePage {
   void ShowMacroManagerButton();
   // The key names' layout from the current language.
   void UpdateLayout();
-  void TellFailedParts(unsigned parts);
   void Warn(const std::string& text);
   keyboard::KeyboardPageDevice& KeyboardDevice();
 

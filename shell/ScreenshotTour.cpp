@@ -3,9 +3,11 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <system_error>
 
 #include "assign/ColorPicker.h"
+#include "config/KeyboardUnreadParts.h"
 #include "config/MouseConfig4820.h"
 #include "macros/FamilyMacros.h"
 #include "macros/MacroCodec.h"
@@ -13,6 +15,7 @@
 #include "pages/CMouse27QPage.h"
 #include "pages/CMouse48xxPage.h"
 #include "pages/ControlNames.h"
+#include "pages/keyboard/KeyboardPartNotices.h"
 #include "pages/keyedit/KeyEdit.h"
 #include "pages/keyedit/KeyEditTable.h"
 #include "pages/macro/MacroManger.h"
@@ -172,24 +175,36 @@ bool ScreenshotTour::SaveKeyboardPage(pages::CDialogKeySetting& page, const std:
   }
   store.current_profile = shown;
   page.ShowProfile();
-  // The key dialog on the FN layer.
+  // The key dialog on the FN layer, and the longest notice of the page (a read that missed
+  // every part), each saved as `open` shows it.
   std::error_code ec;
   bool failed = false;
-  toolkit::CWindowWnd::SetModalHook([&](toolkit::CWindowWnd& window) {
-    auto* manager = toolkit::CPaintManagerUI::FromWindow(window.GetHWND());
-    toolkit::CPaintManagerUI::PumpUntilIdle();
-    if (manager != nullptr) manager->Paint();
-    const std::filesystem::path file = folder_ / ("page_" + code + "_fn_dialog.png");
-    if (backend_.SaveWindowPng(window.GetHWND(), file.string())) {
-      saved.push_back(std::filesystem::absolute(file, ec).string());
-    } else {
-      error_ = "could not save " + file.string();
-      failed = true;
-    }
-    window.Close(toolkit::kIdCancel);
+  const auto save_modal = [&](const std::string& name, const std::function<void()>& open) {
+    toolkit::CWindowWnd::SetModalHook([&](toolkit::CWindowWnd& window) {
+      auto* manager = toolkit::CPaintManagerUI::FromWindow(window.GetHWND());
+      toolkit::CPaintManagerUI::PumpUntilIdle();
+      if (manager != nullptr) manager->Paint();
+      const std::filesystem::path file = folder_ / (name + ".png");
+      if (backend_.SaveWindowPng(window.GetHWND(), file.string())) {
+        saved.push_back(std::filesystem::absolute(file, ec).string());
+      } else {
+        error_ = "could not save " + file.string();
+        failed = true;
+      }
+      window.Close(toolkit::kIdCancel);
+    });
+    open();
+    toolkit::CWindowWnd::SetModalHook(nullptr);
+  };
+  save_modal("page_" + code + "_fn_dialog", [&page] {
+    page.OpenKeyDialog(pages::KeyboardMap::kFn, pages::CDialogKeySetting::kFirstFnEntry);
   });
-  page.OpenKeyDialog(pages::KeyboardMap::kFn, pages::CDialogKeySetting::kFirstFnEntry);
-  toolkit::CWindowWnd::SetModalHook(nullptr);
+  constexpr unsigned kEveryPart = config::kReadProfile0 | config::kReadProfile1 |
+                                  config::kReadLighting0 | config::kReadLighting1 |
+                                  config::kReadProfileIndex;
+  save_modal("page_" + code + "_notice_unread", [&page] {
+    if (page.Services().warn) page.Services().warn(pages::keyboard::UnreadPartsNotice(kEveryPart));
+  });
   return !failed;
 }
 

@@ -62,6 +62,7 @@ config::WriteOutcome KeyboardPageDevice::DoWrite(int32_t) {
   const unsigned unread = PlayedUnreadSlots(store_, KeyboardMacros());
   const config::WriteOutcome outcome = Device().WriteDevice();
   failed_parts_.fetch_or(Device().FailedWriteParts());
+  skipped_parts_.fetch_or(Device().SkippedWriteParts());
   if (outcome.status != config::WriteStatus::kNotConnected) skipped_macro_slots_.fetch_or(unread);
   return outcome;
 }
@@ -70,6 +71,7 @@ void KeyboardPageDevice::NameAfterRead() {
   FillKeyboardMacroList(store_, macros::MakeKeyboardMacroReader(Library()), KeyboardMacros());
   NameKeyboardRecords(store_, layout_.load(), KeyboardMacros());
   unread_macro_slots_.store(PlayedUnreadSlots(store_, KeyboardMacros()));
+  unread_parts_.store(Device().UnreadParts());
 }
 
 void KeyboardPageDevice::RenameRecords() {

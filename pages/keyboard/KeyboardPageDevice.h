@@ -4,10 +4,12 @@
 //   call            thread      effect
 //   DoRead          transfer    read both profiles, lighting, index; macro list filled
 //                               (entry n = keyboard macro n); every record named; played
-//                               macros that could not be read kept for TakeUnreadMacroSlots
-//   DoWrite         transfer    everything at once (the code is ignored); the refused parts
-//                               are kept for TakeFailedParts, the macro slots the upload
-//                               left alone (unread) for TakeSkippedMacroSlots
+//                               macros that could not be read kept for TakeUnreadMacroSlots,
+//                               parts that could not be read for TakeUnreadParts
+//   DoWrite         transfer    everything at once (the code is ignored) but the unread
+//                               parts the user left as they were; the refused parts are kept
+//                               for TakeFailedParts, the parts and macro slots left to the
+//                               keyboard (unread) for TakeSkippedParts, TakeSkippedMacroSlots
 //   LoadDefaults    UI          page load: both maps from "DefaultData_1.bin", named
 //   RenameRecords   UI          names again after a language change
 //   LoadImage/...   UI          import, restore, save (KeyboardK58Device)
@@ -53,6 +55,10 @@ class KeyboardPageDevice final : public PageDevice {
   unsigned TakeUnreadMacroSlots() { return unread_macro_slots_.exchange(0); }
   // Bit n: the last write left keyboard macro n alone because it was never read. Once.
   unsigned TakeSkippedMacroSlots() { return skipped_macro_slots_.exchange(0); }
+  // KeyboardReadPart bits of the parts the last read (or image load) missed, once.
+  unsigned TakeUnreadParts() { return unread_parts_.exchange(0); }
+  // KeyboardReadPart bits of the unread parts the last write left to the keyboard, once.
+  unsigned TakeSkippedParts() { return skipped_parts_.exchange(0); }
 
  protected:
   config::ReadOutcome DoRead() override;
@@ -68,6 +74,8 @@ class KeyboardPageDevice final : public PageDevice {
   std::atomic<unsigned> failed_parts_{0};
   std::atomic<unsigned> unread_macro_slots_{0};
   std::atomic<unsigned> skipped_macro_slots_{0};
+  std::atomic<unsigned> unread_parts_{0};
+  std::atomic<unsigned> skipped_parts_{0};
   std::once_flag once_;
   std::unique_ptr<config::KeyboardK58Device> device_;
 };

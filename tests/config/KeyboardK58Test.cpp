@@ -2,8 +2,12 @@
 // against a recording fake library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "config/KeyboardK58Device.h"
 #include "config/KeyboardProfileRecord.h"
+#include "config/KeyboardUnreadParts.h"
 #include "tests/config/FakeLibrary.h"
 #include "tests/config/TestFolder.h"
 
@@ -196,6 +200,129 @@ TEST_F(KeyboardK58Test, Write_FullSequenceInOrder) {
   fake_.faults["InitMCUDevice"] = {0, -1, 5};
   EXPECT_EQ(device.WriteDevice().status, WriteStatus::kNotConnected);
   EXPECT_EQ(fake_.Names(), std::vector<std::string>{"InitMCUDevice"});
+}
+
+// A part the read missed keeps the keyboard's own copy through the following writes until
+// the store's copy of it changes; once written it is an ordinary part again.
+TEST_F(KeyboardK58Test, Write_UnreadPartIsLeftToTheKeyboardUntilChanged) {
+  struct Case {
+    unsigned part;
+    const char* read;  // its read, made to fail
+    testing::FakeFault fault;
+    const char* write;  // its write, told apart by the first argument (profile or index)
+    int64_t first_arg;
+    std::function<void(KeyboardConfigK58&)> change;
+  };
+  const Case cases[] = {
+      {kReadProfile0,
+       "Device_GetProFileData",
+       {0, 1, 1},
+       "Device_WriteProFileData",
+       0,
+       [](KeyboardConfigK58& s) { s.key_maps[0]["KB_03"].current_code ^= 1; }},
+      {kReadProfile1,
+       "Device_GetProFileData",
+       {1, 1, 1},
+       "Device_WriteProFileData",
+       1,
+       [](KeyboardConfigK58& s) { s.fn_maps[1]["FN_1"].current_code ^= 1; }},
+      {kReadLighting0,
+       "Device_GetLedData",
+       {0, 1, 1},
+       "Device_WriteLedData",
+       0,
+       [](KeyboardConfigK58& s) { s.leds[0].brightness ^= 1; }},
+      {kReadLighting1,
+       "Device_GetLedData",
+       {1, 1, 1},
+       "Device_WriteLedData",
+       1,
+       [](KeyboardConfigK58& s) { s.leds[1].sync ^= 1; }},
+      {kReadProfileIndex,
+       "Device_GetProFileIndex",
+       {0, 1, 1},
+       "Device_WriteProFileIndex",
+       1,
+       [](KeyboardConfigK58& s) { s.current_profile = 1; }},
+  };
+  const auto writes = [](const FakeLibrary& fake, const std::string& name, int64_t first_arg) {
+    return std::count_if(fake.calls.begin(), fake.calls.end(), [&](const auto& call) {
+      return call.name == name && !call.args.empty() && call.args[0] == first_arg;
+    });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write + std::string(" ") + std::to_string(c.first_arg));
+    FakeLibrary fake;  // counts the calls of this case alone
+    KeyboardConfigK58 store = StoreWithKeys(10, 2);
+    KeyboardK58Device device(dll_, store, Options());
+    fake.faults = {{c.read, c.fault}};
+    EXPECT_EQ(device.ReadDevice(), ReadOutcome::kPartial);
+    EXPECT_EQ(device.UnreadParts(), c.part);
+    fake.faults.clear();
+
+    // Left alone, twice; everything else is written.
+    for (int round = 0; round < 2; ++round) {
+      fake.calls.clear();
+      EXPECT_TRUE(device.WriteDevice().Ok());
+      EXPECT_EQ(device.SkippedWriteParts(), c.part);
+      EXPECT_EQ(writes(fake, c.write, c.first_arg), 0);
+      EXPECT_EQ(fake.CallsOf("Device_WriteProFileData").size() +
+                    fake.CallsOf("Device_WriteLedData").size() +
+                    fake.CallsOf("Device_WriteProFileIndex").size(),
+                4u);
+      EXPECT_EQ(fake.Names().back(), "Device_ReloadDevice");
+    }
+
+    // Changed by the user: written, and from then on written like any part, even when put
+    // back as it was.
+    c.change(store);
+    fake.calls.clear();
+    EXPECT_TRUE(device.WriteDevice().Ok());
+    EXPECT_EQ(device.SkippedWriteParts(), 0u);
+    EXPECT_EQ(writes(fake, c.write, c.first_arg), 1);
+    EXPECT_EQ(device.UnreadParts(), 0u);
+    c.change(store);
+    fake.calls.clear();
+    EXPECT_TRUE(device.WriteDevice().Ok());
+    EXPECT_EQ(writes(fake, c.write, c.first_arg), 1);
+  }
+}
+
+// A write the keyboard refused leaves the part unread; a later read that succeeds makes it
+// an ordinary part without any change by the user.
+TEST_F(KeyboardK58Test, Write_UnreadPartStaysUnreadUntilWrittenOrRead) {
+  KeyboardK58Device device(dll_, store_, Options());
+  fake_.faults = {{"Device_GetProFileData", {1, 1, 1}}};
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kPartial);
+  store_.key_maps[1]["KB_00"].current_code ^= 1;
+  fake_.faults = {{"Device_WriteProFileData", {1, 1, 1}}};
+  EXPECT_EQ(device.WriteDevice().status, WriteStatus::kDeviceFailed);
+  EXPECT_EQ(device.FailedWriteParts(), kWriteProfile1);
+  EXPECT_EQ(device.UnreadParts(), kReadProfile1);
+
+  fake_.faults.clear();
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kConnected);
+  EXPECT_EQ(device.UnreadParts(), 0u);
+  fake_.calls.clear();
+  EXPECT_TRUE(device.WriteDevice().Ok());
+  EXPECT_EQ(device.SkippedWriteParts(), 0u);
+  EXPECT_EQ(fake_.CallsOf("Device_WriteProFileData").size(), 2u);
+}
+
+// Both records carry the combination table: when profile 1's cannot be read, profile 2's
+// gives the table its combination keys point into.
+TEST_F(KeyboardK58Test, Read_CombinationTableComesFromProfile2WhenProfile1IsUnread) {
+  KeyboardK58Device device(dll_, store_, Options());
+  fake_.faults = {{"Device_GetProFileData", {0, 1, 1}}};
+  EXPECT_EQ(device.ReadDevice(), ReadOutcome::kPartial);
+  ASSERT_EQ(store_.combinations.size(), kKeyboardCombinationEntries);
+  for (std::size_t j = 0; j < kKeyboardCombinationEntries; ++j) {
+    for (std::size_t b = 0; b < 2; ++b) {
+      const int at = static_cast<int>(kProfileRecordCombinationOffset + 2 * j + b);
+      EXPECT_EQ(store_.combinations[j][b],
+                static_cast<uint8_t>(fake_.Output("Device_GetProFileData", {1}, at)));
+    }
+  }
 }
 
 TEST_F(KeyboardK58Test, Image_LoadReadsAgainOnlyWhenBothTransfersSucceed) {

@@ -81,7 +81,6 @@ class MacroRecordEndToEnd : public XvfbTest {
     centres_ = ControlCentres();
     ASSERT_EQ(centres_.size(), 12u);
     StartSession({.folder_prefix = "korvane-macro-e2e",
-                  .display_base = 450,
                   .subfolders = {"data/Tavrix_MacroBin"},
                   .server_args = {"+extension", "RECORD", "+extension", "XTEST"}});
     if (IsSkipped()) return;

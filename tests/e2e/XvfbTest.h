@@ -2,8 +2,9 @@
 // folder, an Xvfb server of its own, and the environment the program and the tools run in.
 //
 //   call             effect
-//   StartSession     folders made, Xvfb started and opened (the test is skipped when it
-//                    cannot start); X errors are ignored (a read of an unmapped window)
+//   StartSession     folders made, Xvfb started on a display it picks and opened (the test
+//                    is skipped when it cannot start); X errors are ignored (a read of an
+//                    unmapped window)
 //   Environment      DISPLAY, HOME, XDG folders, TMPDIR, simulator folder, 96 DPI, and PATH
 //                    and the sanitizer options of the test itself
 //   Run / Devsim     a tool in that environment: its exit code, -1 when it hangs
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,7 +31,6 @@ namespace korvane::e2e {
 
 struct XvfbOptions {
   const char* folder_prefix = "korvane-e2e";  // of the temporary home
-  int display_base = 140;                     // display number = base + pid % 300
   std::vector<std::string> subfolders;        // made below the home besides the standard ones
   std::vector<std::string> server_args;       // extra Xvfb arguments (extensions)
 };
@@ -47,14 +49,26 @@ class XvfbTest : public ::testing::Test {
     std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
 
-    display_name_ = ":" + std::to_string(options.display_base + getpid() % 300);
-    std::vector<std::string> server = {"/usr/bin/Xvfb", display_name_, "-screen", "0",
-                                       "1920x1080x24",  "-nolisten",   "tcp"};
+    // Xvfb picks a free display and writes its number to -displayfd once it accepts
+    // connections: no display of another test or user on this machine is ever taken for ours.
+    int fds[2];
+    if (pipe(fds) != 0) GTEST_SKIP() << "no pipe for Xvfb";
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    std::vector<std::string> server = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                       "-screen",       "0",          "1920x1080x24",
+                                       "-nolisten",     "tcp"};
     server.insert(server.end(), options.server_args.begin(), options.server_args.end());
     xvfb_ = std::make_unique<Process>(server, std::vector<std::string>{});
-    WaitFor([&] { return (display_ = XOpenDisplay(display_name_.c_str())) != nullptr; },
-            std::chrono::seconds(10));
-    if (display_ == nullptr) GTEST_SKIP() << "Xvfb could not start on " << display_name_;
+    close(fds[1]);
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    for (char c = 0; poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n';)
+      number += c;
+    close(fds[0]);
+    if (number.empty()) GTEST_SKIP() << "Xvfb could not start";
+    display_name_ = ":" + number;
+    display_ = XOpenDisplay(display_name_.c_str());
+    if (display_ == nullptr) GTEST_SKIP() << "Xvfb could not be opened on " << display_name_;
     // Reading pixels of a window that is not mapped yet is a BadMatch; Xlib's default
     // handler would end the test process. The failed read just counts as "nothing yet".
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "config/KeyboardConfigK58.h"
+#include "devsim/core/SimulatorFolder.h"
+#include "devsim/core/StateFile.h"
 #include "macros/FamilyMacros.h"
 #include "macros/MacroEntry.h"
 #include "pages/CDialogKeySetting.h"
@@ -39,6 +41,8 @@ constexpr uint32_t kVkC = 67;
 constexpr int kBacktick = 0x10;
 constexpr int kKeyA = 0x3B;
 constexpr int kSpace = 0x5E;
+// The result of a library call that finds the keyboard gone.
+constexpr int32_t kDeviceGone = static_cast<int32_t>(0x8007048F);
 
 std::vector<uint8_t> FromHex(const std::string& hex) {
   std::vector<uint8_t> bytes(kRecordSize, 0);
@@ -139,6 +143,24 @@ class KeyboardPage : public ::testing::Test {
       if (rule.value("entry_point", "") == entry_point) return rule.value("calls", -1);
     }
     return -1;
+  }
+  // The page reads the keyboard, the second call of `entry_point` failing with `result`;
+  // warnings_ collects what the user is told.
+  void ReadWithSecondCallFailing(const std::string& entry_point, int32_t result) {
+    devsim::FaultOptions fault;
+    fault.result = result;
+    fault.after = 1;
+    fault.times = 1;
+    ASSERT_TRUE(app_.Devices().Fault("k58", entry_point, fault).ok);
+    warnings_.clear();
+    Page().ReadDevice();
+    app_.Pump();
+    ASSERT_TRUE(app_.Devices().ClearFaults("k58").ok);
+  }
+  static bool Mentions(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& text : texts)
+      if (text.find(part) != std::string::npos) return true;
+    return false;
   }
   bool Selected(const std::string& name) {
     auto* option = toolkit::InterfaceOf<toolkit::COptionUI>(app_.Control(name), "Option");
@@ -353,7 +375,6 @@ TEST_F(KeyboardPage, ReadFillsTheMacroListBySlotAndNamesTheKeys) {
 class KeyboardPageUnreadMacro : public KeyboardPage {
  protected:
   static constexpr int kFirstMacroKey = 0x11;  // keys 1, 2, 3 play keyboard macros 1, 2, 3
-  static constexpr int32_t kDeviceGone = static_cast<int32_t>(0x8007048F);
 
   // Macros M1, M2, M3 in keyboard slots 0, 1, 2; then a read whose macro read of slot 1
   // fails with `result`.
@@ -363,22 +384,8 @@ class KeyboardPageUnreadMacro : public KeyboardPage {
     Write();
     slot1_before_ = app_.DeviceState("k58")["macros"][1];
     ASSERT_EQ(slot1_before_["name"], "M2");
-    devsim::FaultOptions fault;
-    fault.result = result;
-    fault.after = 1;
-    fault.times = 1;
-    ASSERT_TRUE(app_.Devices().Fault("k58", "Device_GetMacroData", fault).ok);
-    warnings_.clear();
-    Page().ReadDevice();
-    app_.Pump();
-    ASSERT_TRUE(app_.Devices().ClearFaults("k58").ok);
+    ReadWithSecondCallFailing("Device_GetMacroData", result);
   }
-  static bool Mentions(const std::vector<std::string>& texts, const std::string& part) {
-    for (const std::string& text : texts)
-      if (text.find(part) != std::string::npos) return true;
-    return false;
-  }
-
   Json slot1_before_;
 };
 
@@ -424,6 +431,119 @@ TEST_F(KeyboardPageUnreadMacro, MacroGivenDeliberatelyReplacesIt) {
   EXPECT_EQ(state["macros"][2]["name"], "M3");
   EXPECT_EQ(Record(0)[kFirstMacroKey + 1], 193);
   EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
+// A part of the keyboard's settings that the read could not bring back shows what the page
+// held before (here the defaults); the write must not put that over the keyboard's own.
+class KeyboardPageUnreadProfile : public KeyboardPage {
+ protected:
+  // Profile 2 as another program left it in the keyboard: two keys, a combination entry
+  // and an FN entry differ from the defaults the page holds.
+  void GiveKeyboardProfile2() {
+    layout_ = Record(1);
+    layout_[kBacktick] = 6;
+    layout_[kKeyA] = 224;
+    layout_[kCombinationOffset] = 4;
+    layout_[kCombinationOffset + 1] = 5;
+    layout_[kFnOffset] = 0x3A;
+    std::string hex;
+    for (const uint8_t byte : layout_) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      hex += kDigits[byte >> 4];
+      hex += kDigits[byte & 0xF];
+    }
+    const fs::path folder = app_.SimulatorFolder();
+    devsim::StateFile state(devsim::DeviceStatePath(folder, "K58"),
+                            devsim::DeviceLockPath(folder, "K58"));
+    ASSERT_TRUE(state.Update([&](Json& document) {
+      if (document.is_null()) return false;
+      document["settings"]["profiles"][1] = hex;
+      return true;
+    }));
+    ASSERT_EQ(Record(1), layout_);
+  }
+  // A read whose profile 2 read fails with `result`.
+  void ReadWithProfile2Failing(int32_t result) {
+    ReadWithSecondCallFailing("Device_GetProFileData", result);
+  }
+
+  std::vector<uint8_t> layout_;
+};
+
+TEST_F(KeyboardPageUnreadProfile, WriteLeavesTheUnreadProfileInTheKeyboard) {
+  const struct {
+    int32_t result;
+    int key;  // the key of profile 1 the user changes
+  } cases[] = {{1, 0x20}, {kDeviceGone, 0x21}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    ASSERT_NO_FATAL_FAILURE(GiveKeyboardProfile2());
+    ASSERT_NO_FATAL_FAILURE(ReadWithProfile2Failing(c.result));
+    EXPECT_TRUE(Mentions(warnings_, "Could not read the keys of profile 2 from the keyboard"))
+        << warnings_.size();
+    EXPECT_EQ(Store().key_maps[1][KeyName(kBacktick)].current_code, 53);
+
+    warnings_.clear();
+    Assign(KeyName(c.key), Keys({{kVkC, 1000}}));
+    Write();
+    EXPECT_EQ(Record(1), layout_) << "the keyboard's profile 2 was overwritten";
+    EXPECT_EQ(Record(0)[c.key], 6);
+    EXPECT_TRUE(Mentions(warnings_, "keeps its own: the keys of profile 2.")) << warnings_.size();
+    EXPECT_FALSE(Mentions(warnings_, "profile 1"));
+  }
+}
+
+TEST_F(KeyboardPageUnreadProfile, ProfileChangedDeliberatelyIsWritten) {
+  ASSERT_NO_FATAL_FAILURE(GiveKeyboardProfile2());
+  ASSERT_NO_FATAL_FAILURE(ReadWithProfile2Failing(1));
+  ASSERT_TRUE(app_.Click("profile1"));
+  app_.Pump();
+  warnings_.clear();
+  Assign(KeyName(kKeyA), Keys({{kVkC, 1000}}));
+  Write();
+  EXPECT_EQ(Record(1)[kKeyA], 6);
+  EXPECT_EQ(Record(1)[kBacktick], 53);  // the rest as the page showed it
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+
+  // Once written, profile 2 is the page's like any other: putting the key back is written.
+  Assign(KeyName(kKeyA), Pick("multimedia_setting", "result_mulitmedia_value", 0, "btn_reset"));
+  Write();
+  EXPECT_EQ(Record(1)[kKeyA], 4);
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
+// A keyboard gone after the first record: every later part is named, and the write (once it
+// answers again) keeps them all.
+TEST_F(KeyboardPageUnreadProfile, EveryPartTheReadMissedIsNamed) {
+  const Json before = app_.DeviceState("k58");
+  devsim::FaultOptions gone;
+  gone.result = kDeviceGone;
+  gone.after = 1;
+  ASSERT_TRUE(app_.Devices().Fault("k58", "Device_GetProFileData", gone).ok);
+  gone.after = 0;
+  for (const char* entry : {"Device_GetLedData", "Device_GetProFileIndex"})
+    ASSERT_TRUE(app_.Devices().Fault("k58", entry, gone).ok);
+  warnings_.clear();
+  Page().ReadDevice();
+  app_.Pump();
+  ASSERT_TRUE(app_.Devices().ClearFaults("k58").ok);
+  EXPECT_EQ(warnings_,
+            std::vector<std::string>{
+                "Could not read the keys of profile 2, the lighting of profile 1, the lighting "
+                "of profile 2 and the current profile from the keyboard. Writing keeps the "
+                "keyboard's own until you change those here."});
+
+  warnings_.clear();
+  Assign(KeyName(kBacktick), Keys({{kVkC, 1000}}));
+  Write();
+  const Json after = app_.DeviceState("k58");
+  EXPECT_EQ(after["profiles"][1], before["profiles"][1]);
+  EXPECT_EQ(after["leds"], before["leds"]);
+  EXPECT_EQ(after["profile_index"], before["profile_index"]);
+  EXPECT_EQ(Record(0)[kBacktick], 6);
+  EXPECT_TRUE(
+      Mentions(warnings_, "keeps its own: the keys of profile 2, the lighting of profile 1"))
+      << warnings_.size();
 }
 
 class KeyboardPageFiles : public KeyboardPage {

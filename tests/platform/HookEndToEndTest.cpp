@@ -10,9 +10,9 @@
 
 #include "platform/InputHooks.h"
 #include "platform/XRecordInputSource.h"
+#include "tests/e2e/XvfbTest.h"
 #include "tests/platform/MessageQueue.h"
 #include "tests/platform/TestSupport.h"
-#include "tests/platform/XvfbServer.h"
 
 // Xlib defines macros (None, Bool, ...) that clash with GoogleTest; it comes last.
 #include <X11/Xlib.h>
@@ -24,7 +24,6 @@ namespace {
 
 using testing::ScopedEnv;
 using testing::TaskQueue;
-using testing::XvfbServer;
 
 // Runs xdotool with the given arguments; its exit status.
 int RunXdotool(std::vector<std::string> args) {
@@ -85,21 +84,30 @@ class ReceivingWindow {
   Window window_ = 0;
 };
 
-TEST(Hooks_EndToEnd, XdotoolKeyAndClicksObservedAndPassedOn) {
-  XvfbServer server;
-  if (server.Display().empty())
-    GTEST_SKIP() << "Xvfb could not start; end-to-end hook test skipped";
-  ScopedEnv display("DISPLAY", server.Display());
-  ReceivingWindow window(server.Display());
+// A private Xvfb with the record and test extensions for each test (skipped when it cannot
+// start); xdotool reaches it through DISPLAY.
+class Hooks_EndToEnd : public e2e::XvfbTest {
+ protected:
+  void SetUp() override {
+    e2e::XvfbOptions options;
+    options.folder_prefix = "korvane-hooks-e2e";
+    options.server_args = {"+extension", "RECORD", "+extension", "XTEST"};
+    StartSession(options);
+  }
+};
+
+TEST_F(Hooks_EndToEnd, XdotoolKeyAndClicksObservedAndPassedOn) {
+  ScopedEnv display("DISPLAY", display_name_);
+  ReceivingWindow window(display_name_);
   ASSERT_TRUE(window.Ok());
 
   TaskQueue ui;
-  InputHooks hooks(std::make_unique<XRecordInputSource>(server.Display()), ui.Dispatcher());
+  InputHooks hooks(std::make_unique<XRecordInputSource>(display_name_), ui.Dispatcher());
   std::vector<KeyboardHookEvent> keys;
   std::vector<MouseHookEvent> mouse;
   ASSERT_NE(hooks.InstallKeyboardHook([&](const KeyboardHookEvent& e) { keys.push_back(e); }),
             kNoHook)
-      << "XRecord not available on " << server.Display();
+      << "XRecord not available on " << display_name_;
   ASSERT_NE(hooks.InstallMouseHook([&](const MouseHookEvent& e) { mouse.push_back(e); }), kNoHook);
 
   ASSERT_EQ(RunXdotool({"key", "a"}), 0);
@@ -142,13 +150,10 @@ TEST(Hooks_EndToEnd, XdotoolKeyAndClicksObservedAndPassedOn) {
   EXPECT_EQ(buttons, expected_buttons);
 }
 
-TEST(Hooks_EndToEnd, ModifiersKeepLeftAndRightApart) {
-  XvfbServer server;
-  if (server.Display().empty())
-    GTEST_SKIP() << "Xvfb could not start; end-to-end hook test skipped";
-  ScopedEnv display("DISPLAY", server.Display());
+TEST_F(Hooks_EndToEnd, ModifiersKeepLeftAndRightApart) {
+  ScopedEnv display("DISPLAY", display_name_);
   TaskQueue ui;
-  InputHooks hooks(std::make_unique<XRecordInputSource>(server.Display()), ui.Dispatcher());
+  InputHooks hooks(std::make_unique<XRecordInputSource>(display_name_), ui.Dispatcher());
   std::vector<KeyboardHookEvent> keys;
   ASSERT_NE(hooks.InstallKeyboardHook([&](const KeyboardHookEvent& e) { keys.push_back(e); }),
             kNoHook);
@@ -177,13 +182,10 @@ TEST(Hooks_EndToEnd, ModifiersKeepLeftAndRightApart) {
   }
 }
 
-TEST(Hooks_EndToEnd, KeyMappedWhileHooksRunIsRecognised) {
-  XvfbServer server;
-  if (server.Display().empty())
-    GTEST_SKIP() << "Xvfb could not start; end-to-end hook test skipped";
-  ScopedEnv display("DISPLAY", server.Display());
+TEST_F(Hooks_EndToEnd, KeyMappedWhileHooksRunIsRecognised) {
+  ScopedEnv display("DISPLAY", display_name_);
   TaskQueue ui;
-  InputHooks hooks(std::make_unique<XRecordInputSource>(server.Display()), ui.Dispatcher());
+  InputHooks hooks(std::make_unique<XRecordInputSource>(display_name_), ui.Dispatcher());
   std::vector<KeyboardHookEvent> keys;
   ASSERT_NE(hooks.InstallKeyboardHook([&](const KeyboardHookEvent& e) { keys.push_back(e); }),
             kNoHook);
@@ -198,7 +200,8 @@ TEST(Hooks_EndToEnd, KeyMappedWhileHooksRunIsRecognised) {
   EXPECT_EQ(keys[1].vk_code, 135u);
 }
 
-TEST(Hooks_EndToEnd, NoDisplayMeansNoHook) {
+// Needs no server: a display that does not exist.
+TEST(Hooks_NoDisplay, NoDisplayMeansNoHook) {
   TaskQueue ui;
   InputHooks hooks(std::make_unique<XRecordInputSource>(":987"), ui.Dispatcher());
   EXPECT_EQ(hooks.InstallKeyboardHook([](auto&) {}), kNoHook);

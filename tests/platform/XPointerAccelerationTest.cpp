@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/XvfbServer.h"
+#include "tests/e2e/XvfbTest.h"
 
 // Xlib defines macros (None, Bool, ...) that clash with GoogleTest; it comes last.
 #include <X11/Xlib.h>
@@ -11,13 +11,19 @@
 namespace korvane::platform {
 namespace {
 
-using testing::XvfbServer;
+// A private Xvfb for each test (skipped when it cannot start).
+class PointerParameters_XServer : public e2e::XvfbTest {
+ protected:
+  void SetUp() override {
+    e2e::XvfbOptions options;
+    options.folder_prefix = "korvane-pointer-x";
+    StartSession(options);
+  }
+};
 
-TEST(PointerParameters_XServer, AccelerationTakesEffectOnTheServer) {
-  XvfbServer server;
-  if (server.Display().empty()) GTEST_SKIP() << "Xvfb could not start; X pointer test skipped";
-  XPointerAcceleration backend(server.Display());
-  Display* display = XOpenDisplay(server.Display().c_str());
+TEST_F(PointerParameters_XServer, AccelerationTakesEffectOnTheServer) {
+  XPointerAcceleration backend(display_name_);
+  Display* display = XOpenDisplay(display_name_.c_str());
   ASSERT_NE(display, nullptr);
   int numerator = 0, denominator = 0, threshold = 0;
 
