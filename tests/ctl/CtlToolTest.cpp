@@ -239,6 +239,9 @@ TEST_F(CtlToolTest, Set_WritesTheDeviceAsThePageWould) {
       // 27Q: count + 1 and time / 8 in its own step language, the stop flag in byte 0.
       {{"set", "27q", "preset", "M16", "1", "--count", "40", "--time", "160", "--stop", "off"},
        {{"/fire_presets/1/buffer", "00fd270000fa04fe14000000000000000000000000000000"}}},
+      // The 27Q's Y-axis offset sits beside the steps, in its own field.
+      {{"set", "27q", "preset", "akm", "1", "--y-adjust", "-3"},
+       {{"/fire_presets/0/y_axis", "fd000000"}}},
       {{"set", "27q", "press-type", "middle", "1"},
        {{"/middle_press_type", 1}, {"/cpi_press_type", 0}, {"/gun_press_type", 0}}},
       // The gun key's type is shared with the other families' pages; the device's own
