@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "tests/tools/SdlTestSupport.h"
 #include "tests/tools/TwoFrameGif.h"
@@ -95,6 +96,41 @@ TEST_F(SdlImageCacheTest, Still_SizeAndMissingFiles) {
   EXPECT_EQ(metrics_.ImageSize(missing), (UISize{0, 0}));
   cache_.Clear();
   EXPECT_EQ(metrics_.ImageSize(missing), (UISize{2, 2}));
+}
+
+// Content of a format skins do not use reaches no decoder, whatever the file is called: the
+// decoders SDL2_image would guess for it (SVG, XPM, TGA, ...) never run on skin files.
+TEST_F(SdlImageCacheTest, Still_OnlySkinFormatsAreDecoded) {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+      "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>";
+  const std::string xpm =
+      "/* XPM */\nstatic char *p[] = {\"2 2 1 1\", \". c #FF0000\", \"..\", \"..\"};\n";
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case refused[] = {
+      {"svg.svg", svg}, {"svg.png", svg}, {"svg.gif", svg}, {"xpm.xpm", xpm}, {"xpm.gif", xpm}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir_.File(c.name);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+    EXPECT_TRUE(cache_.GetFirstFrame(file).frames.empty());
+    EXPECT_TRUE(cache_.Get(file).frames.empty());
+  }
+
+  // A BMP, whatever its name, still shows.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, 0xFF20A040u);
+  const std::string bmp = dir_.File("bitmap.png");
+  ASSERT_EQ(SDL_SaveBMP(s, bmp.c_str()), 0);
+  SDL_FreeSurface(s);
+  const DecodedImage& image = cache_.Get(bmp);
+  ASSERT_EQ(image.frames.size(), 1u);
+  EXPECT_EQ(image.size, (UISize{5, 3}));
+  EXPECT_EQ(static_cast<const uint32_t*>(image.frames[0]->pixels)[0] & 0xFFFFFFu, 0x20A040u);
 }
 
 TEST_F(SdlImageCacheTest, Metrics_TextGrowsWithLengthAndSize) {

@@ -1,4 +1,4 @@
-// Run-time binding of the SDL2_image entry points the image cache uses.
+// Run-time binding of the SDL2_image decoders the image cache uses.
 #include "toolkit/sdl/SdlImageLibrary.h"
 
 #include <SDL_loadso.h>
@@ -12,6 +12,16 @@ bool Bind(void* handle, const char* name, Fn& fn) {
   return fn != nullptr;
 }
 
+// Runs `decode` on the opened file and closes it again (the *_RW decoders leave it open).
+template <typename Result, typename Decoder>
+Result* DecodeFile(const char* file, Decoder decode) {
+  SDL_RWops* source = SDL_RWFromFile(file, "rb");
+  if (source == nullptr) return nullptr;
+  Result* result = decode(source);
+  SDL_RWclose(source);
+  return result;
+}
+
 }  // namespace
 
 SdlImageLibrary& SdlImageLibrary::Get() {
@@ -22,18 +32,36 @@ SdlImageLibrary& SdlImageLibrary::Get() {
 SdlImageLibrary::SdlImageLibrary() {
   void* handle = SDL_LoadObject(kLibraryName);
   if (handle == nullptr) return;
-  available_ = Bind(handle, "IMG_Load", load_) &&
-               Bind(handle, "IMG_LoadAnimation", load_animation_) &&
+  available_ = Bind(handle, "IMG_LoadGIF_RW", load_gif_) &&
+               Bind(handle, "IMG_LoadJPG_RW", load_jpeg_) &&
+               Bind(handle, "IMG_LoadBMP_RW", load_bmp_) &&
+               Bind(handle, "IMG_LoadGIFAnimation_RW", load_gif_animation_) &&
                Bind(handle, "IMG_FreeAnimation", free_animation_);
   if (!available_) SDL_UnloadObject(handle);
 }
 
-SDL_Surface* SdlImageLibrary::Load(const char* file) const {
-  return available_ ? load_(file) : nullptr;
+SDL_Surface* SdlImageLibrary::Load(const char* file, ImageFormat format) const {
+  if (!available_) return nullptr;
+  StillLoader loader = nullptr;
+  switch (format) {
+    case ImageFormat::kGif:
+      loader = load_gif_;
+      break;
+    case ImageFormat::kJpeg:
+      loader = load_jpeg_;
+      break;
+    case ImageFormat::kBmp:
+      loader = load_bmp_;
+      break;
+    case ImageFormat::kPng:
+    case ImageFormat::kUnknown:
+      return nullptr;
+  }
+  return DecodeFile<SDL_Surface>(file, loader);
 }
 
-IMG_Animation* SdlImageLibrary::LoadAnimation(const char* file) const {
-  return available_ ? load_animation_(file) : nullptr;
+IMG_Animation* SdlImageLibrary::LoadGifAnimation(const char* file) const {
+  return available_ ? DecodeFile<IMG_Animation>(file, load_gif_animation_) : nullptr;
 }
 
 void SdlImageLibrary::FreeAnimation(IMG_Animation* animation) const {
