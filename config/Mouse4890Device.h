@@ -39,7 +39,7 @@ class Mouse4890Device {
   // Write code 12: sets the combo keys and the b3 bytes of the matching key slots from the
   // options (the slots reach the device with the next write of those buttons), then sends
   // combo keys 2 and 4.
-  void ApplyKeySwitchModes(const KeySwitchOptions& selected);
+  bool ApplyKeySwitchModes(const KeySwitchOptions& selected);
 
   // Composite operations.
   bool ReadKeyMode();
@@ -47,9 +47,9 @@ class Mouse4890Device {
   bool ReadReportRate();
   bool WriteReportRate();
   void ReadSensitivity();
-  void WriteSensitivity(int stage_to_write);
+  bool WriteSensitivity(int stage_to_write);
   bool ReadLighting();  // always true
-  void WriteLighting();
+  bool WriteLighting();
   void ReadFireKeys();
   bool WriteFireKey(int slot);
   void ReadProfileKeys(int profile);
