@@ -60,7 +60,9 @@ struct SweepFamily {
 // KORVANE_SWEEP=all.
 enum class SweepDepth {
   kSampled,  // the first four, the middle and the last
-  kEnds,     // the first and the last
+  // The first and the last, of the entry points that are not getters: the getters a write
+  // calls read the device back as the arrival read does, which its own case sweeps.
+  kEnds,
 };
 
 // What the sweep makes happen while faults wait: called on a started program whose page is
@@ -247,11 +249,11 @@ std::vector<SweepAction> Writes4890() {
 // (code 0); restores (1, 4, 5), save (2) and import (3) are single buttons.
 const std::vector<SweepAction> kWrites27Q = {
     Clicks("0 commit key mode 2", {"profile2_%s", "write_data_%s"}),
-    Clicks("1 restore default 1", {"reset_data_%s_1"}),
-    Clicks("2 save", {"save_data_%s"}),
-    Clicks("3 import", {"import_data_%s"}),
-    Clicks("4 restore default 2", {"reset_data_%s_2"}),
-    Clicks("5 restore default 3", {"reset_data_%s_3"}),
+    Clicks("1 restore default 1", {"advanced_Settings_%s", "reset_data_%s_1"}),
+    Clicks("2 save", {"advanced_Settings_%s", "save_data_%s"}),
+    Clicks("3 import", {"advanced_Settings_%s", "import_data_%s"}),
+    Clicks("4 restore default 2", {"advanced_Settings_%s", "reset_data_%s_2"}),
+    Clicks("5 restore default 3", {"advanced_Settings_%s", "reset_data_%s_3"}),
 };
 
 const std::vector<SweepAction> kWritesK58 = {
@@ -331,6 +333,11 @@ std::vector<SweepCase> Cases() {
 bool SweepEveryCall() {
   const char* sweep = std::getenv("KORVANE_SWEEP");
   return sweep != nullptr && std::string(sweep) == "all";
+}
+
+bool IsGetter(const std::string& entry_point) {
+  return entry_point.find("Get") != std::string::npos ||
+         entry_point.find("Read") != std::string::npos;
 }
 
 // The call indices swept of an entry point called `calls` times. Sampled: all of the first
@@ -454,8 +461,13 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
     ASSERT_TRUE(app.Devices().Fault(sweep.family.code, entry, fault).ok);
     ASSERT_TRUE(sweep.action.act(app, sweep.family));
     ASSERT_TRUE(Settled(app, sweep)) << "hang, or a page enabled while not connected";
-    EXPECT_GE(app.DeviceState(sweep.family.code)["faults"][0].value("fired", 0), 1)
-        << "the fault was not reached";
+    // How often a write that resets the device makes some calls (init, reads after the
+    // reset) depends on when the device comes back: a later call may not come at all. The
+    // first call of every entry point the action made always does.
+    if (app.DeviceState(sweep.family.code)["faults"][0].value("fired", 0) == 0) {
+      EXPECT_GT(index, 1) << "the fault was not reached";
+      ++unreached_;
+    }
 
     // A refused write is never shown as done: a connected page shows what the device holds.
     // (A refused read keeps the value read before, as every read of the program does; the
@@ -485,6 +497,8 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
     EXPECT_EQ(StoreDifferences(app, sweep.family), std::vector<std::string>{}) << "after a re-read";
   }
 
+  int unreached_ = 0;  // injected faults whose call did not come in that run
+
   static bool Is48xx(const SweepCase& sweep) {
     return sweep.family.family == shell::DeviceFamily::k4820 ||
            sweep.family.family == shell::DeviceFamily::k4870 ||
@@ -501,6 +515,7 @@ TEST_P(FaultSweep, EveryFailingCallEndsEnabledOrDisconnectedAndTrueToTheDevice) 
   ASSERT_FALSE(calls.empty()) << "the action called no entry point";
   int injections = 0;
   for (const auto& [entry, count] : calls) {
+    if (!SweepEveryCall() && sweep.action.depth == SweepDepth::kEnds && IsGetter(entry)) continue;
     for (int64_t index : SweptIndices(count, sweep.action.depth)) {
       Inject(sweep, entry, index, /*unplug=*/false);
       Inject(sweep, entry, index, /*unplug=*/true);
@@ -508,8 +523,8 @@ TEST_P(FaultSweep, EveryFailingCallEndsEnabledOrDisconnectedAndTrueToTheDevice) 
       if (HasFatalFailure()) return;
     }
   }
-  std::printf("%s %s: %zu entry points, %d injected faults\n", sweep.family.code, sweep.action.name,
-              calls.size(), injections);
+  std::printf("%s %s: %zu entry points, %d not reached, %d injected faults\n", sweep.family.code,
+              sweep.action.name, calls.size(), unreached_, injections);
 }
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) {

@@ -31,6 +31,7 @@
 #include "devicelib/EntryPoints4870.h"
 #include "devicelib/EntryPoints4890.h"
 #include "devicelib/EntryPointsK58.h"
+#include "pages/CMouse48xxPage.h"
 #include "shell/FamilyRegistry.h"
 #include "tests/integration/AppHarness.h"
 #include "tests/integration/FamilyStoreCheck.h"
@@ -313,6 +314,11 @@ class Monkey {
 
   int Finish() {
     for (const MonkeyFamily& family : Families()) app_.Devices().ClearFaults(family.code);
+    // The user waits a moment first: a page still waiting for a device's reset (which a
+    // fault or an unplug may have cut short) gives up on it by then, as its timer says. The
+    // loop's timers run on virtual time, so the wait is made explicit.
+    app_.Driver().AdvanceTime(pages::CMouse48xxPage::kResetWaitMs + 1);
+    app_.Pump();
     for (const MonkeyFamily& family : Families()) {
       if (const int failed = ReReadAndCompare(family)) return failed;
     }
