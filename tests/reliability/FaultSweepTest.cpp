@@ -142,7 +142,7 @@ SweepAction FireCount(const char* name, const char* box, SweepDepth depth = Swee
 }
 
 // Button 1 given another function through the key dialog (answered without its window).
-const SweepAction kOneKey{"one button", [](AppHarness& app, const SweepFamily& family) {
+const SweepAction kOneKey{"3 one button", [](AppHarness& app, const SweepFamily& family) {
                             pages::CDevicePage& page = *app.Page(family.family);
                             pages::PageServices services = page.Services();
                             services.edit_key = [](pages::KeyEditContext, config::KeySlot& slot) {
