@@ -63,6 +63,9 @@ enum class SweepDepth {
   // The first and the last, of the entry points that are not getters: the getters a write
   // calls read the device back as the arrival read does, which its own case sweeps.
   kEnds,
+  // None: the write takes the same path as another row (another restore of the same image
+  // write); only the long mode sweeps it.
+  kLongModeOnly,
 };
 
 // What the sweep makes happen while faults wait: called on a started program whose page is
@@ -203,7 +206,8 @@ const std::vector<SweepAction> kWrites4820 = {
        return ClickTab(app, family, "led_Settings_%s", "uart_LED_power_on_off_%s");
      },
      true, SweepDepth::kEnds, true},
-    Clicks("15 restore default 2", {"advanced_Settings_%s", "reset_data_%s_2"}),
+    Clicks("15 restore default 2", {"advanced_Settings_%s", "reset_data_%s_2"},
+           SweepDepth::kLongModeOnly),
 };
 
 // The 4870 and 4890 share codes 1-8, 10 and 11 with the 4820 (other control names in part).
@@ -230,7 +234,8 @@ std::vector<SweepAction> Writes4870() {
       CommonWrites48xx("profile3_%s", "result_LED_mode_Fixed_Color_%s");
   // All three reset buttons send code 9, each naming its image.
   writes.push_back(Clicks("9 restore default 1", {"advanced_Settings_%s", "reset_data1_%s"}));
-  writes.push_back(Clicks("9 restore default 3", {"advanced_Settings_%s", "reset_data3_%s"}));
+  writes.push_back(Clicks("9 restore default 3", {"advanced_Settings_%s", "reset_data3_%s"},
+                          SweepDepth::kLongModeOnly));
   return writes;
 }
 
@@ -240,8 +245,10 @@ std::vector<SweepAction> Writes4890() {
   writes.push_back(
       Clicks("12 key switch mode", {"advanced_Settings_%s", "result_middle_key_switch_mode_%s"}));
   writes.push_back(Clicks("13 random time", {"advanced_Settings_%s", "random_time_check_%s"}));
-  writes.push_back(Clicks("14 restore default 2", {"advanced_Settings_%s", "reset_data_%s_2"}));
-  writes.push_back(Clicks("15 restore default 3", {"advanced_Settings_%s", "reset_data_%s_3"}));
+  writes.push_back(Clicks("14 restore default 2", {"advanced_Settings_%s", "reset_data_%s_2"},
+                          SweepDepth::kLongModeOnly));
+  writes.push_back(Clicks("15 restore default 3", {"advanced_Settings_%s", "reset_data_%s_3"},
+                          SweepDepth::kLongModeOnly));
   return writes;
 }
 
@@ -252,8 +259,10 @@ const std::vector<SweepAction> kWrites27Q = {
     Clicks("1 restore default 1", {"advanced_Settings_%s", "reset_data_%s_1"}),
     Clicks("2 save", {"advanced_Settings_%s", "save_data_%s"}),
     Clicks("3 import", {"advanced_Settings_%s", "import_data_%s"}),
-    Clicks("4 restore default 2", {"advanced_Settings_%s", "reset_data_%s_2"}),
-    Clicks("5 restore default 3", {"advanced_Settings_%s", "reset_data_%s_3"}),
+    Clicks("4 restore default 2", {"advanced_Settings_%s", "reset_data_%s_2"},
+           SweepDepth::kLongModeOnly),
+    Clicks("5 restore default 3", {"advanced_Settings_%s", "reset_data_%s_3"},
+           SweepDepth::kLongModeOnly),
 };
 
 const std::vector<SweepAction> kWritesK58 = {
@@ -511,6 +520,9 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
 
 TEST_P(FaultSweep, EveryFailingCallEndsEnabledOrDisconnectedAndTrueToTheDevice) {
   const SweepCase& sweep = GetParam();
+  if (sweep.action.depth == SweepDepth::kLongModeOnly && !SweepEveryCall()) {
+    GTEST_SKIP() << "the same path as another restore; swept with KORVANE_SWEEP=all";
+  }
   const auto calls = CountCalls(sweep);
   ASSERT_FALSE(calls.empty()) << "the action called no entry point";
   int injections = 0;
