@@ -3,6 +3,8 @@
 
 #include <SDL_loadso.h>
 
+#include "toolkit/sdl/GifSizeCheck.h"
+
 namespace korvane::toolkit::sdl {
 namespace {
 
@@ -45,6 +47,7 @@ SDL_Surface* SdlImageLibrary::Load(const char* file, ImageFormat format) const {
   StillLoader loader = nullptr;
   switch (format) {
     case ImageFormat::kGif:
+      if (!GifSizeCheck::FileWithinLimits(file)) return nullptr;
       loader = load_gif_;
       break;
     case ImageFormat::kJpeg:
@@ -61,7 +64,8 @@ SDL_Surface* SdlImageLibrary::Load(const char* file, ImageFormat format) const {
 }
 
 IMG_Animation* SdlImageLibrary::LoadGifAnimation(const char* file) const {
-  return available_ ? DecodeFile<IMG_Animation>(file, load_gif_animation_) : nullptr;
+  if (!available_ || !GifSizeCheck::FileWithinLimits(file)) return nullptr;
+  return DecodeFile<IMG_Animation>(file, load_gif_animation_);
 }
 
 void SdlImageLibrary::FreeAnimation(IMG_Animation* animation) const {

@@ -25,9 +25,11 @@ class SdlImageLibrary {
   // False when the library or one of its entry points is missing; every call then fails.
   bool Available() const { return available_; }
   // The file decoded as `format` (GIF: its first frame) by that format's decoder alone;
-  // null on failure and for formats it does not decode (PNG goes through PngCodec).
+  // null on failure and for formats it does not decode (PNG goes through PngCodec). GIFs
+  // whose sizes pass GifSizeCheck only.
   SDL_Surface* Load(const char* file, ImageFormat format) const;
-  // Every frame of a GIF file; null on failure. Free with FreeAnimation.
+  // Every frame of a GIF file (within GifSizeCheck's limits); null on failure. Free with
+  // FreeAnimation.
   IMG_Animation* LoadGifAnimation(const char* file) const;
   void FreeAnimation(IMG_Animation* animation) const;
 
