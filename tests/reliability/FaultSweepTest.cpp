@@ -470,13 +470,10 @@ class FaultSweep : public ::testing::TestWithParam<SweepCase> {
     ASSERT_TRUE(app.Devices().Fault(sweep.family.code, entry, fault).ok);
     ASSERT_TRUE(sweep.action.act(app, sweep.family));
     ASSERT_TRUE(Settled(app, sweep)) << "hang, or a page enabled while not connected";
-    // How often a write that resets the device makes some calls (init, reads after the
-    // reset) depends on when the device comes back: a later call may not come at all. The
-    // first call of every entry point the action made always does.
-    if (app.DeviceState(sweep.family.code)["faults"][0].value("fired", 0) == 0) {
-      EXPECT_GT(index, 1) << "the fault was not reached";
-      ++unreached_;
-    }
+    // Which calls a write that resets the device makes (init, reads after the reset)
+    // depends on when the device comes back, so a call the counting run saw may not come in
+    // this one. Such faults are counted; every case must reach most of its faults.
+    if (app.DeviceState(sweep.family.code)["faults"][0].value("fired", 0) == 0) ++unreached_;
 
     // A refused write is never shown as done: a connected page shows what the device holds.
     // (A refused read keeps the value read before, as every read of the program does; the
@@ -537,6 +534,7 @@ TEST_P(FaultSweep, EveryFailingCallEndsEnabledOrDisconnectedAndTrueToTheDevice) 
   }
   std::printf("%s %s: %zu entry points, %d not reached, %d injected faults\n", sweep.family.code,
               sweep.action.name, calls.size(), unreached_, injections);
+  EXPECT_LE(unreached_ * 4, injections) << "most injected faults were not reached";
 }
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) {
