@@ -185,6 +185,14 @@ TEST_F(SdlImageCacheTest, Gif_HugeFramesAreRefusedBeforeDecoding) {
   const std::string found = KORVANE_SOURCE_DIR "/tests/fuzz/crashes/image/gif-huge-frame";
   EXPECT_FALSE(GifSizeCheck::FileWithinLimits(found));
   EXPECT_TRUE(cache_.Get(found).frames.empty());
+  // Another: the decoder's reading of a damaged file finds a 2177 x 36106 image where the
+  // check before it saw 32 x 32; what the decoder returns is checked as well.
+  EXPECT_TRUE(
+      cache_.Get(KORVANE_SOURCE_DIR "/tests/fuzz/crashes/image/gif-decoder-finds-larger-frame")
+          .frames.empty());
+  EXPECT_FALSE(GifSizeCheck::SizeWithinLimits(2177, 36106, 1));
+  EXPECT_FALSE(GifSizeCheck::SizeWithinLimits(4000, 4000, 3));
+  EXPECT_TRUE(GifSizeCheck::SizeWithinLimits(180, 280, 24));
   for (const char* shipped :
        {"loading.gif", "mouse_4820_glow.gif", "mouse_4870_glow.gif", "mouse_4890_glow.gif"}) {
     SCOPED_TRACE(shipped);

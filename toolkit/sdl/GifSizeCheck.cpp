@@ -85,6 +85,11 @@ bool GifSizeCheck::WithinLimits(std::span<const std::uint8_t> gif) {
   return true;
 }
 
+bool GifSizeCheck::SizeWithinLimits(int width, int height, int frames) {
+  if (width < 0 || height < 0 || frames < 0 || width > kMaxSide || height > kMaxSide) return false;
+  return std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames) <= kMaxPixels;
+}
+
 bool GifSizeCheck::FileWithinLimits(const std::string& file) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return false;

@@ -23,6 +23,9 @@ class GifSizeCheck {
   // True when the bytes are a GIF whose screen and frames stay within the limits. Data
   // that ends early is judged by the frames it holds (the decoder decides whether it shows).
   static bool WithinLimits(std::span<const std::uint8_t> gif);
+  // True when `frames` images of width x height stay within the limits (for what a decoder
+  // returned).
+  static bool SizeWithinLimits(int width, int height, int frames);
   // The same for a regular file of at most kMaxFileBytes; false for anything else.
   static bool FileWithinLimits(const std::string& file);
 };

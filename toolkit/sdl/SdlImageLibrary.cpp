@@ -60,12 +60,25 @@ SDL_Surface* SdlImageLibrary::Load(const char* file, ImageFormat format) const {
     case ImageFormat::kUnknown:
       return nullptr;
   }
-  return DecodeFile<SDL_Surface>(file, loader);
+  SDL_Surface* surface = DecodeFile<SDL_Surface>(file, loader);
+  // The decoder's own reading of a damaged file may still find a larger image than the
+  // check before it did: such a result is not converted and kept either.
+  if (surface != nullptr && !GifSizeCheck::SizeWithinLimits(surface->w, surface->h, 1)) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
 }
 
 IMG_Animation* SdlImageLibrary::LoadGifAnimation(const char* file) const {
   if (!available_ || !GifSizeCheck::FileWithinLimits(file)) return nullptr;
-  return DecodeFile<IMG_Animation>(file, load_gif_animation_);
+  IMG_Animation* animation = DecodeFile<IMG_Animation>(file, load_gif_animation_);
+  if (animation != nullptr &&
+      !GifSizeCheck::SizeWithinLimits(animation->w, animation->h, animation->count)) {
+    free_animation_(animation);
+    return nullptr;
+  }
+  return animation;
 }
 
 void SdlImageLibrary::FreeAnimation(IMG_Animation* animation) const {
