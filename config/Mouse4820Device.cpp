@@ -81,35 +81,31 @@ WriteOutcome Mouse4820Device::WriteDevice(const MouseWriteRequest& request) {
     outcome.status = WriteStatus::kUnknownCode;
     return outcome;
   }
-  // A setting the device refused is reported, so the page can show what the device holds.
-  const auto refused_unless = [&outcome](bool accepted) {
-    if (!accepted) outcome.status = WriteStatus::kDeviceFailed;
-  };
   switch (row->write) {
     case MouseWrite::kKeyMode:
-      refused_unless(WriteKeyMode());
+      outcome.RefuseUnless(WriteKeyMode());
       break;
     case MouseWrite::kSensitivity:
-      refused_unless(WriteSensitivity(request.stage_to_write));
+      outcome.RefuseUnless(WriteSensitivity(request.stage_to_write));
       break;
     case MouseWrite::kOneKey:
-      refused_unless(WriteOneKey(request.profile >= 0 ? request.profile : store_.current_profile,
-                                 request.key_to_write));
+      outcome.RefuseUnless(WriteOneKey(
+          request.profile >= 0 ? request.profile : store_.current_profile, request.key_to_write));
       break;
     case MouseWrite::kFireSlot1:
     case MouseWrite::kFireSlot2:
     case MouseWrite::kFireSlot3:
-      refused_unless(steps::UpdateFireSlot(
+      outcome.RefuseUnless(steps::UpdateFireSlot(
           dll_.Devcie_Set_Macro_Key_4820, dll_.Device_Set_Fire_Key_Data_4820,
           static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
           request.fire_boxes, &store_));
       break;
     case MouseWrite::kReportRate:
       // A refused rate makes no reset, so there must be nothing to wait for.
-      refused_unless(WriteReportRate());
+      outcome.RefuseUnless(WriteReportRate());
       break;
     case MouseWrite::kLighting:
-      refused_unless(WriteLighting());
+      outcome.RefuseUnless(WriteLighting());
       break;
     case MouseWrite::kRestore1:
       outcome.status = RestoreDefault(1);
@@ -127,15 +123,15 @@ WriteOutcome Mouse4820Device::WriteDevice(const MouseWriteRequest& request) {
       outcome.status = Import(request.image_path.empty() ? image_path_ : request.image_path);
       break;
     case MouseWrite::kStripEffect:
-      refused_unless(WriteStripEffect(request.strip_effect));
+      outcome.RefuseUnless(WriteStripEffect(request.strip_effect));
       break;
     case MouseWrite::kVoiceControl:
-      refused_unless(dll_.Device_Set_Uart_Led_Voice_Control_4820(store_.voice_control[0],
-                                                                 store_.voice_control[1],
-                                                                 store_.voice_control[2]) == 0);
+      outcome.RefuseUnless(
+          dll_.Device_Set_Uart_Led_Voice_Control_4820(
+              store_.voice_control[0], store_.voice_control[1], store_.voice_control[2]) == 0);
       break;
     case MouseWrite::kLedPower:
-      refused_unless(dll_.Devcie_Set_LED_Power_4820(store_.led_power_flag != 0 ? 1 : 0) == 0);
+      outcome.RefuseUnless(dll_.Devcie_Set_LED_Power_4820(store_.led_power_flag != 0 ? 1 : 0) == 0);
       break;
     case MouseWrite::kKeySwitchModes:
     case MouseWrite::kRandomTime:

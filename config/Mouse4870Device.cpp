@@ -64,28 +64,29 @@ WriteOutcome Mouse4870Device::WriteDevice(const MouseWriteRequest& request) {
   const auto& path = request.image_path.empty() ? image_path_ : request.image_path;
   switch (row->write) {
     case MouseWrite::kKeyMode:
-      WriteKeyMode();
+      outcome.RefuseUnless(WriteKeyMode());
       break;
     case MouseWrite::kSensitivity:
-      WriteSensitivity(request.stage_to_write);
+      outcome.RefuseUnless(WriteSensitivity(request.stage_to_write));
       break;
     case MouseWrite::kOneKey:
-      WriteOneKey(request.profile >= 0 ? request.profile : store_.current_profile,
-                  request.key_to_write);
+      outcome.RefuseUnless(WriteOneKey(
+          request.profile >= 0 ? request.profile : store_.current_profile, request.key_to_write));
       break;
     case MouseWrite::kFireSlot1:
     case MouseWrite::kFireSlot2:
     case MouseWrite::kFireSlot3:
-      steps::UpdateFireSlot(dll_.Devcie_Set_Macro_Key_4870, dll_.Device_Set_Fire_Key_Data_4870,
-                            static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
-                            request.fire_boxes, &store_);
+      outcome.RefuseUnless(steps::UpdateFireSlot(
+          dll_.Devcie_Set_Macro_Key_4870, dll_.Device_Set_Fire_Key_Data_4870,
+          static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
+          request.fire_boxes, &store_));
       break;
     case MouseWrite::kReportRate:
       // A refused rate makes no reset, so there must be nothing to wait for.
-      if (!WriteReportRate()) outcome.status = WriteStatus::kDeviceFailed;
+      outcome.RefuseUnless(WriteReportRate());
       break;
     case MouseWrite::kLighting:
-      WriteLighting();
+      outcome.RefuseUnless(WriteLighting());
       break;
     case MouseWrite::kRestore1:
     case MouseWrite::kRestore2:
@@ -163,10 +164,10 @@ void Mouse4870Device::ReadSensitivity() {
                          dll_.Device_Get_CPI_Value_4870, dll_.Device_Get_CPI_Color_4870, &store_);
 }
 
-void Mouse4870Device::WriteSensitivity(int stage_to_write) {
-  steps::WriteSensitivity(dll_.Device_Set_Current_CPI_Gear_4870, dll_.Device_Set_Number_CPI_4870,
-                          dll_.Device_Set_CPI_Value_4870, dll_.Device_Set_CPI_Color_4870, store_,
-                          stage_to_write);
+bool Mouse4870Device::WriteSensitivity(int stage_to_write) {
+  return steps::WriteSensitivity(dll_.Device_Set_Current_CPI_Gear_4870,
+                                 dll_.Device_Set_Number_CPI_4870, dll_.Device_Set_CPI_Value_4870,
+                                 dll_.Device_Set_CPI_Color_4870, store_, stage_to_write);
 }
 
 bool Mouse4870Device::ReadLighting() {
@@ -179,10 +180,10 @@ bool Mouse4870Device::ReadLighting() {
   return true;
 }
 
-void Mouse4870Device::WriteLighting() {
+bool Mouse4870Device::WriteLighting() {
   // The brightness is kept in the store, but no entry point of the family carries it.
-  dll_.Device_Set_LED_Breath_Rate_4870(store_.led_speed);
-  dll_.Device_Set_LED_Breath_Mode_4870(store_.led_mode);
+  const bool rate = dll_.Device_Set_LED_Breath_Rate_4870(store_.led_speed) == 0;
+  return dll_.Device_Set_LED_Breath_Mode_4870(store_.led_mode) == 0 && rate;
 }
 
 void Mouse4870Device::ReadFireKeys() {

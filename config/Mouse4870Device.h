@@ -41,9 +41,9 @@ class Mouse4870Device {
   bool ReadReportRate();
   bool WriteReportRate();
   void ReadSensitivity();
-  void WriteSensitivity(int stage_to_write);
+  bool WriteSensitivity(int stage_to_write);
   bool ReadLighting();  // always true
-  void WriteLighting();
+  bool WriteLighting();
   void ReadFireKeys();
   bool WriteFireKey(int slot);
   void ReadProfileKeys(int profile);

@@ -130,28 +130,29 @@ WriteOutcome Mouse4890Device::WriteDevice(const MouseWriteRequest& request) {
   const auto& path = request.image_path.empty() ? image_path_ : request.image_path;
   switch (row->write) {
     case MouseWrite::kKeyMode:
-      WriteKeyMode();
+      outcome.RefuseUnless(WriteKeyMode());
       break;
     case MouseWrite::kSensitivity:
-      WriteSensitivity(request.stage_to_write);
+      outcome.RefuseUnless(WriteSensitivity(request.stage_to_write));
       break;
     case MouseWrite::kOneKey:
-      WriteOneKey(request.profile >= 0 ? request.profile : store_.current_profile,
-                  request.key_to_write);
+      outcome.RefuseUnless(WriteOneKey(
+          request.profile >= 0 ? request.profile : store_.current_profile, request.key_to_write));
       break;
     case MouseWrite::kFireSlot1:
     case MouseWrite::kFireSlot2:
     case MouseWrite::kFireSlot3:
-      steps::UpdateFireSlot(dll_.Devcie_Set_Macro_Key_4890, dll_.Device_Set_Fire_Key_Data_4890,
-                            static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
-                            request.fire_boxes, &store_);
+      outcome.RefuseUnless(steps::UpdateFireSlot(
+          dll_.Devcie_Set_Macro_Key_4890, dll_.Device_Set_Fire_Key_Data_4890,
+          static_cast<int>(row->write) - static_cast<int>(MouseWrite::kFireSlot1),
+          request.fire_boxes, &store_));
       break;
     case MouseWrite::kReportRate:
       // A refused rate makes no reset, so there must be nothing to wait for.
-      if (!WriteReportRate()) outcome.status = WriteStatus::kDeviceFailed;
+      outcome.RefuseUnless(WriteReportRate());
       break;
     case MouseWrite::kLighting:
-      WriteLighting();
+      outcome.RefuseUnless(WriteLighting());
       break;
     case MouseWrite::kRestore1:
       outcome.status = RestoreDefault(1);
@@ -169,10 +170,10 @@ WriteOutcome Mouse4890Device::WriteDevice(const MouseWriteRequest& request) {
       outcome.status = Import(path, request.page_connected);
       break;
     case MouseWrite::kKeySwitchModes:
-      if (!ApplyKeySwitchModes(request.key_switch)) outcome.status = WriteStatus::kDeviceFailed;
+      outcome.RefuseUnless(ApplyKeySwitchModes(request.key_switch));
       break;
     case MouseWrite::kRandomTime:
-      WriteRandomTime();
+      outcome.RefuseUnless(WriteRandomTime());
       break;
     default:
       outcome.status = WriteStatus::kUnknownCode;
@@ -318,10 +319,10 @@ void Mouse4890Device::ReadSensitivity() {
                          dll_.Device_Get_CPI_Value_4890, dll_.Device_Get_CPI_Color_4890, &store_);
 }
 
-void Mouse4890Device::WriteSensitivity(int stage_to_write) {
-  steps::WriteSensitivity(dll_.Device_Set_Current_CPI_Gear_4890, dll_.Device_Set_Number_CPI_4890,
-                          dll_.Device_Set_CPI_Value_4890, dll_.Device_Set_CPI_Color_4890, store_,
-                          stage_to_write);
+bool Mouse4890Device::WriteSensitivity(int stage_to_write) {
+  return steps::WriteSensitivity(dll_.Device_Set_Current_CPI_Gear_4890,
+                                 dll_.Device_Set_Number_CPI_4890, dll_.Device_Set_CPI_Value_4890,
+                                 dll_.Device_Set_CPI_Color_4890, store_, stage_to_write);
 }
 
 bool Mouse4890Device::ReadLighting() {
@@ -338,10 +339,10 @@ bool Mouse4890Device::ReadLighting() {
   return true;
 }
 
-void Mouse4890Device::WriteLighting() {
-  dll_.Device_Set_LED_Breath_Rate_4890(store_.led_speed, store_.led_brightness,
-                                       store_.LedKindFlag());
-  dll_.Device_Set_LED_Breath_Mode_4890(store_.led_mode);
+bool Mouse4890Device::WriteLighting() {
+  const bool rate = dll_.Device_Set_LED_Breath_Rate_4890(store_.led_speed, store_.led_brightness,
+                                                         store_.LedKindFlag()) == 0;
+  return dll_.Device_Set_LED_Breath_Mode_4890(store_.led_mode) == 0 && rate;
 }
 
 void Mouse4890Device::ReadFireKeys() {

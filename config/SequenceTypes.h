@@ -59,6 +59,10 @@ struct WriteOutcome {
   bool report_rate_reload = false;
 
   bool Ok() const { return status == WriteStatus::kDone; }
+  // A setting the device refused is reported, so the page can show what the device holds.
+  void RefuseUnless(bool accepted) {
+    if (!accepted) status = WriteStatus::kDeviceFailed;
+  }
 };
 
 // Steps of a read or write that other layers own. Every hook may be left empty; the

@@ -22,6 +22,9 @@ void CHorizontalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
     CControlUI* control;
     UISize size;
     UIRect pad;
+    // Takes a share of the rest. Decided here, not from the size later: a size the skin
+    // gives (even a negative one) clamps to a minimum that may be 0.
+    bool stretched = false;
   };
   std::vector<Slot> slots;
   slots.reserve(items_.size());
@@ -38,6 +41,7 @@ void CHorizontalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
               item->EstimateSize({area.Width(), area.Height()}),
               {Scale(p.left), Scale(p.top), Scale(p.right), Scale(p.bottom)}};
     if (slot.size.cx == 0) {
+      slot.stretched = true;
       ++stretch;
       fixed += Scale(item->GetMinSize().cx);
     } else {
@@ -59,7 +63,7 @@ void CHorizontalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
     const int min_w = Scale(c->GetMinSize().cx);
     const int max_w = std::max(min_w, Scale(c->GetMaxSize().cx));
     int w = slot.size.cx;
-    if (w == 0) {
+    if (slot.stretched) {
       ++stretched_seen;
       const int share =
           stretched_seen == stretch ? remaining : remaining / (stretch - stretched_seen + 1);

@@ -22,6 +22,9 @@ void CVerticalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
     CControlUI* control;
     UISize size;
     UIRect pad;
+    // Takes a share of the rest. Decided here, not from the size later: a size the skin
+    // gives (even a negative one) clamps to a minimum that may be 0.
+    bool stretched = false;
   };
   std::vector<Slot> slots;
   slots.reserve(items_.size());
@@ -38,6 +41,7 @@ void CVerticalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
               item->EstimateSize({area.Width(), area.Height()}),
               {Scale(p.left), Scale(p.top), Scale(p.right), Scale(p.bottom)}};
     if (slot.size.cy == 0) {
+      slot.stretched = true;
       ++stretch;
       fixed += Scale(item->GetMinSize().cy);
     } else {
@@ -60,7 +64,7 @@ void CVerticalLayoutUI::SetPos(UIRect rect, bool need_invalidate) {
     const int min_h = Scale(c->GetMinSize().cy);
     const int max_h = std::max(min_h, Scale(c->GetMaxSize().cy));
     int h = slot.size.cy;
-    if (h == 0) {
+    if (slot.stretched) {
       ++stretched_seen;
       // The last stretched child takes the remainder of the division.
       const int share =

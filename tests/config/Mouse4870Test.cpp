@@ -102,5 +102,30 @@ TEST_F(Mouse4870Test, Write_LedSendsSpeedAndModeOnly) {
                                                       "Device_Set_LED_Breath_Mode_4870(2)"}));
 }
 
+// A setting the mouse refuses is reported as refused, so the page reads back what the mouse
+// really holds instead of showing the change as done.
+TEST_F(Mouse4870Test, Write_ARefusedSettingIsReported) {
+  struct Case {
+    int code;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {1, "Devcie_Set_Key_Mode_4870"},        {2, "Device_Set_Number_CPI_4870"},
+      {3, "Devcie_Set_Macro_Key_4870"},       {4, "Device_Set_Fire_Key_Data_4870"},
+      {8, "Device_Set_LED_Breath_Mode_4870"}, {8, "Device_Set_LED_Breath_Rate_4870"},
+  };
+  store_.key_lists[0] = {KeySlot{{1, 1, 0, 0}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    fake_.faults.clear();
+    fake_.faults[c.refused] = {};
+    Mouse4870Device device(dll_, store_, Options());
+    const WriteOutcome outcome =
+        device.WriteDevice({.code = c.code, .key_to_write = 0, .fire_boxes = {3, 50, 0}});
+    EXPECT_EQ(outcome.status, WriteStatus::kDeviceFailed);
+    EXPECT_FALSE(outcome.waits_for_reset);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::config

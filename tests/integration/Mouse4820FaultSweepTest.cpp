@@ -10,7 +10,7 @@
 #include "config/MouseConfig4820.h"
 #include "pages/CMouse48xxPage.h"
 #include "tests/integration/AppHarness.h"
-#include "tests/integration/Mouse4820StoreCheck.h"
+#include "tests/integration/FamilyStoreCheck.h"
 #include "toolkit/KeyCodes.h"
 
 namespace korvane::testing {
@@ -31,7 +31,8 @@ bool ClickTab(AppHarness& app, const char* tab, const char* control) {
 
 const std::vector<SweepCase>& Cases() {
   static const std::vector<SweepCase> cases = {
-      {"profile 2", {"Devcie_Set_Key_Mode_4820"},
+      {"profile 2",
+       {"Devcie_Set_Key_Mode_4820"},
        [](AppHarness& app) { return app.Click("profile2_4820"); }},
       {"stage count 6",
        {"Device_Set_Current_CPI_Gear_4820", "Device_Set_Number_CPI_4820"},
@@ -40,19 +41,20 @@ const std::vector<SweepCase>& Cases() {
        {"Device_Set_Current_CPI_Gear_4820", "Device_Set_Number_CPI_4820",
         "Device_Set_CPI_Value_4820", "Device_Set_CPI_Color_4820"},
        [](AppHarness& app) {
-         const bool dragged =
-             app.Driver().DragSlider(app.Frame(), "result_DPI3_slider_4820", 120);
+         const bool dragged = app.Driver().DragSlider(app.Frame(), "result_DPI3_slider_4820", 120);
          app.Pump();
          return dragged;
        }},
-      {"report rate 250", {"Devcie_Set_Report_Rate_4820"},
+      {"report rate 250",
+       {"Devcie_Set_Report_Rate_4820"},
        [](AppHarness& app) { return app.Click("result_report_icon_rate2_4820"); }},
       {"rainbow lighting",
        {"Device_Set_LED_Breath_Rate_4820", "Device_Set_LED_Breath_Mode_4820"},
        [](AppHarness& app) {
          return ClickTab(app, "led_Settings_4820", "result_LED_mode_rainbow_4820");
        }},
-      {"fire slot 2 shots", {"Device_Set_Fire_Key_Data_4820"},
+      {"fire slot 2 shots",
+       {"Device_Set_Fire_Key_Data_4820"},
        [](AppHarness& app) {
          if (!ClickTab(app, "advanced_Settings_4820", "result_fire_count2_4820")) return false;
          auto& driver = app.Driver();
@@ -64,7 +66,9 @@ const std::vector<SweepCase>& Cases() {
        }},
       {"restore default 3",
        {"InitMCUDevice_4820", "EEPROM_Write_Configuration_4820"},
-       [](AppHarness& app) { return ClickTab(app, "advanced_Settings_4820", "reset_data_4820_3"); }},
+       [](AppHarness& app) {
+         return ClickTab(app, "advanced_Settings_4820", "reset_data_4820_3");
+       }},
   };
   return cases;
 }
@@ -92,7 +96,7 @@ TEST(Mouse4820FaultSweep, EveryRefusedCallLeavesThePageTrueToTheMouse) {
       const Json device = app.DeviceState("4820");
       EXPECT_EQ(device["faults"][0].value("fired", 0), 1) << "the refusal was not reached";
       if (page->Connected() != 0) {
-        EXPECT_EQ(StoreAgainstDevice(config::MouseConfig4820::Instance(), device),
+        EXPECT_EQ(StoreAgainstDevice(shell::DeviceFamily::k4820, device),
                   std::vector<std::string>{});
       }
     }

@@ -11,8 +11,8 @@
 //     transfer runs within 20 s of an action;
 //   - a page is enabled only while its device is connected, and never while the device is
 //     unplugged and its removal has been handled;
-//   - at the end, with every fault cleared and the 4820 read again, its page shows what the
-//     mouse holds.
+//   - at the end, with every fault cleared and each device read again, each page shows what
+//     its device holds.
 // Any failure prints the seed and the action that broke it.
 #include <algorithm>
 #include <cstdio>
@@ -25,16 +25,16 @@
 #include <string>
 #include <vector>
 
-#include "config/MouseConfig4820.h"
 #include "devicelib/EntryPoints27Q.h"
 #include "devicelib/EntryPoints27QDriver.h"
 #include "devicelib/EntryPoints4820.h"
 #include "devicelib/EntryPoints4870.h"
 #include "devicelib/EntryPoints4890.h"
 #include "devicelib/EntryPointsK58.h"
+#include "pages/CMouse48xxPage.h"
 #include "shell/FamilyRegistry.h"
 #include "tests/integration/AppHarness.h"
-#include "tests/integration/Mouse4820StoreCheck.h"
+#include "tests/integration/FamilyStoreCheck.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CContainerUI.h"
 #include "toolkit/CSliderUI.h"
@@ -313,32 +313,14 @@ class Monkey {
   }
 
   int Finish() {
-    // A final re-read of the 4820 with nothing failing any more.
-    last_action_ = "final re-read of the 4820";
     for (const MonkeyFamily& family : Families()) app_.Devices().ClearFaults(family.code);
-    app_.Unplug("4820");
-    app_.SendDeviceRemoval();
+    // The user waits a moment first: a page still waiting for a device's reset (which a
+    // fault or an unplug may have cut short) gives up on it by then, as its timer says. The
+    // loop's timers run on virtual time, so the wait is made explicit.
+    app_.Driver().AdvanceTime(pages::CMouse48xxPage::kResetWaitMs + 1);
     app_.Pump();
-    if (!Settle()) return Fail("hang after the final unplug");
-    app_.Plug("4820");
-    app_.SendDeviceArrival();
-    app_.Pump();
-    if (!Settle()) return Fail("hang in the final re-read");
-    // The device may still come back from a reset a write started.
-    pages::CDevicePage* page = app_.Page(shell::DeviceFamily::k4820);
-    app_.WaitUntil([&] { return page->Connected() != 0; }, std::chrono::seconds(10));
-    if (page->Connected() == 0) {
-      app_.SendDeviceArrival();
-      app_.Pump();
-      if (!Settle()) return Fail("hang in the final re-read");
-    }
-    if (page->Connected() == 0) return Fail("the 4820 does not connect after the run");
-    const auto differences =
-        testing::StoreAgainstDevice(config::MouseConfig4820::Instance(), app_.DeviceState("4820"));
-    if (!differences.empty()) {
-      std::string text = "the 4820 page differs from the mouse after a re-read:";
-      for (const auto& line : differences) text += "\n  " + line;
-      return Fail(text);
+    for (const MonkeyFamily& family : Families()) {
+      if (const int failed = ReReadAndCompare(family)) return failed;
     }
     // Last, the user closes the program.
     last_action_ = "close the main window";
@@ -349,6 +331,37 @@ class Monkey {
         "monkey: seed %u, %d actions (%d clicks, %d modal windows answered), all "
         "invariants held\n",
         seed_, actions_, clicks_, modals_);
+    return 0;
+  }
+
+  // A final re-read of one family with nothing failing any more: its page connects and
+  // shows what the device holds.
+  int ReReadAndCompare(const MonkeyFamily& family) {
+    last_action_ = std::string("final re-read of the ") + family.code;
+    app_.Unplug(family.code);
+    app_.SendDeviceRemoval();
+    app_.Pump();
+    if (!Settle()) return Fail("hang after the final unplug");
+    app_.Plug(family.code);
+    app_.SendDeviceArrival();
+    app_.Pump();
+    if (!Settle()) return Fail("hang in the final re-read");
+    // The device may still come back from a reset a write started.
+    pages::CDevicePage* page = app_.Page(family.family);
+    app_.WaitUntil([&] { return page->Connected() != 0; }, std::chrono::seconds(10));
+    if (page->Connected() == 0) {
+      app_.SendDeviceArrival();
+      app_.Pump();
+      if (!Settle()) return Fail("hang in the final re-read");
+    }
+    if (page->Connected() == 0) return Fail("the page does not connect after the run");
+    const auto differences =
+        testing::StoreAgainstDevice(family.family, app_.DeviceState(family.code));
+    if (!differences.empty()) {
+      std::string text = "the page differs from the device after a re-read:";
+      for (const auto& line : differences) text += "\n  " + line;
+      return Fail(text);
+    }
     return 0;
   }
 

@@ -72,6 +72,26 @@ TEST_F(LayoutTest, Layout_MinAndMaxSizesClampChildren) {
   EXPECT_EQ(PosOf(narrow, "wide"), (UIRect{30, 0, 70, 50}));
 }
 
+// A size the skin gives that its maximum clamps to 0 does not make the child a stretched
+// one: the stretched child after it still takes the rest (this divided by zero).
+TEST_F(LayoutTest, Layout_SizeClampedToZeroBeforeAStretchedChild) {
+  TestWindow row(R"(<Window size="100,50"><HorizontalLayout>
+      <Control name="capped" width="10" maxwidth="0"/>
+      <Control name="rest"/>
+    </HorizontalLayout></Window>)");
+  ASSERT_NE(row.Create(kNullWindow, "t", 0), kNullWindow);
+  EXPECT_EQ(PosOf(row, "capped"), (UIRect{0, 0, 0, 50}));
+  EXPECT_EQ(PosOf(row, "rest"), (UIRect{0, 0, 100, 50}));
+
+  TestWindow column(R"(<Window size="100,50"><VerticalLayout>
+      <Control name="capped" height="10" maxheight="0"/>
+      <Control name="rest"/>
+    </VerticalLayout></Window>)");
+  ASSERT_NE(column.Create(kNullWindow, "t", 0), kNullWindow);
+  EXPECT_EQ(PosOf(column, "capped"), (UIRect{0, 0, 100, 0}));
+  EXPECT_EQ(PosOf(column, "rest"), (UIRect{0, 0, 100, 50}));
+}
+
 TEST_F(LayoutTest, Layout_TabShowsOnlySelectedChildOverWholeArea) {
   TestWindow window(R"(<Window size="200,100"><TabLayout name="tabs" inset="1,2,3,4">
       <Control name="p0"/><Control name="p1"/><Control name="p2"/>

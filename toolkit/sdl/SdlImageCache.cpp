@@ -1,13 +1,14 @@
-// Image decoding with a per-path cache: PNG through libpng, everything else through
-// SDL2_image (loaded on first use).
+// Image decoding with a per-path cache: PNG through libpng, GIF, JPEG and BMP through
+// SDL2_image's decoder of that format (loaded on first use); the file's signature picks it.
 #include "toolkit/sdl/SdlImageCache.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
+#include "toolkit/sdl/ImageFormatSniffer.h"
 #include "toolkit/sdl/PngCodec.h"
 #include "toolkit/sdl/SdlImageLibrary.h"
 
@@ -34,12 +35,14 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
 // The logical screen size from a GIF's header; nothing when the file does not start like one.
 std::optional<UISize> GifScreenSize(const std::string& file) {
   constexpr size_t kHeaderSize = 10;  // "GIF87a"/"GIF89a", width and height (little-endian)
-  unsigned char header[kHeaderSize];
+  uint8_t header[kHeaderSize];
   FILE* f = std::fopen(file.c_str(), "rb");
   if (f == nullptr) return std::nullopt;
   const size_t got = std::fread(header, 1, kHeaderSize, f);
   std::fclose(f);
-  if (got != kHeaderSize || std::memcmp(header, "GIF", 3) != 0) return std::nullopt;
+  if (got != kHeaderSize || ImageFormatSniffer::OfBytes(header) != ImageFormat::kGif) {
+    return std::nullopt;
+  }
   return UISize{header[6] | (header[7] << 8), header[8] | (header[9] << 8)};
 }
 
@@ -48,7 +51,7 @@ std::optional<UISize> GifScreenSize(const std::string& file) {
 std::optional<DecodedImage> DecodeFirstGifFrame(const std::string& file) {
   const std::optional<UISize> screen = GifScreenSize(file);
   if (!screen) return std::nullopt;
-  SDL_Surface* still = ToArgb(SdlImageLibrary::Get().Load(file.c_str()));
+  SDL_Surface* still = ToArgb(SdlImageLibrary::Get().Load(file.c_str(), ImageFormat::kGif));
   if (still == nullptr) return std::nullopt;
   if (still->w != screen->cx || still->h != screen->cy) {
     SDL_FreeSurface(still);
@@ -64,9 +67,10 @@ std::optional<DecodedImage> DecodeFirstGifFrame(const std::string& file) {
 
 DecodedImage Decode(const std::string& file) {
   DecodedImage image;
-  if (HasGifExtension(file)) {
+  const ImageFormat format = ImageFormatSniffer::OfFile(file);
+  if (format == ImageFormat::kGif && HasGifExtension(file)) {
     const SdlImageLibrary& library = SdlImageLibrary::Get();
-    if (IMG_Animation* anim = library.LoadAnimation(file.c_str())) {
+    if (IMG_Animation* anim = library.LoadGifAnimation(file.c_str())) {
       for (int i = 0; i < anim->count; ++i) {
         // Frames are taken over from the animation (it frees only what is left in it), so
         // that a large animation is not held twice while it is converted.
@@ -81,9 +85,11 @@ DecodedImage Decode(const std::string& file) {
       if (!image.frames.empty()) return image;
     }
   }
-  // The signature decides, not the name: a JPEG named .png still shows.
-  SDL_Surface* still = PngCodec::IsPng(file) ? PngCodec::Load(file)
-                                             : ToArgb(SdlImageLibrary::Get().Load(file.c_str()));
+  // The signature decides, not the name: a JPEG named .png still shows, and content of no
+  // known format reaches no decoder at all.
+  SDL_Surface* still = format == ImageFormat::kPng
+                           ? PngCodec::Load(file)
+                           : ToArgb(SdlImageLibrary::Get().Load(file.c_str(), format));
   if (still == nullptr) return image;
   image.frames.push_back(still);
   image.delays_ms.push_back(0);
