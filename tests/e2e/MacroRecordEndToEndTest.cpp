@@ -253,8 +253,13 @@ TEST_F(MacroRecordEndToEnd, KeyDialogCapturesTypedKeysIntoTheButton) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.dump());
-    ClickControl("profile_key_4820_6");
-    const Window dialog = WaitForWindow("KeyEdit_4820", std::chrono::seconds(10));
+    // The page stays disabled until the last case's write has been read back, which the
+    // mouse's state does not tell; a click on a disabled page opens nothing, so try again.
+    Window dialog = 0;
+    for (int attempt = 0; attempt < 5 && dialog == 0; ++attempt) {
+      ClickControl("profile_key_4820_6");
+      dialog = WaitForWindow("KeyEdit_4820", std::chrono::seconds(3));
+    }
     ASSERT_NE(dialog, Window{0});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ClickControl("dialog:user_defined_setting_4820", dialog);
