@@ -57,7 +57,8 @@ struct SweepFamily {
 };
 
 // How many calls of each entry point a case fails in the test suites; every call when
-// KORVANE_SWEEP=all.
+// KORVANE_SWEEP=all. KORVANE_SWEEP=sampled (the ThreadSanitizer suite) runs only the
+// kSampled rows.
 enum class SweepDepth {
   kSampled,  // the first four, the middle and the last
   // The first and the last, of the entry points that are not getters: the getters a write
@@ -339,10 +340,12 @@ std::vector<SweepCase> Cases() {
   return cases;
 }
 
-bool SweepEveryCall() {
+bool SweepMode(const char* mode) {
   const char* sweep = std::getenv("KORVANE_SWEEP");
-  return sweep != nullptr && std::string(sweep) == "all";
+  return sweep != nullptr && std::string(sweep) == mode;
 }
+
+bool SweepEveryCall() { return SweepMode("all"); }
 
 bool IsGetter(const std::string& entry_point) {
   return entry_point.find("Get") != std::string::npos ||
@@ -519,6 +522,12 @@ TEST_P(FaultSweep, EveryFailingCallEndsEnabledOrDisconnectedAndTrueToTheDevice) 
   const SweepCase& sweep = GetParam();
   if (sweep.action.depth == SweepDepth::kLongModeOnly && !SweepEveryCall()) {
     GTEST_SKIP() << "the same path as another restore; swept with KORVANE_SWEEP=all";
+  }
+  // Under ThreadSanitizer every case costs ten times as much; the sampled rows (every
+  // family's arrival read and the 4820's first writes) keep the threads of the fault paths
+  // covered there, the other suites sweep the rest.
+  if (SweepMode("sampled") && sweep.action.depth != SweepDepth::kSampled) {
+    GTEST_SKIP() << "swept in the other suites; KORVANE_SWEEP=sampled runs the sampled rows";
   }
   const auto calls = CountCalls(sweep);
   ASSERT_FALSE(calls.empty()) << "the action called no entry point";
