@@ -134,6 +134,13 @@ inline constexpr std::uint8_t kFireCountMask = 0x0F;
 inline constexpr std::uint8_t kFireMarkerBit = 0x10;
 inline constexpr std::uint8_t kFireContinuousBit = 0x80;
 
+// Whether the button function `f` fires with `slot` (its type, the slot's count, an interval).
+template <typename Function>
+bool FiresWithSlot(const Function& f, const FireSlot& slot) {
+  return f[0] == kFireKeyType && (f[1] & kFireCountMask) == slot.count_minus_one &&
+         f[2] * 256 + f[3] != 0;
+}
+
 // True when every call was accepted.
 template <typename SetKey, typename SetFire>
 bool UpdateFireSlot(const SetKey& set_key, const SetFire& set_fire, int slot, const FireSlot& boxes,
@@ -147,16 +154,13 @@ bool UpdateFireSlot(const SetKey& set_key, const SetFire& set_fire, int slot, co
       auto& list = store->key_lists[profile];
       if (i >= list.size()) continue;
       auto& f = list[i].function;
-      const int key_interval = f[2] * 256 + f[3];
-      if (f[0] != kFireKeyType || (f[1] & kFireCountMask) != fire.count_minus_one ||
-          key_interval == 0) {
-        continue;
-      }
+      if (!FiresWithSlot(f, fire)) continue;
       f[1] = static_cast<std::uint8_t>((boxes.count_minus_one & kFireCountMask) | kFireMarkerBit |
                                        (boxes.continuous ? kFireContinuousBit : 0));
       f[2] = static_cast<std::uint8_t>((boxes.interval / 256) & 0xFF);
       f[3] = static_cast<std::uint8_t>(boxes.interval % 256);
-      ok = set_key(profile + 1, static_cast<std::int32_t>(i) + 1, f[0], f[1], f[2], f[3]) == 0 && ok;
+      ok =
+          set_key(profile + 1, static_cast<std::int32_t>(i) + 1, f[0], f[1], f[2], f[3]) == 0 && ok;
     }
   }
   fire.count_minus_one = boxes.count_minus_one;

@@ -91,7 +91,8 @@ Outcome FamilyController::SetPreset(const PresetRequest& request) {
   if (changed != *stored) records->Put(index, changed);
   // What counts is what the device holds afterwards, whatever the calls answered.
   Read();
-  const std::optional<pages::fire::FireRecord> now = PresetRecords()->Get(index);
+  // The port reads the store, which Read() has just filled again.
+  const std::optional<pages::fire::FireRecord> now = records->Get(index);
   const pages::fire::FireSegmentValues held =
       now ? pages::fire::ValuesOfRecord(*table, *now) : pages::fire::FireSegmentValues{};
   return Check(now && SameSegment(*table, held, wanted),

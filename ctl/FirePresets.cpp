@@ -13,11 +13,6 @@ using pages::fire::FireField;
 using pages::fire::FireSegmentValues;
 using pages::fire::HasField;
 
-// The numbers of a segment in the order they are shown.
-constexpr std::array<FireField, 6> kNumberFields{FireField::kCount,   FireField::kX,
-                                                 FireField::kY,       FireField::kXAdjust,
-                                                 FireField::kYAdjust, FireField::kTime};
-
 std::array<int, 3> Rgb(std::uint32_t colour) {
   return {static_cast<int>((colour >> 16) & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
           static_cast<int>(colour & 0xFF)};
@@ -62,7 +57,7 @@ std::vector<PresetView> ViewPresets(const pages::fire::FireFamilyTable& table,
       const FireSegmentValues values =
           pages::fire::ValuesOfRecord(table, *records.Get(used.first + s));
       PresetSegmentView segment;
-      for (const FireField field : kNumberFields) {
+      for (const FireField field : pages::fire::kFireNumberFields) {
         if (HasField(table, field)) {
           segment.numbers.emplace_back(std::string(pages::fire::FieldWord(field)), values[field]);
         }
@@ -81,7 +76,7 @@ std::string SegmentText(const pages::fire::FireFamilyTable& table, int gun, int 
                         const FireSegmentValues& values) {
   std::string text = std::string(kGunNames[gun - 1]) + " segment " + std::to_string(segment) + ":";
   const char* separator = " ";
-  for (const FireField field : kNumberFields) {
+  for (const FireField field : pages::fire::kFireNumberFields) {
     if (!HasField(table, field)) continue;
     text += separator + std::string(pages::fire::FieldWord(field)) + " " +
             std::to_string(values[field]);

@@ -351,12 +351,8 @@ class Mouse48xxController final : public FamilyController {
   bool ButtonsFireContinuously(const config::FireSlot& slot) const {
     for (const auto& list : store_.key_lists) {
       for (const auto& key : list) {
-        const auto& f = key.function;
-        if (f[0] == config::steps::kFireKeyType &&
-            (f[1] & config::steps::kFireCountMask) == slot.count_minus_one &&
-            f[2] * 256 + f[3] != 0) {
-          return (f[1] & config::steps::kFireContinuousBit) != 0;
-        }
+        if (config::steps::FiresWithSlot(key.function, slot))
+          return (key.function[1] & config::steps::kFireContinuousBit) != 0;
       }
     }
     return false;

@@ -203,8 +203,7 @@ void FireKeyEdit::ShowFirePreset(int preset) {
 
 void FireKeyEdit::ShowRecord(int segment, const FireRecord& record) {
   const FireSegmentValues values = ValuesOfRecord(table_, record);
-  for (const FireField field : {FireField::kCount, FireField::kX, FireField::kY,
-                                FireField::kXAdjust, FireField::kYAdjust, FireField::kTime}) {
+  for (const FireField field : kFireNumberFields) {
     SetFieldText(segment, field, values[field]);
   }
   if (toolkit::CControlUI* colour = Field(segment, FireField::kColour))
@@ -252,8 +251,7 @@ void FireKeyEdit::OnTyped(int segment, FireField field) {
 
 FireRecord FireKeyEdit::RecordFromFields(int segment, const FireRecord& stored) const {
   FireSegmentValues values = ValuesOfRecord(table_, stored);
-  for (const FireField field : {FireField::kCount, FireField::kX, FireField::kY,
-                                FireField::kXAdjust, FireField::kYAdjust, FireField::kTime}) {
+  for (const FireField field : kFireNumberFields) {
     if (const std::optional<int> typed = FieldNumber(segment, field)) values[field] = *typed;
   }
   if (const toolkit::CControlUI* colour = Field(segment, FireField::kColour))

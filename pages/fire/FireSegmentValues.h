@@ -30,6 +30,12 @@ struct FireSegmentValues {
   bool operator==(const FireSegmentValues&) const = default;
 };
 
+// The fields that are plain numbers (edits in the editor, number options on the command
+// line), in the order they are shown.
+inline constexpr std::array<FireField, 6> kFireNumberFields{
+    FireField::kCount,   FireField::kX,       FireField::kY,
+    FireField::kXAdjust, FireField::kYAdjust, FireField::kTime};
+
 // The numbers `record` holds, as the family's editor shows them.
 FireSegmentValues ValuesOfRecord(const FireFamilyTable& table, const FireRecord& record);
 
