@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/KeyboardConfigK58.h"
+#include "devsim/core/Hex.h"
 #include "devsim/core/SimulatorFolder.h"
 #include "devsim/core/StateFile.h"
 #include "macros/FamilyMacros.h"
@@ -44,10 +45,11 @@ constexpr int kSpace = 0x5E;
 // The result of a library call that finds the keyboard gone.
 constexpr int32_t kDeviceGone = static_cast<int32_t>(0x8007048F);
 
+// A profile record from the simulator's hex, padded to the record's size.
 std::vector<uint8_t> FromHex(const std::string& hex) {
-  std::vector<uint8_t> bytes(kRecordSize, 0);
-  for (std::size_t i = 0; i + 1 < hex.size() && i / 2 < kRecordSize; i += 2)
-    bytes[i / 2] = static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  std::vector<uint8_t> bytes;
+  devsim::FromHex(hex, &bytes);
+  bytes.resize(kRecordSize, 0);
   return bytes;
 }
 
