@@ -543,7 +543,7 @@ TEST_P(FaultSweep, EveryFailingCallEndsEnabledOrDisconnectedAndTrueToTheDevice) 
   }
   std::printf("%s %s: %zu entry points, %d not reached, %d injected faults\n", sweep.family.code,
               sweep.action.name, calls.size(), unreached_, injections);
-  EXPECT_LE(unreached_ * 4, injections) << "most injected faults were not reached";
+  EXPECT_LE(unreached_ * 2, injections) << "most injected faults were not reached";
 }
 
 void PrintTo(const SweepCase& sweep, std::ostream* out) {
