@@ -131,7 +131,10 @@ WriteOutcome Mouse4820Device::WriteDevice(const MouseWriteRequest& request) {
               store_.voice_control[0], store_.voice_control[1], store_.voice_control[2]) == 0);
       break;
     case MouseWrite::kLedPower:
-      outcome.RefuseUnless(dll_.Devcie_Set_LED_Power_4820(store_.led_power_flag != 0 ? 1 : 0) == 0);
+      // The mouse reports a lit strip as 0 (see the read), so it is given 0 for "on": sending
+      // the flag itself switched the strip off when the user left it on, and every read
+      // after a write showed the opposite of the choice.
+      outcome.RefuseUnless(dll_.Devcie_Set_LED_Power_4820(store_.led_power_flag != 0 ? 0 : 1) == 0);
       break;
     case MouseWrite::kKeySwitchModes:
     case MouseWrite::kRandomTime:

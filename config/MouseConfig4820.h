@@ -17,7 +17,7 @@ inline constexpr std::size_t kStripEffectCount = 32;
 
 struct MouseConfig4820 : MouseConfig48xx {
   DeviceInfoRecord device_info;
-  std::uint8_t led_power_flag = 0;  // 1 when the library reported power value 0
+  std::uint8_t led_power_flag = 0;  // 1: strip lit (the library's power value 0, both ways)
   std::array<std::uint8_t, kLedModeBufferSize> led_mode_buffer{};
   std::vector<StripLed> strip_effects;          // strip model only
   std::array<std::uint8_t, 3> voice_control{};  // V1 sound level, V2 reaction on, V3 test mode

@@ -19,6 +19,8 @@ struct KeySwitchOptions {
   bool back_mode = false;       // "result_back_key_switch_mode_4890"
   bool forward_mode = false;    // "result_forward_key_switch_mode_4890"
   bool gun_mode = false;        // "result_gun_key_switch_mode_4890"
+
+  bool operator==(const KeySwitchOptions&) const = default;
 };
 
 struct MouseWriteRequest {

@@ -16,6 +16,7 @@
 #include "assign/DeviceFamily.h"
 #include "ctl/FamilyController.h"
 #include "ctl/FirePresets.h"
+#include "ctl/KeySwitchWords.h"
 #include "ctl/KeyboardK58Controller.h"
 #include "ctl/LanguageTexts.h"
 #include "ctl/Mouse27QController.h"
@@ -48,6 +49,16 @@ constexpr char kUsage[] =
     "                                  [--stop on|off]\n"
     "  korvane-ctl set FAMILY press-type middle|dpi|gun 0|1\n"
     "  korvane-ctl set FAMILY random-time off|1-255             (4890)\n"
+    "  korvane-ctl set FAMILY key-switch none|OPTION[,OPTION...] (4890; OPTION: back-lights,\n"
+    "                                  middle, dpi, dpi+, dpi-, back, forward, fire)\n"
+    "  korvane-ctl set FAMILY strip-slot SLOT EFFECT              (4820 strip model)\n"
+    "  korvane-ctl set FAMILY strip-effect EFFECT [--direction N] [--speed N]\n"
+    "                                  [--sound-type rhythm|classic] [--transition N]\n"
+    "                                  [--background N|off] [--colour-loops N]\n"
+    "                                  [--direction-loops N] [--colour RRGGBB]\n"
+    "                                  [--stepped RRGGBB]\n"
+    "  korvane-ctl set FAMILY strip-power on|off\n"
+    "  korvane-ctl set FAMILY strip-sound [--level 0-10] [--reaction on|off] [--test on|off]\n"
     "  korvane-ctl set FAMILY button PROFILE N FUNCTION\n"
     "  korvane-ctl image FAMILY save FILE | import FILE | restore 1|2|3\n"
     "  korvane-ctl macros FAMILY list | delete NAME | upload FILE.hex NAME\n"
@@ -372,6 +383,44 @@ int CommandRunner::Set(const Args& args) {
                                                                 : std::nullopt;
     if (!value || !options.empty()) return Usage("set FAMILY random-time off|1-255");
     action = [value](FamilyController& c) { return c.SetRandomTime(*value); };
+  } else if (setting == "key-switch") {
+    const auto chosen = values.size() == 1 ? ParseKeySwitchWords(values[0]) : std::nullopt;
+    if (!chosen || !options.empty()) {
+      return Usage("set FAMILY key-switch none|OPTION[,OPTION...]; OPTION is one of " +
+                   KeySwitchWordList());
+    }
+    action = [chosen](FamilyController& c) { return c.SetKeySwitch(*chosen); };
+  } else if (setting == "strip-slot") {
+    const auto slot = values.size() == 2 ? Number(values[0]) : std::nullopt;
+    const auto effect = values.size() == 2 ? Number(values[1]) : std::nullopt;
+    if (!slot || !effect || !options.empty()) return Usage("set FAMILY strip-slot SLOT EFFECT");
+    action = [slot, effect](FamilyController& c) { return c.SetStripSlot(*slot, *effect); };
+  } else if (setting == "strip-effect") {
+    const auto effect = values.size() == 1 ? Number(values[0]) : std::nullopt;
+    if (!effect) return Usage("set FAMILY strip-effect EFFECT [--direction N] ...");
+    const StripParse parsed = ParseStripEffect(*effect, options);
+    if (!parsed.request) return Usage(parsed.error);
+    action = [request = *parsed.request](FamilyController& c) { return c.SetStripEffect(request); };
+  } else if (setting == "strip-power") {
+    const auto on = values.size() == 1 ? OnOff(values[0]) : std::nullopt;
+    if (!on || !options.empty()) return Usage("set FAMILY strip-power on|off");
+    action = [on](FamilyController& c) { return c.SetStripPower(*on); };
+  } else if (setting == "strip-sound") {
+    StripSoundRequest request;
+    if (auto text = option("--level")) {
+      request.level = Number(*text);
+      if (!request.level) return Usage("--level takes a number");
+    }
+    for (auto [name, part] : {std::pair{"--reaction", &request.reaction},
+                              std::pair{"--test", &request.test}}) {
+      if (auto text = option(name)) {
+        *part = OnOff(*text);
+        if (!*part) return Usage(std::string(name) + " takes on or off");
+      }
+    }
+    if (!values.empty() || options.empty() || !known_options({"--level", "--reaction", "--test"}))
+      return Usage("set FAMILY strip-sound [--level 0-10] [--reaction on|off] [--test on|off]");
+    action = [request](FamilyController& c) { return c.SetStripSound(request); };
   } else if (setting == "preset") {
     const auto gun = values.size() == 2 ? ParseGun(values[0]) : std::nullopt;
     const auto segment = values.size() == 2 ? Number(values[1]) : std::nullopt;

@@ -56,6 +56,25 @@ struct PresetView {
   std::vector<PresetSegmentView> segments;
 };
 
+// One stored effect of the 4820's LED strip: its three bytes, and the fields the bytes hold
+// for effects that are not a fixed colour (by their command-line words).
+struct StripEffectView {
+  std::array<int, 3> bytes{};
+  std::vector<std::pair<std::string, int>> numbers;  // "direction", "speed", ...
+  bool rhythm = false;                               // sound type: rhythm, else classic
+  std::optional<int> background;                     // absent: no background colour
+};
+
+// The 4820 strip model's LED strip.
+struct StripView {
+  bool power = false;
+  std::array<int, 8> slots{};  // the effect (1-based) each strip slot plays
+  int sound_level = 0;
+  bool sound_reaction = false;
+  bool test = false;
+  std::vector<StripEffectView> effects;
+};
+
 struct DeviceView {
   assign::DeviceFamily family = assign::DeviceFamily::k4820;
   bool connected = false;
@@ -69,6 +88,7 @@ struct DeviceView {
   std::optional<FireView> fire;
   std::vector<FireView> fire_slots;  // 48xx: the three rapid-fire slots
   std::optional<int> random_time;    // 4890: the increased random time, 0 when off
+  std::optional<StripView> strip;     // 4820 strip model
   std::vector<PresetView> presets;   // the fire presets the device delivered
   std::optional<std::array<int, kPressKeyNames.size()>> press_types;
   std::vector<LedView> profile_leds;               // K58: the lighting of each profile

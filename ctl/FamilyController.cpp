@@ -42,6 +42,21 @@ Outcome FamilyController::SetRandomTime(int) {
 Outcome FamilyController::SetPressType(PressKey, int) {
   return Refuse("set key press types");
 }
+Outcome FamilyController::SetKeySwitch(const config::KeySwitchOptions&) {
+  return Refuse("set key switch modes");
+}
+Outcome FamilyController::SetStripSlot(int, int) {
+  return Refuse("set an LED strip");
+}
+Outcome FamilyController::SetStripEffect(const StripEffectRequest&) {
+  return Refuse("set an LED strip");
+}
+Outcome FamilyController::SetStripPower(bool) {
+  return Refuse("set an LED strip");
+}
+Outcome FamilyController::SetStripSound(const StripSoundRequest&) {
+  return Refuse("set an LED strip");
+}
 DeviceView FamilyController::FullView() {
   DeviceView view = View();
   const pages::fire::FireFamilyTable* table = pages::fire::FindFireTable(Family());

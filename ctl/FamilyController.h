@@ -17,9 +17,11 @@
 #include "assign/KeyFunction.h"
 #include "assign/TextLookup.h"
 #include "config/ConfigRecords.h"
+#include "config/MouseWriteRequest.h"
 #include "config/SequenceTypes.h"
 #include "ctl/DeviceView.h"
 #include "ctl/FunctionWords.h"
+#include "ctl/StripSettings.h"
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/MacroEntry.h"
 #include "pages/fire/FireFamilyTable.h"
@@ -140,6 +142,14 @@ class FamilyController {
   virtual Outcome SetPressType(PressKey key, int type);
   // 4890: the increased random time, 1-255, or 0 for off.
   virtual Outcome SetRandomTime(int value);
+  // 4890: the key switch options (write code 12), and the buttons whose press type they set.
+  virtual Outcome SetKeySwitch(const config::KeySwitchOptions& options);
+  // 4820 strip model: the effect (1-32) a strip slot (1-8) plays; one effect's parameters;
+  // the strip's power; its sound reaction.
+  virtual Outcome SetStripSlot(int slot, int effect);
+  virtual Outcome SetStripEffect(const StripEffectRequest& request);
+  virtual Outcome SetStripPower(bool on);
+  virtual Outcome SetStripSound(const StripSoundRequest& request);
   // Families with fire presets give their record access (PresetRecords); the rest refuse.
   Outcome SetPreset(const PresetRequest& request);
   virtual Outcome SaveImage(const std::filesystem::path& path);

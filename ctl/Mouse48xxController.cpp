@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "config/Mouse4820Device.h"
 #include "config/Mouse4870Device.h"
 #include "config/Mouse4890Device.h"
 #include "config/Mouse48xxSteps.h"
+#include "ctl/KeySwitchWords.h"
 #include "ctl/ReportRates.h"
 #include "ctl/ResetWait.h"
 #include "macros/DeviceMacroList.h"
@@ -39,7 +41,11 @@ constexpr int kKeyMode = 1;
 constexpr int kSensitivity = 2;
 constexpr int kOneButton = 3;
 constexpr int kFireSlot1 = 4;    // 5 and 6 for slots 2 and 3
+constexpr int kKeySwitch = 12;   // 4890 only
 constexpr int kRandomTime = 13;  // 4890 only
+constexpr int kStripEffect = 12;  // 4820 strip model
+constexpr int kStripSound = 13;   // 4820 strip model
+constexpr int kStripPower = 14;   // 4820 strip model
 constexpr int kReportRate = 7;
 constexpr int kLighting = 8;
 constexpr int kSave = 10;
@@ -111,6 +117,9 @@ class Mouse48xxController final : public FamilyController {
       view.fire_slots.push_back({slot.count_minus_one + 1, slot.interval});
     }
     if constexpr (kHasRandomTime) view.random_time = store_.random_time;
+    if constexpr (kHasStrip) {
+      if (StripModel()) view.strip = ViewStrip();
+    }
     std::vector<std::string> macros;
     for (const auto& entry : device_list_.entries()) macros.push_back(entry->name);
     view.macros = std::move(macros);
@@ -198,6 +207,116 @@ class Mouse48xxController final : public FamilyController {
       return Check(store_.random_time == value,
                    "random time " + RandomTimeText(store_.random_time));
     }
+  }
+
+  // The options go out as the page sends them (combo keys 2 and 4, write code 12); the press
+  // types they give the middle, back, forward, DPI and fire buttons of every profile are
+  // then written button by button, which the page leaves to the next write of each button.
+  Outcome SetKeySwitch(const config::KeySwitchOptions& options) override {
+    if constexpr (!kHasKeySwitch) {
+      return FamilyController::SetKeySwitch(options);
+    } else {
+      const config::KeySwitchOptions resolved = config::ResolveKeySwitchOptions(options);
+      if (!(resolved == options)) {
+        return Outcome::Refusal("back-lights cannot go with back or forward (the back key "
+                                "either switches the lights or the mode)");
+      }
+      const auto before = store_.key_lists;
+      config::MouseWriteRequest request;
+      request.code = code::kKeySwitch;
+      request.key_switch = options;
+      if (!device_.WriteDevice(request).Ok()) {
+        Read();
+        return {false, "the mouse refused the key switch modes"};
+      }
+      const auto wanted = store_.key_lists;
+      bool buttons_ok = true;
+      for (int p = 0; p < ProfileCount(); ++p) {
+        for (std::size_t k = 0; k < wanted[p].size(); ++k) {
+          if (wanted[p][k].function == before[p][k].function) continue;
+          config::MouseWriteRequest button;
+          button.code = code::kOneButton;
+          button.profile = p;
+          button.key_to_write = static_cast<int>(k);
+          buttons_ok = device_.WriteDevice(button).Ok() && buttons_ok;
+        }
+      }
+      Read();
+      bool same = config::ShownKeySwitchOptions(store_) == options;
+      for (int p = 0; p < ProfileCount(); ++p) same = same && store_.key_lists[p] == wanted[p];
+      if (!buttons_ok) same = false;
+      return Check(same, "key switch " + KeySwitchText(config::ShownKeySwitchOptions(store_)));
+    }
+  }
+
+  Outcome SetStripSlot(int slot, int effect) override {
+    if (auto refused = RefuseUnlessStrip()) return *refused;
+    if (slot < 1 || slot > kStripSlots) return OutOfRange("strip slot", 1, kStripSlots);
+    if constexpr (kHasStrip) {
+      const int effects = static_cast<int>(store_.strip_effects.size());
+      if (effect < 1 || effect > effects) return OutOfRange("strip effect", 1, effects);
+      store_.led_mode_buffer[slot - 1] = static_cast<std::uint8_t>(effect - 1);
+      device_.WriteLedModeBuffer();
+      Read();
+      const int now = store_.led_mode_buffer[slot - 1] + 1;
+      return Check(now == effect,
+                   "strip slot " + std::to_string(slot) + " plays effect " + std::to_string(now));
+    }
+    return Refuse("set an LED strip");
+  }
+
+  Outcome SetStripEffect(const StripEffectRequest& request) override {
+    if (auto refused = RefuseUnlessStrip()) return *refused;
+    if constexpr (kHasStrip) {
+      const int effects = static_cast<int>(store_.strip_effects.size());
+      if (request.effect < 1 || request.effect > effects)
+        return OutOfRange("strip effect", 1, effects);
+      std::string error;
+      const std::optional<config::StripLed> changed =
+          ApplyStripEffect(store_.strip_effects[request.effect - 1], request, &error);
+      if (!changed) return Outcome::Refusal(error);
+      store_.strip_effects[request.effect - 1] = *changed;
+      config::MouseWriteRequest write;
+      write.code = code::kStripEffect;
+      write.strip_effect = request.effect - 1;
+      Write(write);
+      const config::StripLed& now = store_.strip_effects[request.effect - 1];
+      char bytes[8];
+      std::snprintf(bytes, sizeof bytes, "%02x%02x%02x", now.byte0, now.byte1, now.byte2);
+      return Check(now == *changed,
+                   "strip effect " + std::to_string(request.effect) + " holds " + bytes);
+    }
+    return Refuse("set an LED strip");
+  }
+
+  Outcome SetStripPower(bool on) override {
+    if (auto refused = RefuseUnlessStrip()) return *refused;
+    if constexpr (kHasStrip) {
+      store_.led_power_flag = on ? 1 : 0;
+      Write(code::kStripPower);
+      return Check((store_.led_power_flag != 0) == on,
+                   std::string("strip power ") + (store_.led_power_flag != 0 ? "on" : "off"));
+    }
+    return Refuse("set an LED strip");
+  }
+
+  Outcome SetStripSound(const StripSoundRequest& request) override {
+    if (auto refused = RefuseUnlessStrip()) return *refused;
+    if (request.level && (*request.level < 0 || *request.level > kMaxVoiceLevel))
+      return OutOfRange("sound level", 0, kMaxVoiceLevel);
+    if constexpr (kHasStrip) {
+      auto& voice = store_.voice_control;
+      if (request.level) voice[kVoiceLevelByte] = static_cast<std::uint8_t>(*request.level);
+      if (request.reaction) voice[kVoiceReactionByte] = *request.reaction ? 1 : 0;
+      if (request.test) voice[kVoiceTestByte] = *request.test ? 1 : 0;
+      const auto wanted = voice;
+      Write(code::kStripSound);
+      return Check(store_.voice_control == wanted,
+                   "sound level " + std::to_string(voice[kVoiceLevelByte]) + ", reaction " +
+                       (voice[kVoiceReactionByte] != 0 ? "on" : "off") + ", test " +
+                       (voice[kVoiceTestByte] != 0 ? "on" : "off"));
+    }
+    return Refuse("set an LED strip");
   }
 
   Outcome SetReportRate(int hz) override {
@@ -330,6 +449,34 @@ class Mouse48xxController final : public FamilyController {
   }
 
   static constexpr bool kHasRandomTime = requires(Store & s) { s.random_time; };
+  static constexpr bool kHasKeySwitch = requires(Store & s) { s.key_switch_choice; };
+  static constexpr bool kHasStrip = requires(Store & s) { s.strip_effects; };
+  // The bytes of the store's voice control: V1 sound level, V2 reaction, V3 test mode.
+  static constexpr std::size_t kVoiceLevelByte = 0;
+  static constexpr std::size_t kVoiceReactionByte = 1;
+  static constexpr std::size_t kVoiceTestByte = 2;
+
+  std::optional<Outcome> RefuseUnlessStrip() const {
+    if (!StripModel()) {
+      return Outcome::Refusal(std::string(assign::FamilyName(family_.family)) +
+                              " has no LED strip (only the 4820 strip model has one)");
+    }
+    return std::nullopt;
+  }
+
+  StripView ViewStrip() const {
+    StripView view;
+    if constexpr (kHasStrip) {
+      view.power = store_.led_power_flag != 0;
+      for (int i = 0; i < kStripSlots; ++i) view.slots[i] = store_.led_mode_buffer[i] + 1;
+      view.sound_level = store_.voice_control[kVoiceLevelByte];
+      view.sound_reaction = store_.voice_control[kVoiceReactionByte] != 0;
+      view.test = store_.voice_control[kVoiceTestByte] != 0;
+      for (const config::StripLed& effect : store_.strip_effects)
+        view.effects.push_back(ViewOfStripEffect(effect));
+    }
+    return view;
+  }
   static std::string RandomTimeText(int value) {
     return value == 0 ? std::string("off") : std::to_string(value);
   }

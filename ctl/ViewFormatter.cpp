@@ -42,6 +42,46 @@ std::string LedText(const LedView& led) {
   return text + "\n";
 }
 
+nlohmann::json StripJson(const StripView& strip) {
+  nlohmann::json effects = nlohmann::json::array();
+  for (std::size_t i = 0; i < strip.effects.size(); ++i) {
+    const StripEffectView& effect = strip.effects[i];
+    nlohmann::json out = {{"effect", i + 1}, {"colour", ColourHex(effect.bytes)}};
+    for (const auto& [word, value] : effect.numbers) out[word] = value;
+    out["sound-type"] = effect.rhythm ? "rhythm" : "classic";
+    if (effect.background) {
+      out["background"] = *effect.background;
+    } else {
+      out["background"] = "off";
+    }
+    effects.push_back(out);
+  }
+  return {{"power", strip.power ? "on" : "off"},
+          {"slots", strip.slots},
+          {"sound", {{"level", strip.sound_level},
+                     {"reaction", strip.sound_reaction ? "on" : "off"},
+                     {"test", strip.test ? "on" : "off"}}},
+          {"effects", effects}};
+}
+
+std::string StripText(const StripView& strip) {
+  std::string text = std::string("strip power ") + (strip.power ? "on" : "off") + ", sound level " +
+                     std::to_string(strip.sound_level) + ", reaction " +
+                     (strip.sound_reaction ? "on" : "off") + ", test " +
+                     (strip.test ? "on" : "off") + "\nstrip slots:";
+  for (const int effect : strip.slots) text += " " + std::to_string(effect);
+  text += "\n";
+  for (std::size_t i = 0; i < strip.effects.size(); ++i) {
+    const StripEffectView& effect = strip.effects[i];
+    text += "  effect " + std::to_string(i + 1) + ": colour " + ColourHex(effect.bytes);
+    for (const auto& [word, value] : effect.numbers) text += ", " + word + " " + std::to_string(value);
+    text += std::string(", sound-type ") + (effect.rhythm ? "rhythm" : "classic") +
+            ", background " +
+            (effect.background ? std::to_string(*effect.background) : std::string("off")) + "\n";
+  }
+  return text;
+}
+
 nlohmann::json PresetJson(const PresetView& preset) {
   nlohmann::json segments = nlohmann::json::array();
   for (const auto& segment : preset.segments) {
@@ -104,6 +144,7 @@ nlohmann::json ViewToJson(const DeviceView& view) {
     out["fire_slots"] = slots;
   }
   if (view.random_time) out["random_time"] = *view.random_time;
+  if (view.strip) out["strip"] = StripJson(*view.strip);
   if (!view.presets.empty()) {
     nlohmann::json presets = nlohmann::json::array();
     for (const auto& preset : view.presets) presets.push_back(PresetJson(preset));
@@ -155,6 +196,7 @@ std::string ViewToText(const DeviceView& view) {
             (*view.random_time == 0 ? std::string("off") : std::to_string(*view.random_time)) +
             "\n";
   }
+  if (view.strip) text += StripText(*view.strip);
   if (!view.presets.empty()) text += "fire presets:\n";
   for (std::size_t i = 0; i < view.presets.size(); ++i) text += PresetText(i + 1, view.presets[i]);
   if (view.press_types) {

@@ -192,13 +192,13 @@ TEST_F(Mouse4820Test, Read_StripModelReadsTwoKeyListsSevenFireMacrosAndTheStrip)
   }
   EXPECT_EQ(store_.led_power_flag, 1);  // power value 0 sets the flag
 
-  // The strip model never sends the breathing rate; power follows the flag.
+  // The strip model never sends the breathing rate; the power read goes back unchanged.
   fake_.calls.clear();
   device.WriteDevice({.code = 8});
   device.WriteDevice({.code = 14});
   EXPECT_EQ(fake_.Writes(), (std::vector<std::string>{"Device_Set_LED_Breath_Mode_4820(" +
                                                           std::to_string(store_.led_mode) + ")",
-                                                      "Devcie_Set_LED_Power_4820(1)"}));
+                                                      "Devcie_Set_LED_Power_4820(0)"}));
 }
 
 struct StopCase {
@@ -329,7 +329,7 @@ TEST_F(Mouse4820Test, Write_EachCodeSendsExactlyItsItem) {
       {{.code = 8}, {"Device_Set_LED_Breath_Rate_4820(1,7)", "Device_Set_LED_Breath_Mode_4820(4)"}},
       {{.code = 12, .strip_effect = 1}, {"Devcie_Set_Uart_Led_Data_4820(1,6,5,4)"}},
       {{.code = 13}, {"Device_Set_Uart_Led_Voice_Control_4820(3,1,0)"}},
-      {{.code = 14}, {"Devcie_Set_LED_Power_4820(0)"}},
+      {{.code = 14}, {"Devcie_Set_LED_Power_4820(1)"}},  // flag 0: strip off
       {{.code = 17}, {}},
   };
   Mouse4820Device device(dll_, store_, Options());

@@ -294,7 +294,8 @@ TEST_F(SimulatedDevicesTest, Write4820_EachCodeChangesExactlyItsItem) {
          s.voice_control = {9, 1, 1};
        },
        {"voice_control/0", "voice_control/1", "voice_control/2"}},
-      {14, [](MouseConfig4820& s, MouseWriteRequest&) { s.led_power_flag = 1; }, {"led/power"}},
+      // The simulated strip starts lit (power 0); switching it off changes the value.
+      {14, [](MouseConfig4820& s, MouseWriteRequest&) { s.led_power_flag = 0; }, {"led/power"}},
   };
   for (const SimWriteCase& c : cases) {
     SCOPED_TRACE(c.code);
@@ -303,6 +304,25 @@ TEST_F(SimulatedDevicesTest, Write4820_EachCodeChangesExactlyItsItem) {
     c.change(store, request);
     EXPECT_TRUE(device.WriteDevice(request).Ok());
     EXPECT_EQ(Changes(before, Show("4820")), c.changed);
+  }
+}
+
+// What the user chose for the strip's power is what the next read shows (the value went to
+// the mouse inverted against the read, so each read showed the opposite of the choice).
+TEST_F(SimulatedDevicesTest, Write4820_StripPowerReadsBackAsChosen) {
+  ASSERT_TRUE(control_->Plug("4820", StripModel()).ok);
+  MouseConfig4820 store;
+  SetIds(store, "4820");
+  Mouse4820Device device(*manager_, store, Options());
+  ASSERT_EQ(device.ReadDevice(), ReadOutcome::kConnected);
+  for (const std::uint8_t lit : {0, 1, 0}) {
+    store.led_power_flag = lit;
+    ASSERT_TRUE(device.WriteDevice({.code = 14}).Ok());
+    MouseConfig4820 again;
+    SetIds(again, "4820");
+    Mouse4820Device reader(*manager_, again, Options());
+    ASSERT_EQ(reader.ReadDevice(), ReadOutcome::kConnected);
+    EXPECT_EQ(again.led_power_flag, lit);
   }
 }
 

@@ -137,6 +137,24 @@ class CtlToolTest : public ::testing::Test {
         set(words);
       }
     }
+    if (view.contains("strip")) {
+      const json& strip = view["strip"];
+      for (std::size_t i = 0; i < strip["slots"].size(); ++i) {
+        if (strip["slots"][i] != now["strip"]["slots"][i])
+          set({"strip-slot", std::to_string(i + 1), std::to_string(strip["slots"][i].get<int>())});
+      }
+      // An effect's colour is its three bytes, whatever the effect reads them as.
+      for (const auto& effect : strip["effects"]) {
+        const int n = effect["effect"].get<int>();
+        if (effect != now["strip"]["effects"][n - 1])
+          set({"strip-effect", std::to_string(n), "--colour", effect["colour"]});
+      }
+      if (strip["power"] != now["strip"]["power"]) set({"strip-power", strip["power"]});
+      if (strip["sound"] != now["strip"]["sound"]) {
+        set({"strip-sound", "--level", std::to_string(strip["sound"]["level"].get<int>()),
+             "--reaction", strip["sound"]["reaction"], "--test", strip["sound"]["test"]});
+      }
+    }
     if (view.contains("press_types")) {
       for (const auto& [key, type] : view["press_types"].items()) {
         if (type != now["press_types"][key])
@@ -279,6 +297,140 @@ TEST_F(CtlToolTest, Set_WritesTheDeviceAsThePageWould) {
       EXPECT_EQ(state.at(json::json_pointer(pointer)), value) << c.args[2] << " " << pointer;
     }
   }
+}
+
+// The 4820 strip model's LED strip: slots, effect fields (as the strip editor stores them),
+// power and sound; the 4890's key switch modes with the press types they give the buttons.
+TEST_F(CtlToolTest, StripAndKeySwitch_WriteTheDeviceAsThePageWould) {
+  const SetCase cases[] = {
+      {{"set", "4820", "strip-slot", "3", "12"}, {{"/led/mode_buffer/2", 11}}},
+      // Effect 5 was 20 bf 28: direction 4, rhythm, speed 2 (stored as 7 - 2) in byte 0;
+      // background 3 and its switch in byte 1 (already so).
+      {{"set", "4820", "strip-effect", "5", "--direction", "4", "--speed", "2", "--sound-type",
+        "rhythm", "--background", "3"},
+       {{"/strip_effects/4", json({0x5C, 0xBF, 0x28})}}},
+      {{"set", "4820", "strip-effect", "1", "--colour", "102030"},
+       {{"/strip_effects/0", json({0x10, 0x20, 0x30})}}},
+      // Stepped levels 4, 2, 0 in bits 0-2 of each byte; the other bits stay (08 f7 28).
+      {{"set", "4820", "strip-effect", "2", "--stepped", "ff4000"},
+       {{"/strip_effects/1", json({0x0C, 0xF2, 0x28})}}},
+      {{"set", "4820", "strip-effect", "3", "--background", "off", "--direction-loops", "32",
+        "--colour-loops", "8", "--transition", "0"},
+       {{"/strip_effects/2", json({0x10, 0xE0, 0xFF})}}},
+      // The simulated strip reports a lit strip as 0.
+      {{"set", "4820", "strip-power", "off"}, {{"/led/power", 1}}},
+      {{"set", "4820", "strip-power", "on"}, {{"/led/power", 0}}},
+      {{"set", "4820", "strip-sound", "--level", "7", "--reaction", "on", "--test", "on"},
+       {{"/voice_control", json({7, 1, 1})}}},
+      {{"set", "4820", "strip-sound", "--test", "off"}, {{"/voice_control", json({7, 1, 0})}}},
+      // Middle and DPI+ hold-to-switch: combo key 4 switches, the middle button, the DPI
+      // buttons and the fire key of both profiles are held (press type 8).
+      {{"set", "4890", "key-switch", "middle,dpi+"},
+       {{"/combo_keys/2", json({0, 0, 0, 0})},
+        {"/combo_keys/4", json({7, 209, 240, 24})},
+        {"/keys/0/2", json({1, 4, 0, 8})},
+        {"/keys/1/5", json({9, 0, 0, 8})},
+        {"/keys/1/3", json({1, 8, 0, 0})}}},
+      // Back and forward tap to switch: combo key 2 switches, their buttons tap (2), the
+      // press types set before are cleared.
+      {{"set", "4890", "key-switch", "back,forward"},
+       {{"/combo_keys/2", json({7, 209, 240, 24})},
+        {"/combo_keys/4", json({0, 0, 0, 0})},
+        {"/keys/0/2", json({1, 4, 0, 0})},
+        {"/keys/1/3", json({1, 8, 0, 2})},
+        {"/keys/0/4", json({1, 16, 0, 2})}}},
+  };
+  devsim::PlugOptions strip;
+  strip.strip_model = true;
+  ASSERT_TRUE(control_->Plug("4820", strip).ok);
+  ASSERT_TRUE(control_->Plug("4890").ok);
+  for (const auto& c : cases) {
+    const CtlRun run = Run(c.args);
+    EXPECT_EQ(run.exit_code, 0) << c.args[2] << " " << c.args[3] << ": " << run.err;
+    const json state = Device(c.args[1].c_str());
+    for (const auto& [pointer, value] : c.fields) {
+      EXPECT_EQ(state.at(json::json_pointer(pointer)), value) << c.args[3] << " " << pointer;
+    }
+  }
+  // What show prints of the strip is what the mouse holds.
+  const json shown = json::parse(Run({"show", "4820", "--json"}).out);
+  EXPECT_EQ(shown["strip"]["slots"][2], 12);
+  EXPECT_EQ(shown["strip"]["power"], "on");
+  EXPECT_EQ(shown["strip"]["sound"], json({{"level", 7}, {"reaction", "on"}, {"test", "off"}}));
+  EXPECT_EQ(shown["strip"]["effects"][4]["colour"], "5cbf28");
+  EXPECT_EQ(shown["strip"]["effects"][4]["direction"], 4);
+  EXPECT_EQ(shown["strip"]["effects"][4]["speed"], 2);
+  EXPECT_EQ(shown["strip"]["effects"][4]["sound-type"], "rhythm");
+  EXPECT_EQ(shown["strip"]["effects"][2]["background"], "off");
+}
+
+TEST_F(CtlToolTest, StripAndKeySwitch_RefusalsLeaveTheDevicesUnchanged) {
+  devsim::PlugOptions strip;
+  strip.strip_model = true;
+  ASSERT_TRUE(control_->Plug("4820", strip).ok);
+  ASSERT_TRUE(control_->Plug("4870").ok);
+  ASSERT_TRUE(control_->Plug("4890").ok);
+  const json before[] = {Device("4820"), Device("4870"), Device("4890")};
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"set", "4820", "strip-slot", "9", "1"}, "strip slot must be 1-8"},
+      {{"set", "4820", "strip-slot", "1", "33"}, "strip effect must be 1-32"},
+      {{"set", "4820", "strip-effect", "0", "--speed", "1"}, "strip effect must be 1-32"},
+      {{"set", "4820", "strip-effect", "1", "--speed", "8"}, "--speed takes 0-7"},
+      {{"set", "4820", "strip-effect", "1", "--direction-loops", "0"}, "takes 1-32"},
+      {{"set", "4820", "strip-effect", "1", "--background", "8"}, "takes 0-7 or off"},
+      {{"set", "4820", "strip-effect", "1", "--sound-type", "loud"}, "rhythm or classic"},
+      {{"set", "4820", "strip-effect", "1"}, "at least one option"},
+      {{"set", "4820", "strip-effect", "1", "--glow", "1"}, "unknown option \"--glow\""},
+      {{"set", "4820", "strip-effect", "1", "--colour", "102030", "--speed", "3"}, "share"},
+      {{"set", "4820", "strip-effect", "1", "--stepped", "102030", "--direction", "3"}, "share"},
+      {{"set", "4820", "strip-power", "dim"}, "strip-power on|off"},
+      {{"set", "4820", "strip-sound", "--level", "11"}, "sound level must be 0-10"},
+      {{"set", "4820", "strip-sound"}, "strip-sound [--level"},
+      {{"set", "4820", "key-switch", "middle"}, "4820 cannot set key switch modes"},
+      {{"set", "4870", "strip-power", "on"}, "4870 has no LED strip"},
+      {{"set", "4890", "key-switch", "back-lights,forward"}, "cannot go with back or forward"},
+      {{"set", "4890", "key-switch", "middle,wheel"}, "OPTION is one of back-lights"},
+      {{"set", "4890", "key-switch", ""}, "OPTION is one of back-lights"},
+  };
+  for (const auto& c : cases) {
+    const CtlRun run = Run(c.args);
+    EXPECT_EQ(run.exit_code, 2) << c.args[2] << " " << c.args[3] << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  // The plain 4820 has no strip either.
+  ASSERT_TRUE(control_->Unplug("4820").ok);
+  ASSERT_TRUE(control_->Plug("4820").ok);
+  const json plain = Device("4820");
+  const CtlRun run = Run({"set", "4820", "strip-slot", "1", "2"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find("only the 4820 strip model"), std::string::npos) << run.err;
+  EXPECT_EQ(Device("4820"), plain);
+  EXPECT_EQ(Device("4870"), before[1]);
+  EXPECT_EQ(Device("4890"), before[2]);
+}
+
+TEST_F(CtlToolTest, ShowJson_TheStripModelTakesItsStripBack) {
+  devsim::PlugOptions strip;
+  strip.strip_model = true;
+  ASSERT_TRUE(control_->Plug("4820", strip).ok);
+  for (const std::vector<std::string>& change : std::vector<std::vector<std::string>>{
+           {"set", "4820", "strip-slot", "8", "30"},
+           {"set", "4820", "strip-effect", "7", "--direction", "6", "--background", "off"},
+           {"set", "4820", "strip-effect", "31", "--colour", "abcdef"},
+           {"set", "4820", "strip-power", "off"},
+           {"set", "4820", "strip-sound", "--level", "2", "--reaction", "on"}}) {
+    ASSERT_EQ(Run(change).exit_code, 0) << change[2];
+  }
+  const json view = json::parse(Run({"show", "4820", "--json"}).out);
+  ASSERT_TRUE(view.contains("strip"));
+  ASSERT_TRUE(control_->Reset("4820").ok);
+  ASSERT_NE(json::parse(Run({"show", "4820", "--json"}).out)["strip"], view["strip"]);
+  SetBack("4820", view);
+  EXPECT_EQ(json::parse(Run({"show", "4820", "--json"}).out), view);
 }
 
 TEST_F(CtlToolTest, Refusals_LeaveTheDeviceUnchanged) {

@@ -299,13 +299,14 @@ TEST_F(UartLedEditTest, VoiceControlAndPower_AreWrittenInOrder) {
   ASSERT_TRUE(Click("result_uart_LED_voice_classic_4820"));
   EXPECT_EQ(Entry(kBackgroundFlow)[0] & 0x08, 0);
 
-  // The simulated strip reports power 0, which the page shows as on; unticking sends 0.
+  // The simulated strip reports power 0, which the page shows as on; unticking sends 1,
+  // ticking sends 0 again.
   ASSERT_TRUE(
       static_cast<toolkit::COptionUI*>(app_.Control("uart_LED_power_on_off_4820"))->IsSelected());
   ASSERT_TRUE(Click("uart_LED_power_on_off_4820"));
-  EXPECT_EQ(State()["led"]["power"], 0);
-  ASSERT_TRUE(Click("uart_LED_power_on_off_4820"));
   EXPECT_EQ(State()["led"]["power"], 1);
+  ASSERT_TRUE(Click("uart_LED_power_on_off_4820"));
+  EXPECT_EQ(State()["led"]["power"], 0);
 }
 
 // ---- visibility rules ---------------------------------------------------------------------------
