@@ -2,7 +2,8 @@
 # Time from start to exit of `korvane-ctl show 4820 --json` on a plugged simulated device,
 # against `korvane-devsim show 4820` (reads the state file, no device calls) as the floor.
 # Goal: korvane-ctl at most 10 ms. Prints the median and the best of N runs of each, and of
-# /bin/true, the cost of starting any process under the machine's present load.
+# /bin/true, the cost of starting any process under the machine's present load, and the
+# median CPU time each used (user + system), which load disturbs less than wall time.
 # OLDER_CTL, when given, is another build's korvane-ctl (beside its own libraries), timed
 # in the same turns for a comparison on the same load.
 #
@@ -13,6 +14,8 @@ build=${1:-build}
 runs=${2:-50}
 older=${3:-}
 bin="$build/bin"
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+cmake --build "$build" --target korvane-ctl korvane-devsim korvane-bench-start-to-exit >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export KORVANE_DEVSIM_DIR="$work/devsim" XDG_RUNTIME_DIR="$work/run"
@@ -20,21 +23,10 @@ mkdir -p "$KORVANE_DEVSIM_DIR" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 "$bin/korvane-devsim" plug 4820 >/dev/null
 
+timer="$bin/korvane-bench-start-to-exit"
 measure() {  # name command...
   local name=$1; shift
-  "$@" >/dev/null  # warm the page cache
-  local times=()
-  for _ in $(seq "$runs"); do
-    # bash's own clock: forking `date` around the command would time two more processes.
-    local start end
-    start=${EPOCHREALTIME/[.,]/}
-    "$@" >/dev/null
-    end=${EPOCHREALTIME/[.,]/}
-    times+=($(( end - start )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v name="$name" '
-    { t[NR] = $1 }
-    END { printf "%s median_ms=%.2f best_ms=%.2f\n", name, t[int((NR + 1) / 2)] / 1000, t[1] / 1000 }'
+  "$timer" "$runs" "$name" "$@"
 }
 
 # Starting any process costs this much on the machine at the moment.
