@@ -2,6 +2,7 @@
 #include "config/Mouse4890Device.h"
 
 #include <utility>
+#include <vector>
 
 #include "config/ConfigImageFile.h"
 #include "config/Mouse48xxSteps.h"
@@ -232,9 +233,13 @@ bool Mouse4890Device::ApplyKeySwitchModes(const KeySwitchOptions& selected) {
     if (options.forward_mode) forward = kPressSwitch;
     if (options.back_mode) back = kPressSwitch;
   }
+  // The slots whose press type changes; they are sent after the combo keys.
+  std::vector<std::pair<int, int>> changed;
   for (int profile = 0; profile < kProfilesRead; ++profile) {
-    for (KeySlot& slot : store_.key_lists[profile]) {
-      auto& f = slot.function;
+    auto& list = store_.key_lists[profile];
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      auto& f = list[k].function;
+      const std::uint8_t before = f[3];
       if (f[0] == kTypeMouseButton) {
         if (f[1] == kButtonMiddle) f[3] = middle;
         if (f[1] == kButtonBack) f[3] = back;
@@ -244,10 +249,21 @@ bool Mouse4890Device::ApplyKeySwitchModes(const KeySwitchOptions& selected) {
       } else if (f[0] == kTypeGun) {
         f[3] = gun;
       }
+      if (f[3] != before) changed.push_back({profile, static_cast<int>(k)});
     }
   }
   if (!WriteComboKeys()) {
     // What the device holds now is unknown until the next read.
+    store_.key_switch_choice.reset();
+    return false;
+  }
+  // The buttons' press types go out at once: left for the next write of each button, they
+  // were lost at the next read unless the user happened to change those buttons, while the
+  // options showed the modes as set.
+  bool buttons_written = true;
+  for (const auto& [profile, key] : changed)
+    buttons_written = WriteOneKey(profile, key) && buttons_written;
+  if (!buttons_written) {
     store_.key_switch_choice.reset();
     return false;
   }

@@ -41,10 +41,10 @@ class Mouse4890Device {
   WriteStatus RestoreDefault(int n);
   const std::filesystem::path& ImagePath() const { return image_path_; }
 
-  // Write code 12: sets the combo keys and the b3 bytes of the matching key slots from the
-  // options (the slots reach the device with the next write of those buttons), then sends
-  // combo keys 2 and 4. The store remembers the options once the combo keys are sent; false
-  // when the device refused them.
+  // Write code 12: sets the combo keys and the b3 bytes (press types) of the matching key
+  // slots of both profiles from the options, sends combo keys 2 and 4, then the slots whose
+  // b3 changed. The store remembers the options once all of it was sent; false when the
+  // device refused any of it.
   bool ApplyKeySwitchModes(const KeySwitchOptions& selected);
 
   // Composite operations.

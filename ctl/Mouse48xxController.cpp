@@ -209,42 +209,24 @@ class Mouse48xxController final : public FamilyController {
     }
   }
 
-  // The options go out as the page sends them (combo keys 2 and 4, write code 12); the press
-  // types they give the middle, back, forward, DPI and fire buttons of every profile are
-  // then written button by button, which the page leaves to the next write of each button.
+  // Write code 12, as the page sends it: combo keys 2 and 4, then the buttons whose press
+  // type the options change.
   Outcome SetKeySwitch(const config::KeySwitchOptions& options) override {
     if constexpr (!kHasKeySwitch) {
       return FamilyController::SetKeySwitch(options);
     } else {
-      const config::KeySwitchOptions resolved = config::ResolveKeySwitchOptions(options);
-      if (!(resolved == options)) {
+      if (!(config::ResolveKeySwitchOptions(options) == options)) {
         return Outcome::Refusal("back-lights cannot go with back or forward (the back key "
                                 "either switches the lights or the mode)");
       }
-      const auto before = store_.key_lists;
       config::MouseWriteRequest request;
       request.code = code::kKeySwitch;
       request.key_switch = options;
-      if (!device_.WriteDevice(request).Ok()) {
-        Read();
-        return {false, "the mouse refused the key switch modes"};
-      }
+      const bool sent = device_.WriteDevice(request).Ok();
       const auto wanted = store_.key_lists;
-      bool buttons_ok = true;
-      for (int p = 0; p < ProfileCount(); ++p) {
-        for (std::size_t k = 0; k < wanted[p].size(); ++k) {
-          if (wanted[p][k].function == before[p][k].function) continue;
-          config::MouseWriteRequest button;
-          button.code = code::kOneButton;
-          button.profile = p;
-          button.key_to_write = static_cast<int>(k);
-          buttons_ok = device_.WriteDevice(button).Ok() && buttons_ok;
-        }
-      }
       Read();
-      bool same = config::ShownKeySwitchOptions(store_) == options;
+      bool same = sent && config::ShownKeySwitchOptions(store_) == options;
       for (int p = 0; p < ProfileCount(); ++p) same = same && store_.key_lists[p] == wanted[p];
-      if (!buttons_ok) same = false;
       return Check(same, "key switch " + KeySwitchText(config::ShownKeySwitchOptions(store_)));
     }
   }

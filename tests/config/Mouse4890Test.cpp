@@ -114,8 +114,15 @@ TEST_F(Mouse4890Test, KeySwitchModes_SetComboKeysAndButtonBytes) {
              "," + std::to_string((v >> 8) & 0xFF) + "," + std::to_string((v >> 16) & 0xFF) + "," +
              std::to_string(v >> 24) + ")";
     };
-    // The changed key slots are not sent; only the two combo keys are.
-    EXPECT_EQ(fake_.Writes(), (std::vector<std::string>{bytes(2, c.combo2), bytes(4, c.combo4)}));
+    // The two combo keys, then every slot whose press type changed (all five had 9).
+    std::vector<std::string> writes{bytes(2, c.combo2), bytes(4, c.combo4)};
+    for (int i = 0; i < 5; ++i) {
+      const auto& f = store_.key_lists[0][i].function;
+      writes.push_back("Devcie_Set_Macro_Key_4890(1," + std::to_string(i + 1) + "," +
+                       std::to_string(f[0]) + "," + std::to_string(f[1]) + "," +
+                       std::to_string(f[2]) + "," + std::to_string(f[3]) + ")");
+    }
+    EXPECT_EQ(fake_.Writes(), writes);
   }
 }
 

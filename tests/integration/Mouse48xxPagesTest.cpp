@@ -4,6 +4,7 @@
 // an import while the mouse is away shows the family's warning.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -268,42 +269,51 @@ TEST_F(Mouse48xxPages, The4890KeySwitchOptionsFollowTheirSteps) {
     std::vector<std::string> shown_selected;  // of the eight options, exactly these
     Json combo2;
     Json combo4;
+    // Press types (b3) of the factory's middle, back, forward and first DPI buttons
+    // (buttons 3-6), in both profiles: 2 tap, 8 hold.
+    std::array<int, 4> b3;
   };
   const std::vector<Step> steps = {
       {"back LED",
        {"result_back_key_switch_led_4890"},
        {"result_back_key_switch_led_4890"},
        kBackLed,
-       nullptr},
+       nullptr,
+       {0, 2, 0, 0}},
       // The LED option wins: the back mode option is cleared again at once.
       {"back mode while the LED option is on",
        {"result_back_key_switch_mode_4890"},
        {"result_back_key_switch_led_4890"},
        kBackLed,
-       nullptr},
+       nullptr,
+       {0, 2, 0, 0}},
       {"forward mode after the LED option is cleared",
        {"result_back_key_switch_led_4890", "result_forward_key_switch_mode_4890"},
        {"result_forward_key_switch_mode_4890"},
        kSwitch,
-       kZero},
+       kZero,
+       {0, 0, 2, 0}},
       // Step 4 comes after step 2: the forward option keeps combo key 4 at 0.
       {"middle mode with the forward option",
        {"result_middle_key_switch_mode_4890"},
        {"result_middle_key_switch_mode_4890", "result_forward_key_switch_mode_4890"},
        kSwitch,
-       kZero},
+       kZero,
+       {8, 0, 2, 0}},
       {"DPI + mode alone",
        {"result_forward_key_switch_mode_4890", "result_middle_key_switch_mode_4890",
         "result_cpi+_key_switch_mode_4890"},
        {"result_cpi+_key_switch_mode_4890"},
        kZero,
-       kSwitch},
+       kSwitch,
+       {0, 0, 0, 8}},
       // The LED option clears the back and forward mode options.
       {"LED option over back and forward modes",
        {"result_cpi+_key_switch_mode_4890", "result_back_key_switch_led_4890"},
        {"result_back_key_switch_led_4890"},
        kBackLed,
-       kSwitch},
+       kSwitch,
+       {0, 2, 0, 0}},
   };
   const std::vector<std::string> all = {
       "result_back_key_switch_led_4890",     "result_middle_key_switch_mode_4890",
@@ -323,8 +333,12 @@ TEST_F(Mouse48xxPages, The4890KeySwitchOptionsFollowTheirSteps) {
     EXPECT_EQ(after["combo_keys"]["2"], step.combo2);
     EXPECT_EQ(after["combo_keys"]["4"],
               step.combo4.is_null() ? before["combo_keys"]["4"] : step.combo4);
-    // The key slots change in the store only; they reach the device with their next write.
-    EXPECT_EQ(after["keys"], before["keys"]);
+    // The press types the options give the buttons reach the mouse with the combo keys (they
+    // used to wait for each button's next write and were lost at the next read).
+    for (int profile = 0; profile < 2; ++profile) {
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after["keys"][profile][2 + i][3], step.b3[i]) << profile << " " << i;
+    }
   }
 }
 
