@@ -139,13 +139,14 @@ bool HasAnotherImage(GifBlockReader& reader) {
 
 }  // namespace
 
-GifAnimation GifCodec::Decode(std::span<const std::uint8_t> bytes, std::size_t max_frames) {
-  GifAnimation animation;
+GifInfo GifCodec::DecodeEach(std::span<const std::uint8_t> bytes, std::size_t max_frames,
+                             const FrameSink& sink) {
+  GifInfo info;
   GifBlockReader reader(bytes);
   GifScreen screen;
   if (max_frames == 0 || !GifSizeCheck::WithinLimits(bytes) || !reader.ReadScreen(screen) ||
       screen.width == 0 || screen.height == 0) {
-    return animation;
+    return info;
   }
   Canvas canvas(screen.width, screen.height);
   GifGraphicControl control;
@@ -153,27 +154,53 @@ GifAnimation GifCodec::Decode(std::span<const std::uint8_t> bytes, std::size_t m
   for (GifBlockKind kind; (kind = reader.Next(control, image)) != GifBlockKind::kEnd;) {
     if (kind != GifBlockKind::kImage) continue;
     if (canvas.Draw(screen, image, control)) {
-      animation.frames.push_back({canvas.Pixels(), control.delay_cs * kCentisecondMs});
-      if (animation.frames.size() == max_frames) {
+      sink({screen.width, screen.height, canvas.Pixels(), control.delay_cs * kCentisecondMs});
+      if (++info.frames == max_frames) {
         // Complete after all when no further image follows (a still GIF).
-        animation.complete = !HasAnotherImage(reader);
+        info.complete = !HasAnotherImage(reader);
         break;
       }
       canvas.Dispose(image, control);
     }
     control = {};  // a graphic control block applies to the one image after it
   }
-  if (!animation.frames.empty()) {
-    animation.width = screen.width;
-    animation.height = screen.height;
+  if (info.frames > 0) {
+    info.width = screen.width;
+    info.height = screen.height;
   }
-  return animation;
+  return info;
+}
+
+GifInfo GifCodec::LoadEach(const std::string& file, std::size_t max_frames, const FrameSink& sink) {
+  const std::optional<std::vector<std::uint8_t>> bytes = GifSizeCheck::ReadFile(file);
+  if (!bytes) return {};
+  return DecodeEach(*bytes, max_frames, sink);
+}
+
+namespace {
+
+GifAnimation Collected(std::vector<GifFrame>&& frames, const GifInfo& info) {
+  return {info.width, info.height, std::move(frames), info.complete};
+}
+
+GifCodec::FrameSink CollectInto(std::vector<GifFrame>& frames) {
+  return [&frames](const GifFrameView& frame) {
+    frames.push_back({{frame.pixels.begin(), frame.pixels.end()}, frame.delay_ms});
+  };
+}
+
+}  // namespace
+
+GifAnimation GifCodec::Decode(std::span<const std::uint8_t> bytes, std::size_t max_frames) {
+  std::vector<GifFrame> frames;
+  const GifInfo info = DecodeEach(bytes, max_frames, CollectInto(frames));
+  return Collected(std::move(frames), info);
 }
 
 GifAnimation GifCodec::Load(const std::string& file, std::size_t max_frames) {
-  const std::optional<std::vector<std::uint8_t>> bytes = GifSizeCheck::ReadFile(file);
-  if (!bytes) return {};
-  return Decode(*bytes, max_frames);
+  std::vector<GifFrame> frames;
+  const GifInfo info = LoadEach(file, max_frames, CollectInto(frames));
+  return Collected(std::move(frames), info);
 }
 
 }  // namespace korvane::toolkit::sdl

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -29,6 +30,22 @@ namespace korvane::toolkit::sdl {
 struct GifFrame {
   std::vector<std::uint32_t> pixels;  // width * height of the animation, row by row
   int delay_ms = 0;
+};
+
+// A frame as the decoder hands it out: the whole screen, row by row.
+struct GifFrameView {
+  int width = 0;
+  int height = 0;
+  std::span<const std::uint32_t> pixels;
+  int delay_ms = 0;
+};
+
+// What a decode found: the logical screen and whether every frame was handed out.
+struct GifInfo {
+  int width = 0;  // 0 x 0 when no frame could be decoded
+  int height = 0;
+  std::size_t frames = 0;
+  bool complete = true;  // false when max_frames left further images undecoded
 };
 
 struct GifAnimation {
@@ -42,10 +59,19 @@ class GifCodec {
  public:
   static constexpr std::size_t kAllFrames = std::numeric_limits<std::size_t>::max();
 
-  // The frames of the GIF in `bytes`, at most `max_frames` of them.
+  // Receives each frame in turn; its pixels are valid during the call only.
+  using FrameSink = std::function<void(const GifFrameView& frame)>;
+
+  // Hands the frames of the GIF in `bytes`, at most `max_frames` of them, to `sink` as they
+  // are composed, so a caller that keeps them elsewhere never holds them twice.
+  static GifInfo DecodeEach(std::span<const std::uint8_t> bytes, std::size_t max_frames,
+                            const FrameSink& sink);
+  // The same for a file (a regular file within GifSizeCheck::kMaxFileBytes only).
+  static GifInfo LoadEach(const std::string& file, std::size_t max_frames, const FrameSink& sink);
+
+  // Every frame (at most `max_frames`) collected.
   static GifAnimation Decode(std::span<const std::uint8_t> bytes,
                              std::size_t max_frames = kAllFrames);
-  // The same for a file (a regular file within GifSizeCheck::kMaxFileBytes only).
   static GifAnimation Load(const std::string& file, std::size_t max_frames = kAllFrames);
 };
 

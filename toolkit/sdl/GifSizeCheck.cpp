@@ -2,12 +2,18 @@
 // nothing: the check and the decoder cannot disagree about where a frame is.
 #include "toolkit/sdl/GifSizeCheck.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "toolkit/sdl/GifBlockReader.h"
 
 namespace korvane::toolkit::sdl {
+namespace {
+
+constexpr std::size_t kReadPieceBytes = 64 * 1024;
+
+}  // namespace
 
 bool GifSizeCheck::WithinLimits(std::span<const std::uint8_t> gif) {
   GifBlockReader reader(gif);
@@ -38,12 +44,16 @@ std::optional<std::vector<std::uint8_t>> GifSizeCheck::ReadFile(const std::strin
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error || size > kMaxFileBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  // Never more than the size checked above, should the file grow in between.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return std::nullopt;
+  // Read in pieces into reserved space: no zero-filling of a buffer about to be overwritten,
+  // and never more than the size checked above, should the file grow in between.
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(size));
+  std::uint8_t piece[kReadPieceBytes];
+  for (std::size_t n; bytes.size() < size && (n = std::fread(piece, 1, sizeof(piece), f)) > 0;)
+    bytes.insert(bytes.end(), piece, piece + std::min<std::size_t>(n, size - bytes.size()));
+  std::fclose(f);
   return bytes;
 }
 

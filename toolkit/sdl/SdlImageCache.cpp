@@ -33,27 +33,30 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
   return converted;
 }
 
-// Every frame of a GIF (at most `max_frames`) as surfaces; each decoded frame is released as
-// soon as it is copied, so a large animation is not held twice.
+// Every frame of a GIF (at most `max_frames`) as surfaces, each copied straight from the
+// decoder's canvas, so an animation is never held twice.
 DecodedImage FromGif(const std::string& file, std::size_t max_frames) {
   DecodedImage image;
-  GifAnimation gif = GifCodec::Load(file, max_frames);
-  for (GifFrame& frame : gif.frames) {
+  bool failed = false;
+  const auto keep = [&image, &failed](const GifFrameView& frame) {
+    if (failed) return;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, gif.width, gif.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) break;
-    const size_t row_bytes = static_cast<size_t>(gif.width) * sizeof(uint32_t);
-    for (int y = 0; y < gif.height; ++y) {
+        SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Out of memory: the frames so far still show, and no later frame takes a lost one's place.
+    failed = surface == nullptr;
+    if (failed) return;
+    const size_t row = static_cast<size_t>(frame.width);
+    for (int y = 0; y < frame.height; ++y) {
       std::memcpy(
           static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-          frame.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(gif.width), row_bytes);
+          frame.pixels.data() + static_cast<size_t>(y) * row, row * sizeof(uint32_t));
     }
-    std::vector<uint32_t>().swap(frame.pixels);
     image.frames.push_back(surface);
     image.delays_ms.push_back(frame.delay_ms);
-  }
-  if (!image.frames.empty()) image.size = {gif.width, gif.height};
-  image.all_frames = gif.complete;
+  };
+  const GifInfo info = GifCodec::LoadEach(file, max_frames, keep);
+  if (!image.frames.empty()) image.size = {info.width, info.height};
+  image.all_frames = info.complete;
   return image;
 }
 
