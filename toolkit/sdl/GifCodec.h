@@ -3,18 +3,18 @@
 // decodes skin GIFs: the file's sizes are checked by GifSizeCheck before anything is
 // allocated, and damaged data never reads or writes out of bounds.
 //
-// | What the file holds                      | What Decode gives                              |
-// |------------------------------------------|------------------------------------------------|
-// | a frame partly outside the screen        | the part inside; the rest is cut off           |
-// | transparent index                        | the canvas below shows through                 |
-// | an index beyond the colour table         | drawn like the transparent index               |
-// | disposal 2 (restore to background)       | the frame's area cleared to transparent        |
-// | disposal 3 (restore to previous)         | the canvas as it was before the frame          |
-// | graphic control delay                    | delay_ms = hundredths × 10; 0 stays 0          |
+// | What the file holds                      | What the frames show                            |
+// |------------------------------------------|-------------------------------------------------|
+// | a frame partly outside the screen        | the part inside; the rest is cut off            |
+// | transparent index                        | the canvas below shows through                  |
+// | an index beyond the colour table         | drawn like the transparent index                |
+// | disposal 2 (restore to background)       | the frame's area cleared to transparent         |
+// | disposal 3 (restore to previous)         | the canvas as it was before the frame           |
+// | graphic control delay                    | delay_ms = hundredths × 10; 0 stays 0           |
 // | data that ends or breaks inside a frame  | the rows decoded so far, the rest as the canvas |
-// |                                          | was; no frame when not one pixel was decoded   |
-// | a bad LZW minimum code size (not 1..11)  | that frame dropped; the others decode          |
-// | no decodable frame, or sizes over limits | no frames at all                               |
+// |                                          | was; no frame when not one pixel was decoded    |
+// | a bad LZW minimum code size (not 1..11)  | that frame dropped; the others decode           |
+// | no decodable frame, or sizes over limits | no frames at all                                |
 #pragma once
 
 #include <cstddef>
