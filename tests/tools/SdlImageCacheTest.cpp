@@ -136,8 +136,8 @@ TEST_F(SdlImageCacheTest, Still_OnlySkinFormatsAreDecoded) {
   EXPECT_EQ(static_cast<const uint32_t*>(image.frames[0]->pixels)[0] & 0xFFFFFFu, 0x20A040u);
 }
 
-// A GIF of a few bytes that claims huge frames is refused before SDL2_image allocates them;
-// the shipped animations and a small GIF pass.
+// A GIF of a few bytes that claims huge frames is refused before the decoder allocates
+// anything; the shipped animations and a small GIF pass.
 TEST_F(SdlImageCacheTest, Gif_HugeFramesAreRefusedBeforeDecoding) {
   const auto gif = [](int screen_w, int screen_h, std::vector<std::pair<int, int>> frames) {
     std::vector<uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a'};
@@ -185,8 +185,9 @@ TEST_F(SdlImageCacheTest, Gif_HugeFramesAreRefusedBeforeDecoding) {
   const std::string found = KORVANE_SOURCE_DIR "/tests/fuzz/crashes/image/gif-huge-frame";
   EXPECT_FALSE(GifSizeCheck::FileWithinLimits(found));
   EXPECT_TRUE(cache_.Get(found).frames.empty());
-  // Another: the decoder's reading of a damaged file finds a 2177 x 36106 image where the
-  // check before it saw 32 x 32; what the decoder returns is checked as well.
+  // Another: a damaged file whose one 32 x 32 frame claims an LZW code size of 131, where a
+  // decoder reading the blocks differently from the check found a 2177 x 36106 image. Ours
+  // reads the blocks the check reads and drops the damaged frame.
   EXPECT_TRUE(
       cache_.Get(KORVANE_SOURCE_DIR "/tests/fuzz/crashes/image/gif-decoder-finds-larger-frame")
           .frames.empty());

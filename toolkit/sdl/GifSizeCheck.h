@@ -1,11 +1,13 @@
-// A GIF's sizes checked before any decoder sees the file: a few hundred bytes can claim
-// frames of thousands of pixels a side, and SDL2_image allocates whatever a frame claims
-// (every frame again for an animation). PNGs are bounded in PngCodec the same way.
+// A GIF's sizes checked before GifCodec allocates anything for it: a few hundred bytes can
+// claim a screen or frames of thousands of pixels a side, and an animation keeps a
+// screen-sized copy of every frame. PNGs are bounded in PngCodec the same way.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace korvane::toolkit::sdl {
 
@@ -13,9 +15,9 @@ class GifSizeCheck {
  public:
   // No side of the screen or of a frame may be longer.
   static constexpr int kMaxSide = 16384;
-  // Pixels all frames may take together, each counted at its own size and at the screen's
-  // (the animation decoder composes every frame on a screen-sized canvas): 128 MB as ARGB.
-  // The largest animation of the shipped skins takes about 2.5 million.
+  // Pixels all frames may take together, each frame counted at the screen's size (every
+  // frame is composed on a screen-sized canvas and kept): 128 MB as ARGB. The largest
+  // animation of the shipped skins takes about 1.2 million.
   static constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 25;
   // Larger files are not read at all.
   static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
@@ -23,10 +25,12 @@ class GifSizeCheck {
   // True when the bytes are a GIF whose screen and frames stay within the limits. Data
   // that ends early is judged by the frames it holds (the decoder decides whether it shows).
   static bool WithinLimits(std::span<const std::uint8_t> gif);
-  // True when `frames` images of width x height stay within the limits (for what a decoder
-  // returned).
+  // True when `frames` frames of width x height stay within the limits.
   static bool SizeWithinLimits(int width, int height, int frames);
-  // The same for a regular file of at most kMaxFileBytes; false for anything else.
+  // The bytes of a regular file of at most kMaxFileBytes; nothing for anything else (a
+  // FIFO or a device such as /dev/zero is never read).
+  static std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& file);
+  // ReadFile and WithinLimits together.
   static bool FileWithinLimits(const std::string& file);
 };
 

@@ -1,13 +1,14 @@
-// Image decoding with a per-path cache: PNG through libpng, GIF, JPEG and BMP through
-// SDL2_image's decoder of that format (loaded on first use); the file's signature picks it.
+// Image decoding with a per-path cache: PNG through libpng, GIF through our GifCodec, JPEG
+// and BMP through SDL2_image's decoder of that format (loaded on first use); the file's
+// signature picks it.
 #include "toolkit/sdl/SdlImageCache.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
-#include <optional>
+#include <cstring>
 
+#include "toolkit/sdl/GifCodec.h"
 #include "toolkit/sdl/ImageFormatSniffer.h"
 #include "toolkit/sdl/PngCodec.h"
 #include "toolkit/sdl/SdlImageLibrary.h"
@@ -32,58 +33,43 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
   return converted;
 }
 
-// The logical screen size from a GIF's header; nothing when the file does not start like one.
-std::optional<UISize> GifScreenSize(const std::string& file) {
-  constexpr size_t kHeaderSize = 10;  // "GIF87a"/"GIF89a", width and height (little-endian)
-  uint8_t header[kHeaderSize];
-  FILE* f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  const size_t got = std::fread(header, 1, kHeaderSize, f);
-  std::fclose(f);
-  if (got != kHeaderSize || ImageFormatSniffer::OfBytes(header) != ImageFormat::kGif) {
-    return std::nullopt;
-  }
-  return UISize{header[6] | (header[7] << 8), header[8] | (header[9] << 8)};
-}
-
-// The first frame of a GIF alone, when it covers the whole logical screen (then it is
-// exactly the animation's first frame); else nothing, and the caller decodes every frame.
-std::optional<DecodedImage> DecodeFirstGifFrame(const std::string& file) {
-  const std::optional<UISize> screen = GifScreenSize(file);
-  if (!screen) return std::nullopt;
-  SDL_Surface* still = ToArgb(SdlImageLibrary::Get().Load(file.c_str(), ImageFormat::kGif));
-  if (still == nullptr) return std::nullopt;
-  if (still->w != screen->cx || still->h != screen->cy) {
-    SDL_FreeSurface(still);
-    return std::nullopt;
-  }
+// Every frame of a GIF (at most `max_frames`) as surfaces, each copied straight from the
+// decoder's canvas, so an animation is never held twice.
+DecodedImage FromGif(const std::string& file, std::size_t max_frames) {
   DecodedImage image;
-  image.frames.push_back(still);
-  image.delays_ms.push_back(0);
-  image.size = *screen;
-  image.all_frames = false;
+  bool failed = false;
+  const auto keep = [&image, &failed](const GifFrameView& frame) {
+    if (failed) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Out of memory: the frames so far still show, and no later frame takes a lost one's place.
+    failed = surface == nullptr;
+    if (failed) return;
+    const size_t row = static_cast<size_t>(frame.width);
+    for (int y = 0; y < frame.height; ++y) {
+      std::memcpy(
+          static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+          frame.pixels.data() + static_cast<size_t>(y) * row, row * sizeof(uint32_t));
+    }
+    image.frames.push_back(surface);
+    image.delays_ms.push_back(frame.delay_ms);
+  };
+  const GifInfo info = GifCodec::LoadEach(file, max_frames, keep);
+  if (!image.frames.empty()) image.size = {info.width, info.height};
+  image.all_frames = info.complete;
   return image;
 }
 
 DecodedImage Decode(const std::string& file) {
   DecodedImage image;
   const ImageFormat format = ImageFormatSniffer::OfFile(file);
-  if (format == ImageFormat::kGif && HasGifExtension(file)) {
-    const SdlImageLibrary& library = SdlImageLibrary::Get();
-    if (IMG_Animation* anim = library.LoadGifAnimation(file.c_str())) {
-      for (int i = 0; i < anim->count; ++i) {
-        // Frames are taken over from the animation (it frees only what is left in it), so
-        // that a large animation is not held twice while it is converted.
-        SDL_Surface* frame = ToArgb(anim->frames[i]);
-        anim->frames[i] = nullptr;
-        if (frame == nullptr) continue;
-        image.frames.push_back(frame);
-        image.delays_ms.push_back(anim->delays != nullptr ? anim->delays[i] : 0);
-      }
-      image.size = {anim->w, anim->h};
-      library.FreeAnimation(anim);
-      if (!image.frames.empty()) return image;
-    }
+  if (format == ImageFormat::kGif) {
+    // Only a file named .gif plays; GIF content under another name shows its first frame.
+    if (HasGifExtension(file)) return FromGif(file, GifCodec::kAllFrames);
+    DecodedImage still = FromGif(file, 1);
+    still.all_frames = true;
+    std::fill(still.delays_ms.begin(), still.delays_ms.end(), 0);
+    return still;
   }
   // The signature decides, not the name: a JPEG named .png still shows, and content of no
   // known format reaches no decoder at all.
@@ -127,10 +113,9 @@ const DecodedImage& SdlImageCache::Get(const std::string& file) {
 
 const DecodedImage& SdlImageCache::GetFirstFrame(const std::string& file) {
   if (auto it = images_.find(file); it != images_.end()) return it->second;
-  if (HasGifExtension(file)) {
-    if (std::optional<DecodedImage> first = DecodeFirstGifFrame(file))
-      return images_.emplace(file, std::move(*first)).first->second;
-  }
+  // A GIF's first frame is composed on its own, so it is the animation's first frame.
+  if (HasGifExtension(file) && ImageFormatSniffer::OfFile(file) == ImageFormat::kGif)
+    return images_.emplace(file, FromGif(file, 1)).first->second;
   return images_.emplace(file, Decode(file)).first->second;
 }
 

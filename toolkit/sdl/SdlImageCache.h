@@ -5,7 +5,9 @@
 // An animated GIF mostly shows its first frame until it plays (a skin's picture that runs
 // while the pointer is over it): GetFirstFrame decodes only that frame, and the other
 // frames are decoded when Get asks for them. For the 24-frame 180 x 280 picture of the
-// mouse page that is 1 ms in place of about 60 ms on the first paint.
+// mouse page that is 0.3 ms in place of about 24 ms on the first paint (bench/toolkit,
+// korvane_gif_bench). GIFs are decoded by GifCodec, PNGs by PngCodec, JPEG and BMP by
+// SDL2_image.
 #pragma once
 
 #include <SDL.h>

@@ -1,13 +1,12 @@
-// SDL2_image, loaded at run time on the first image that is not a PNG (JPEG, BMP, GIF and
-// its frames). It brings a dozen codec libraries (TIFF, WebP, JPEG, ...) that a skin of PNGs
-// never needs, so the program does not link it and starts without them.
+// SDL2_image, loaded at run time on the first JPEG or BMP image (PNG goes through PngCodec,
+// GIF through our own GifCodec). It brings a dozen codec libraries (TIFF, WebP, JPEG, ...) that a
+// skin of PNGs never needs, so the program does not link it and starts without them.
 //
 // Only the decoders of the formats skins use are bound, each called by name: SDL2_image's
 // own format guessing (IMG_Load) would hand unknown content to SVG, XPM, TGA and the rest.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "toolkit/sdl/ImageFormatSniffer.h"
 
@@ -24,14 +23,9 @@ class SdlImageLibrary {
 
   // False when the library or one of its entry points is missing; every call then fails.
   bool Available() const { return available_; }
-  // The file decoded as `format` (GIF: its first frame) by that format's decoder alone;
-  // null on failure and for formats it does not decode (PNG goes through PngCodec). GIFs
-  // whose sizes pass GifSizeCheck only.
+  // The file decoded as `format` (JPEG or BMP) by that format's decoder alone; null on
+  // failure and for every other format (PNG and GIF have decoders of our own).
   SDL_Surface* Load(const char* file, ImageFormat format) const;
-  // Every frame of a GIF file (within GifSizeCheck's limits); null on failure. Free with
-  // FreeAnimation.
-  IMG_Animation* LoadGifAnimation(const char* file) const;
-  void FreeAnimation(IMG_Animation* animation) const;
 
  private:
   SdlImageLibrary();
@@ -39,11 +33,8 @@ class SdlImageLibrary {
   using StillLoader = SDL_Surface* (*)(SDL_RWops*);
 
   bool available_ = false;
-  StillLoader load_gif_ = nullptr;
   StillLoader load_jpeg_ = nullptr;
   StillLoader load_bmp_ = nullptr;
-  decltype(&IMG_LoadGIFAnimation_RW) load_gif_animation_ = nullptr;
-  decltype(&IMG_FreeAnimation) free_animation_ = nullptr;
 };
 
 }  // namespace korvane::toolkit::sdl
