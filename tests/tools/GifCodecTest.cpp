@@ -304,6 +304,14 @@ TEST(GifCodecTest, Limits_CountEveryFrameAtTheScreensSize) {
   EXPECT_TRUE(GifCodec::Decode(two.Bytes()).frames.empty());
   // The first frame alone is refused as well: the whole file is judged.
   EXPECT_TRUE(GifCodec::Decode(two.Bytes(), 1).frames.empty());
+
+  // However small the screen, the frames are counted too: each costs a surface.
+  TestGif many(1, 1);
+  for (int i = 0; i < GifSizeCheck::kMaxFrames; ++i) many.Add({.pixels = "R"});
+  EXPECT_TRUE(GifSizeCheck::WithinLimits(many.Bytes()));
+  many.Add({.pixels = "G"});
+  EXPECT_FALSE(GifSizeCheck::WithinLimits(many.Bytes()));
+  EXPECT_TRUE(GifCodec::Decode(many.Bytes()).frames.empty());
 }
 
 // Only regular files are read: a FIFO or /dev/zero neither blocks nor fills the memory.

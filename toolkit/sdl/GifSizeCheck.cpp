@@ -35,7 +35,10 @@ bool GifSizeCheck::WithinLimits(std::span<const std::uint8_t> gif) {
 }
 
 bool GifSizeCheck::SizeWithinLimits(int width, int height, int frames) {
-  if (width < 0 || height < 0 || frames < 0 || width > kMaxSide || height > kMaxSide) return false;
+  if (width < 0 || height < 0 || frames < 0 || frames > kMaxFrames || width > kMaxSide ||
+      height > kMaxSide) {
+    return false;
+  }
   return std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(frames) <= kMaxPixels;
 }
 

@@ -19,6 +19,9 @@ class GifSizeCheck {
   // frame is composed on a screen-sized canvas and kept): 128 MB as ARGB. The largest
   // animation of the shipped skins takes about 1.2 million.
   static constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 25;
+  // Frames of one animation: each becomes a surface of its own, so thousands of one-pixel
+  // frames cost far more than their pixels. The shipped skins' longest has 24.
+  static constexpr int kMaxFrames = 4096;
   // Larger files are not read at all.
   static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
