@@ -455,8 +455,14 @@ TEST_F(SimulatedDevicesTest, Write4890_KeySwitchModesSetTheComboKeys) {
   const json after = Show("4890");
   EXPECT_EQ(after["combo_keys"]["2"], json({14, 0, 0, 0}));
   EXPECT_EQ(after["combo_keys"]["4"], before["combo_keys"]["4"]);
-  for (const auto& change : Changes(before, after))
-    EXPECT_EQ(change.rfind("combo_keys/2/", 0), 0u) << change;
+  // The back button (button 4) of both profiles switches the lights with a tap (press
+  // type 2), sent with the combo keys; nothing else changes.
+  for (const int profile : {0, 1}) EXPECT_EQ(after["keys"][profile][3][3], 2);
+  for (const auto& change : Changes(before, after)) {
+    EXPECT_TRUE(change.rfind("combo_keys/2/", 0) == 0 || change == "keys/0/3/3" ||
+                change == "keys/1/3/3")
+        << change;
+  }
 }
 
 }  // namespace
