@@ -6,7 +6,6 @@
 //   list, show, set (one table row per setting), image, macros
 #include "ctl/CommandRunner.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <span>
 
 #include "assign/DeviceFamily.h"
+#include "ctl/CommandWords.h"
 #include "ctl/FamilyController.h"
 #include "ctl/FirePresets.h"
 #include "ctl/KeySwitchWords.h"
@@ -65,27 +65,6 @@ constexpr char kUsage[] =
     "  korvane-ctl functions FAMILY       # the function words of set ... button\n";
 
 // ---- Words ---------------------------------------------------------------------------
-
-std::optional<int> Number(const std::string& text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<Colour> ParseColour(std::string text) {
-  if (!text.empty() && text[0] == '#') text.erase(0, 1);
-  if (text.size() != 6) return std::nullopt;
-  Colour colour{};
-  for (int i = 0; i < 3; ++i) {
-    int value = 0;
-    const char* begin = text.data() + 2 * i;
-    const auto [end, error] = std::from_chars(begin, begin + 2, value, 16);
-    if (error != std::errc() || end != begin + 2) return std::nullopt;
-    colour[i] = value;
-  }
-  return colour;
-}
 
 // Options "--name value" after the positional words; false on an unknown or valueless one.
 bool SplitOptions(const Args& args, std::size_t first, Args* positional,
@@ -139,12 +118,6 @@ int Report(std::ostream& out, std::ostream& err, const Outcome& outcome) {
   }
   (outcome.ok ? out : err) << outcome.message << "\n";
   return outcome.ok ? kExitOk : kExitDevice;
-}
-
-std::optional<bool> OnOff(const std::string& text) {
-  if (text == "on") return true;
-  if (text == "off") return false;
-  return std::nullopt;
 }
 
 // A family's controller, connected, or the exit status that ends the command.
@@ -444,8 +417,7 @@ int CommandRunner::Set(const Args& args) {
       if (!field) return Usage("unknown option \"" + name + "\" of set FAMILY preset");
       std::optional<int> value;
       if (*field == pages::fire::FireField::kColour) {
-        if (const auto colour = ParseColour(text))
-          value = ((*colour)[0] << 16) | ((*colour)[1] << 8) | (*colour)[2];
+        if (const auto colour = ParseColour(text)) value = static_cast<int>(ColourValue(*colour));
       } else if (*field == pages::fire::FireField::kStop) {
         if (const auto on = OnOff(text)) value = *on ? 1 : 0;
       } else {

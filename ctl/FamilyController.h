@@ -19,6 +19,7 @@
 #include "config/ConfigRecords.h"
 #include "config/MouseWriteRequest.h"
 #include "config/SequenceTypes.h"
+#include "ctl/CommandWords.h"
 #include "ctl/DeviceView.h"
 #include "ctl/FunctionWords.h"
 #include "ctl/StripSettings.h"
@@ -40,7 +41,6 @@ struct Outcome {
   }
 };
 
-using Colour = std::array<int, 3>;
 
 // One lighting change; each family takes the parts it has and refuses the others.
 struct LedRequest {

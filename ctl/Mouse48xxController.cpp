@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "config/Mouse4820Device.h"
@@ -263,10 +262,8 @@ class Mouse48xxController final : public FamilyController {
       write.strip_effect = request.effect - 1;
       Write(write);
       const config::StripLed& now = store_.strip_effects[request.effect - 1];
-      char bytes[8];
-      std::snprintf(bytes, sizeof bytes, "%02x%02x%02x", now.byte0, now.byte1, now.byte2);
-      return Check(now == *changed,
-                   "strip effect " + std::to_string(request.effect) + " holds " + bytes);
+      return Check(now == *changed, "strip effect " + std::to_string(request.effect) + " holds " +
+                                        ColourText({now.byte0, now.byte1, now.byte2}));
     }
     return Refuse("set an LED strip");
   }

@@ -1,7 +1,7 @@
 // Command-line words of the LED strip effects.
 #include "ctl/StripSettings.h"
 
-#include <charconv>
+#include "ctl/CommandWords.h"
 
 namespace korvane::ctl {
 namespace {
@@ -21,22 +21,6 @@ constexpr FieldWord kNumberFields[] = {
     {"colour-loops", &strip::kColourLoopsField},
     {"direction-loops", &strip::kDirectionLoopsField},
 };
-
-std::optional<int> Number(const std::string& text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<std::uint32_t> Rgb(std::string text) {
-  if (!text.empty() && text[0] == '#') text.erase(0, 1);
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (text.size() != 6 || error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return value;
-}
 
 std::string Range(const strip::StripField& field) {
   return std::to_string(field.min) + "-" + std::to_string(field.max);
@@ -83,9 +67,9 @@ StripParse ParseStripEffect(int effect, const std::map<std::string, std::string>
       request.fields.push_back({&strip::kBackgroundOnField, 1});
       request.fields.push_back({&strip::kBackgroundField, *value});
     } else if (word == "colour" || word == "color" || word == "stepped") {
-      const std::optional<std::uint32_t> rgb = Rgb(text);
+      const std::optional<Colour> rgb = ParseColour(text);
       if (!rgb) return {std::nullopt, name + " takes RRGGBB"};
-      (word == "stepped" ? request.stepped : request.colour) = *rgb;
+      (word == "stepped" ? request.stepped : request.colour) = ColourValue(*rgb);
     } else {
       return {std::nullopt, "unknown option \"" + name + "\" of set 4820 strip-effect"};
     }

@@ -13,6 +13,7 @@
 #include "platform/DevsimFolderSource.h"
 #include "platform/FakeInputSource.h"
 #include "toolkit/AttributeValue.h"
+#include "toolkit/KeyCodes.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CResourceManager.h"
@@ -179,6 +180,11 @@ bool AppHarness::TypeText(const std::string& name, const std::string& text) {
   const bool typed = driver_->TypeText(*frame_, text);
   Pump();
   return typed;
+}
+
+bool AppHarness::TypeOver(const std::string& text) {
+  return driver_->PressKey(*frame_, toolkit::kVkA, toolkit::kModControl) &&
+         driver_->TypeText(*frame_, text);
 }
 
 int AppHarness::BroadcastCount(const std::string& type) const {

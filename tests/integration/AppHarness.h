@@ -87,6 +87,8 @@ class AppHarness {
   bool Click(const std::string& name);
   bool PickComboItem(const std::string& name, int index);
   bool TypeText(const std::string& name, const std::string& text);
+  // Types over the whole text of the focused box (select all, then `text`), without pumping.
+  bool TypeOver(const std::string& text);
   pages::CDevicePage* Page(shell::DeviceFamily family) { return frame_->Page(family); }
   // The desktop's key and button events as the input hooks observe them: inject through it
   // (events reach the hooks only while one is installed), then Pump().

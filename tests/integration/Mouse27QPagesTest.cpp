@@ -79,9 +79,7 @@ class Mouse27QPages : public ::testing::Test {
   bool Click(const std::string& base) { return app_.Click(Name(base)) && Settle(); }
   bool ReplaceText(const std::string& base, const std::string& text) {
     if (!Click(base)) return false;
-    auto& driver = app_.Driver();
-    const bool typed = driver.PressKey(app_.Frame(), toolkit::kVkA, toolkit::kModControl) &&
-                       driver.TypeText(app_.Frame(), text);
+    const bool typed = app_.TypeOver(text);
     app_.Pump();
     return typed;
   }

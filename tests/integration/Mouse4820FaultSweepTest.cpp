@@ -57,10 +57,8 @@ const std::vector<SweepCase>& Cases() {
        {"Device_Set_Fire_Key_Data_4820"},
        [](AppHarness& app) {
          if (!ClickTab(app, "advanced_Settings_4820", "result_fire_count2_4820")) return false;
-         auto& driver = app.Driver();
-         const bool typed = driver.PressKey(app.Frame(), toolkit::kVkA, toolkit::kModControl) &&
-                            driver.TypeText(app.Frame(), "12") &&
-                            driver.PressKey(app.Frame(), toolkit::kVkTab);
+         const bool typed =
+             app.TypeOver("12") && app.Driver().PressKey(app.Frame(), toolkit::kVkTab);
          app.Pump();
          return typed;
        }},

@@ -90,9 +90,7 @@ class Mouse4820Page : public ::testing::Test {
   // box's text.
   bool ReplaceText(const std::string& name, const std::string& text) {
     if (!Click(name)) return false;
-    auto& driver = app_.Driver();
-    const bool typed = driver.PressKey(app_.Frame(), toolkit::kVkA, toolkit::kModControl) &&
-                       driver.TypeText(app_.Frame(), text);
+    const bool typed = app_.TypeOver(text);
     app_.Pump();
     return typed;
   }

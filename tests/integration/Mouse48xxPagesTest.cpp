@@ -103,9 +103,7 @@ class Mouse48xxPages : public ::testing::Test {
   // Clicks the box and types over its text.
   bool ReplaceText(const std::string& name, const std::string& text) {
     if (!app_.Click(name)) return false;
-    auto& driver = app_.Driver();
-    const bool typed = driver.PressKey(app_.Frame(), toolkit::kVkA, toolkit::kModControl) &&
-                       driver.TypeText(app_.Frame(), text);
+    const bool typed = app_.TypeOver(text);
     app_.Pump();
     return typed && Settle();
   }

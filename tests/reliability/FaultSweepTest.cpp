@@ -130,10 +130,8 @@ SweepAction Clicks(const char* name, std::vector<std::string> controls,
 
 bool TypeFireCount(AppHarness& app, const SweepFamily& family, const char* box) {
   if (!ClickTab(app, family, "advanced_Settings_%s", box)) return false;
-  auto& driver = app.Driver();
-  const bool typed = driver.PressKey(app.Frame(), toolkit::kVkA, toolkit::kModControl) &&
-                     driver.TypeText(app.Frame(), "12") &&
-                     driver.PressKey(app.Frame(), toolkit::kVkTab);
+  const bool typed =
+      app.TypeOver("12") && app.Driver().PressKey(app.Frame(), toolkit::kVkTab);
   app.Pump();
   return typed;
 }
