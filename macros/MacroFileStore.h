@@ -22,6 +22,7 @@
 #include "macros/FileMacroList.h"
 #include "macros/MacroCodec.h"
 #include "macros/MacroFamilyLayout.h"
+#include "macros/MacroFileIo.h"
 #include "macros/MacroGroupMap.h"
 
 namespace korvane::macros {
@@ -66,6 +67,12 @@ bool ExportMacro(const MacroEntry& entry, std::size_t data_size, std::size_t nam
 // record.
 bool ImportMacro(const std::filesystem::path& path, std::vector<MacroEntryPtr>& target,
                  std::size_t data_size, std::size_t name_size, ImportEncoding kind);
+
+// The most macros one file of `family` can hold and still be read back whole (the reader
+// stops at kMacroFileReadLimit bytes); a list, group or store never grows beyond it.
+inline std::size_t MaxMacrosPerFile(DeviceFamily family) {
+  return kMacroFileReadLimit / LayoutOf(family).record_size();
+}
 
 // Conveniences on the family's own stores.
 bool SaveFileStore(DeviceFamily family, const MacroFolders& folders, const FileMacroList& list);
