@@ -53,19 +53,34 @@ class Mouse48xxFireRecords final : public FireRecordPort {
 
   bool Reload(int index) override { return DeviceObject().ReadFirePreset(index); }
 
+  // The flag is the family's, not a profile's: the buttons of every profile that play the
+  // preset follow it. A button the device refuses keeps its old function in the store too.
   bool SetKeepLeft(int record, bool keep) override {
     bool ok = true;
-    auto& keys = store_.key_lists[0];
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      auto& f = keys[i].function;
-      if (f[0] != kFireMacroKeyType || (f[1] & kFireMacroRecordMask) != record) continue;
-      f[1] = static_cast<std::uint8_t>(record + (keep ? kFireMacroKeepLeftBit : 0));
-      ok = DeviceObject().WriteOneKey(0, static_cast<int>(i)) && ok;
+    const auto played = static_cast<std::uint8_t>(record + (keep ? kFireMacroKeepLeftBit : 0));
+    for (std::size_t profile = 0; profile < store_.key_lists.size(); ++profile) {
+      auto& keys = store_.key_lists[profile];
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto& f = keys[i].function;
+        if (!PlaysPreset(f, record) || f[1] == played) continue;
+        const std::uint8_t before = f[1];
+        f[1] = played;
+        if (DeviceObject().WriteOneKey(static_cast<int>(profile), static_cast<int>(i))) continue;
+        f[1] = before;
+        ok = false;
+      }
     }
     return ok;
   }
 
  private:
+  // A fire macro button whose preset starts at `record`, with or without the keep-left bit.
+  template <typename Function>
+  static bool PlaysPreset(const Function& f, int record) {
+    return f[0] == kFireMacroKeyType &&
+           (f[1] & static_cast<std::uint8_t>(~kFireMacroKeepLeftBit)) == record;
+  }
+
   Device& DeviceObject() {
     if (!device_) {
       device_ = std::make_unique<Device>(dll_, store_);
