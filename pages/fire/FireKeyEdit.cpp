@@ -337,8 +337,11 @@ void FireKeyEdit::OnKeepLeft() {
   SetKeepLeft(table_.family, keep);
   if (table_.keep_left != FireKeepLeft::kFlagAndKeys || shown_preset_ < 0) return;
   const FirePresetRecords records = PresetRecords(shown_preset_);
-  if (context_.records && !context_.records->SetKeepLeft(records.first, keep) && context_.warn)
-    context_.warn(std::string(kRefusedText));
+  if (!context_.records || context_.records->SetKeepLeft(records.first, keep)) return;
+  // The buttons kept the old state: so do the flag and its tick.
+  SetKeepLeft(table_.family, !keep);
+  keep_left_->Selected(!keep, false);
+  if (context_.warn) context_.warn(std::string(kRefusedText));
 }
 
 void FireKeyEdit::OnStopFlag() {

@@ -14,7 +14,10 @@
 //   textchanged      the number edits               clamp (the rewrite raises it again),
 //                                                   else save
 //   selectchanged    keep-left check                the family's keep-left flag (4890: and
-//                                                   the buttons that play the preset)
+//                                                   the buttons of every profile that play
+//                                                   the preset; when the mouse refuses one,
+//                                                   flag, tick and buttons stay as they were
+//                                                   and the user is told)
 //   selectchanged,   27Q stop checks                save
 //   itemselect
 //

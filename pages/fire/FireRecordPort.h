@@ -9,7 +9,7 @@
 //   Reload        record i read again from the device into the store
 //   SetKeepLeft   (4890) the buttons of every profile that play a preset starting at `record`
 //                 get or lose the keep-left bit and are written; false when one was refused
-//                 (that one keeps its old function)
+//                 (then all of them keep their old function)
 #pragma once
 
 #include <optional>

@@ -335,6 +335,7 @@ TEST_F(FireKeyEditTest, GunWhoseRecordsWereNotRead_IsReadOrToldAndEditsFollowThe
   const std::string told = ClickGun("gun_UMP9_4820");
   EXPECT_EQ(told, toolkit::CResourceManager::GetInstance().GetText(
                       std::string(pages::fire::FireKeyEdit::kUnreadableText)));
+  EXPECT_NE(told, pages::fire::FireKeyEdit::kUnreadableText) << "the language has the text";
   EXPECT_EQ(Editor().ShownPreset(), 0);
   EXPECT_EQ(SelectedGuns(), std::vector<int>{0});
   EXPECT_EQ(app_.Text(Name("result_fire_gun_count%d_%s", 1)), std::to_string(CountOf(before[0])));
@@ -434,6 +435,31 @@ TEST_F(FireKeyEditTest, KeepLeft4890_RewritesThePresetsButtonsOfEveryProfile) {
     EXPECT_EQ(store.key_lists[1][5].function[1], step.akm);
   }
   EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+
+  // The mouse takes profile 1's button and refuses profile 2's once: the user is told,
+  // profile 1's button is written back, and the tick, the flag and both buttons stay as they
+  // were.
+  devsim::FaultOptions second;
+  second.after = 1;
+  second.times = 1;
+  ASSERT_TRUE(app_.Devices().Fault("4890", "Devcie_Set_Macro_Key_4890", second).ok);
+  std::string told;
+  app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& box) {
+    if (auto* text = driver.Find(box, "label_display")) told = text->GetText();
+    EXPECT_TRUE(driver.Click(box, "btn_ok"));
+  });
+  ASSERT_TRUE(app_.Click("keep_left_check_4890"));
+  app_.Pump();
+  EXPECT_EQ(told, pages::fire::FireKeyEdit::kRefusedText);
+  EXPECT_FALSE(Selected("keep_left_check_4890"));
+  EXPECT_FALSE(pages::fire::FireKeyEdit::KeepLeft(assign::DeviceFamily::k4890));
+  ASSERT_TRUE(app_.Devices().ClearFaults("4890").ok);
+  const Json now = keys();
+  EXPECT_EQ(now[0][5][1], 0);
+  EXPECT_EQ(now[1][5][1], 0);
+  const auto& store = config::MouseConfig4890::Instance();
+  EXPECT_EQ(store.key_lists[0][5].function[1], 0);
+  EXPECT_EQ(store.key_lists[1][5].function[1], 0);
 }
 
 // ---- the other families -------------------------------------------------------------------------
