@@ -21,6 +21,7 @@
 #include "toolkit/CEditUI.h"
 #include "toolkit/CListUI.h"
 #include "toolkit/CMenuWndEx.h"
+#include "toolkit/CResourceManager.h"
 #include "toolkit/COptionUI.h"
 #include "toolkit/CSliderUI.h"
 #include "toolkit/KeyCodes.h"
@@ -306,6 +307,35 @@ TEST_F(Mouse27QPages, TheKeyDialogOpensFromAButtonAndItsChoiceReachesTheMouseWit
   // Button 2 of key mode 2 now goes forward; key mode 1 keeps its right button.
   EXPECT_EQ(Settings()["keys"][1][1], Json::array({1, 16, 0}));
   EXPECT_EQ(Settings()["keys"][0][1], before[0][1]);
+}
+
+// The mouse unplugged and plugged in while the key dialog is open: the buttons may be others
+// now, so the dialog's choice is dropped and the user is told.
+TEST_F(Mouse27QPages, AReadWhileTheKeyDialogIsOpenDropsItsChoiceAndSaysSo) {
+  Open(k27Q);
+  const Json before = Settings()["keys"];
+  std::string warning;
+  app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    ASSERT_TRUE(app_.Unplug(family_->device));
+    app_.SendDeviceRemoval();
+    ASSERT_TRUE(app_.WaitForTransfers());
+    ASSERT_TRUE(app_.Plug(family_->device));
+    app_.SendDeviceArrival();
+    ASSERT_TRUE(Settle());
+    driver.Click(dialog, "standard_mouse_keys_setting_27Q");
+    driver.PickListItem(dialog, "result_standard_mouse_keys_value_27Q", 4);
+    driver.Click(dialog, "btn_ok_27Q");
+  });
+  app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& box) {
+    auto* label = driver.Find(box, "label_display");
+    warning = label != nullptr ? label->GetText() : "<missing>";
+    driver.Click(box, "btn_ok");
+  });
+  ASSERT_TRUE(app_.Click("profile_key_27Q_2") && Settle());
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  EXPECT_EQ(warning, toolkit::CResourceManager::GetInstance().GetText("*600"));
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_EQ(Settings()["keys"], before);
 }
 
 // ---- the macro section ------------------------------------------------------------------------
