@@ -1,7 +1,8 @@
 // The link between the macros of the file store and groups and the simulated 4820's macros,
 // over seeded random sequences of what the program does to them: device reads (as a re-plug
-// or reset does), edits brought into the device, deletes, assignments that append, restarts
-// that load every entry again without its id, and deletes of the device's own list entries.
+// or reset does), edits and renames brought into the device, deletes, assignments that append,
+// restarts that load every entry again without its id, deletes of the device's own list
+// entries, and edits and assignments of which the device refuses one macro call.
 // After every step: each entry with an id is in the device list and names the device macro of
 // its name holding the entry's bytes; the device list is what the device lists; each button
 // plays a macro the device holds, with the bytes of the linked entry of that name.
@@ -146,6 +147,13 @@ class MacroLinkSequence : public testing::DeviceSimulatorTest {
     Read();
   }
 
+  // The manager's rename: a name no other entry has (a trailing "2" added or taken away).
+  void Rename(const MacroEntryPtr& entry) {
+    const std::string old = entry->name;
+    entry->name = old.ends_with('2') ? old.substr(0, old.size() - 1) : old + "2";
+    if (entry->id != kNotInDevice && !ops_->RenameDeviceMacro(entry)) entry->name = old;
+  }
+
   // The device's first macro deleted by its device list entry, as the command line deletes
   // a macro it finds in the device (every id after it moves).
   void DeleteFirstDeviceMacro() {
@@ -266,7 +274,7 @@ TEST_F(MacroLinkSequence, RandomSequencesKeepThePromise) {
     for (int step = 0; step < steps_per_sequence; ++step) {
       const std::vector<MacroEntryPtr> known = Known();
       const MacroEntryPtr entry = known[static_cast<std::size_t>(pick(static_cast<int>(known.size())))];
-      switch (pick(6)) {
+      switch (pick(8)) {
         case 0:
           steps << " read";
           Read();
@@ -292,6 +300,27 @@ TEST_F(MacroLinkSequence, RandomSequencesKeepThePromise) {
           steps << " restart";
           Restart();
           break;
+        case 5:
+          steps << " rename(" << entry->name << ")";
+          Rename(entry);
+          break;
+        case 6: {
+          // The device refuses one macro call of an edit or an assignment.
+          static constexpr std::array<const char*, 2> kRefusing{
+              "Device_Set_Macro_Data_4820", "Device_Check_Change_Macro_Length_4820"};
+          const char* refusing = kRefusing[static_cast<std::size_t>(pick(2))];
+          const int after = pick(2);
+          Fault("4820", refusing, after);
+          if (pick(2) == 0) {
+            steps << " refused(" << refusing << "," << after << ")+edit(" << entry->name << ")";
+            Edit(entry, 1 + pick(4));
+          } else {
+            steps << " refused(" << refusing << "," << after << ")+assign(" << entry->name << ")";
+            Assign(entry, 0, 2 + pick(kKeys - 2));
+          }
+          ASSERT_TRUE(control_->ClearFaults("4820").ok);
+          break;
+        }
         default:
           steps << " delete-first-in-device";
           DeleteFirstDeviceMacro();
