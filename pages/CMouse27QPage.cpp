@@ -255,8 +255,9 @@ void CMouse27QPage::EditKey(int index) {
     Warn(kNotAcceptedText);
     return;
   }
-  // Storing a macro may have relinked other buttons.
-  keys_.Refresh();
+  // Storing a macro may have moved other buttons. A transfer that owns the store refreshes
+  // the page when it ends.
+  if (!Device()->InTransfer()) keys_.Refresh();
 }
 
 assign::DescribeContext CMouse27QPage::MakeDescribeContext() {

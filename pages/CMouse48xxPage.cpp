@@ -284,9 +284,10 @@ void CMouse48xxPage::EditKey(int index) {
 
   config::KeySlot slot = list[index];
   const bool changed = Services().edit_key(std::move(context), slot);
-  // Freeing or storing a macro may have relinked other buttons.
+  // Freeing or storing a macro may have relinked other buttons. A transfer that owns the
+  // store refreshes the page when it ends.
   if (!changed) {
-    keys_.Refresh();
+    if (!Device()->InTransfer()) keys_.Refresh();
     return;
   }
   // The buttons may have been read again under the dialog: its choice is for a list that
