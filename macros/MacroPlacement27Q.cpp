@@ -196,8 +196,8 @@ PlaceResult MacroPlacement27Q::PlaceMacro27Q(const MacroEntryPtr& entry) {
   // holds the new layout.
   if (!Rewrite(layout, CurrentLayout())) return {PlaceStatus::kWriteFailed, entry->id};
   Apply(layout);
-  // A refused button write leaves that button's new address in the store alone; the
-  // page's next key write carries it.
+  // The macro is placed whatever the button writes come to: the memory holds the new
+  // layout now. (The command line writes every button again after a placement.)
   MoveButtons(buttons);
   return {PlaceStatus::kPlaced, entry->id};
 }
