@@ -39,13 +39,13 @@ DeviceMacroOperations48xx FamilyMacroOperations(DeviceFamily family,
   switch (family) {
     case DeviceFamily::k4870:
       return {static_cast<const devicelib::EntryPoints4870&>(dll), store, lists.device_list,
-              lists.file_list};
+              lists.file_list, &lists.groups};
     case DeviceFamily::k4890:
       return {static_cast<const devicelib::EntryPoints4890&>(dll), store, lists.device_list,
-              lists.file_list};
+              lists.file_list, &lists.groups};
     default:
       return {static_cast<const devicelib::EntryPoints4820&>(dll), store, lists.device_list,
-              lists.file_list};
+              lists.file_list, &lists.groups};
   }
 }
 

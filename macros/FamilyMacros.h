@@ -5,7 +5,8 @@
 // page's read fills the device side, the macro manager and the key dialog change it.
 //
 // Threads: the user interface thread, except while a transfer owns the family's page (its
-// read empties and refills `device_list`, as it refills the store).
+// read empties and refills `device_list`, as it refills the store, and sets the ids of the
+// entries of `file_list` and `groups` to link them; it changes no list itself).
 #pragma once
 
 #include <filesystem>
