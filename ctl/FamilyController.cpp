@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ctl/FirePresets.h"
+#include "macros/MacroNames.h"
 #include "macros/FileMacroList.h"
 #include "macros/MacroFileStore.h"
 
@@ -209,6 +210,10 @@ std::optional<Outcome> FamilyController::MacroOfFile(const std::filesystem::path
   for (const auto& each : file.entries) {
     if (!*entry && each->name == name) *entry = each;
     names += (names.empty() ? "\"" : ", \"") + each->name + "\"";
+  }
+  // Else the macro whose name differs only in case, as the program matches names.
+  for (const auto& each : file.entries) {
+    if (!*entry && macros::SameMacroName(each->name, name)) *entry = each;
   }
   if (*entry) return std::nullopt;
   return Outcome::Refusal("the file holds no macro \"" + name +

@@ -4,6 +4,7 @@
 #include "assign/KeyboardKeyDescriber.h"
 #include "config/KeyboardConfigK58.h"
 #include "config/KeyboardK58Device.h"
+#include "macros/MacroNames.h"
 #include "macros/DeviceMacroReaders.h"
 #include "macros/KeyboardMacroUpload.h"
 
@@ -195,7 +196,7 @@ class KeyboardK58Controller final : public FamilyController {
 
   std::optional<DeviceMacroRef> FindMacro(const std::string& name) const {
     for (const auto& macro : macros_) {
-      if (macro.name == name) return macro;
+      if (macros::SameMacroName(macro.name, name)) return macro;
     }
     return std::nullopt;
   }

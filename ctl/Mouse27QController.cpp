@@ -13,6 +13,7 @@
 #include "config/Mouse27QDriverDevice.h"
 #include "config/Mouse27QSteps.h"
 #include "config/SharedConfigValues.h"
+#include "macros/MacroNames.h"
 #include "macros/DeviceMacroReaders.h"
 #include "macros/MacroCodec27Q.h"
 #include "macros/MacroNameCache.h"
@@ -400,7 +401,7 @@ class Mouse27QController final : public FamilyController {
 
   macros::MacroEntryPtr FindMacro(const std::string& name) const {
     for (const auto& entry : StoredMacros()) {
-      if (entry->name == name) return entry;
+      if (macros::SameMacroName(entry->name, name)) return entry;
     }
     return nullptr;
   }

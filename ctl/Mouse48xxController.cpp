@@ -18,6 +18,7 @@
 #include "ctl/KeySwitchWords.h"
 #include "ctl/ReportRates.h"
 #include "ctl/ResetWait.h"
+#include "macros/MacroNames.h"
 #include "macros/DeviceMacroList.h"
 #include "macros/DeviceMacroOperations48xx.h"
 #include "macros/FileMacroList.h"
@@ -484,11 +485,13 @@ class Mouse48xxController final : public FamilyController {
     return false;
   }
 
+  // The last macro of the name, the one the buttons follow after a renumbering.
   macros::MacroEntryPtr FindMacro(const std::string& name) const {
+    macros::MacroEntryPtr found;
     for (const auto& entry : device_list_.entries()) {
-      if (entry->name == name) return entry;
+      if (macros::SameMacroName(entry->name, name)) found = entry;
     }
-    return nullptr;
+    return found;
   }
 
   void Write(int code) {

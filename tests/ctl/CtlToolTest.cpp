@@ -700,6 +700,25 @@ TEST_F(CtlToolTest, MacroUpload_AppendsTheNamedMacroOfTheFileAndAButtonPlaysIt) 
   EXPECT_NE(Run({"macros", "4820", "list"}).out.find("Jump"), std::string::npos);
 }
 
+// Names that differ only in case name one macro, in files and in the device alike.
+TEST_F(CtlToolTest, MacroNames_DifferingOnlyInCaseNameOneMacro) {
+  ASSERT_TRUE(control_->Plug("4820").ok);
+  const fs::path file = files_ / "mine.hex";
+  WriteHexFile(file, {{"Jump", Taps(1)}});
+
+  const CtlRun uploaded = Run({"macros", "4820", "upload", file.string(), "jump"});
+  ASSERT_EQ(uploaded.exit_code, 0) << uploaded.err;
+  const std::int32_t id = Device("4820")["macros"].back()["id"];
+  EXPECT_EQ(Device("4820")["macros"].back()["name"], "Jump");
+
+  const CtlRun again = Run({"macros", "4820", "upload", file.string(), "JUMP"});
+  EXPECT_EQ(again.exit_code, 2);
+  EXPECT_NE(again.err.find("already holds"), std::string::npos) << again.err;
+
+  ASSERT_EQ(Run({"set", "4820", "button", "1", "3", "macro", "jUMP"}).exit_code, 0);
+  EXPECT_EQ(Device("4820")["keys"][0][2], json({16, id >> 8, id & 0xFF, 0}));
+}
+
 TEST_F(CtlToolTest, MacroUpload_RefusesUnknownNamesDuplicatesAndWhatHasNoRoom) {
   ASSERT_TRUE(control_->Plug("4820").ok);
   const fs::path file = files_ / "big.hex";
