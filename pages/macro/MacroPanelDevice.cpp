@@ -11,23 +11,33 @@
 namespace korvane::pages::macro {
 namespace {
 
+// 27Q macros live at addresses from 256; the addresses below are the device's own.
+constexpr std::int32_t kFirst27QMacroAddress = 256;
+
 class Device48xx final : public MacroPanelDevice {
  public:
   Device48xx(assign::DeviceFamily family, config::MouseConfig48xx& store)
       : family_(family), store_(store) {}
-  void Update(const macros::MacroEntryPtr& entry) override {
-    Operations().UpdateDeviceMacro(entry);
+  bool Holds(const macros::MacroEntryPtr& entry) const override {
+    return entry != nullptr && entry->id != macros::kNotInDevice;
   }
-  void Delete(const macros::MacroEntryPtr& entry) override {
-    Operations().DeleteDeviceMacro(entry);
+  DeviceChange Update(const macros::MacroEntryPtr& entry) override {
+    if (!Holds(entry) || Operations().UpdateDeviceMacro(entry)) return DeviceChange::kDone;
+    // A refusal before the old copy was deleted leaves it linked; after, it is gone.
+    return Holds(entry) ? DeviceChange::kRefused : DeviceChange::kLost;
   }
-  void Rename(const macros::MacroEntryPtr& entry) override {
-    Operations().RenameDeviceMacro(entry);
+  DeviceChange Delete(const macros::MacroEntryPtr& entry) override {
+    if (!Holds(entry) || Operations().DeleteDeviceMacro(entry)) return DeviceChange::kDone;
+    return DeviceChange::kRefused;
+  }
+  DeviceChange Rename(const macros::MacroEntryPtr& entry) override {
+    if (!Holds(entry) || Operations().RenameDeviceMacro(entry)) return DeviceChange::kDone;
+    return DeviceChange::kRefused;
   }
 
  private:
   // Made per call: the library's entry points are bound once they are loaded.
-  macros::DeviceMacroOperations48xx Operations() {
+  macros::DeviceMacroOperations48xx Operations() const {
     return macros::FamilyMacroOperations(family_, store_);
   }
 
@@ -37,19 +47,25 @@ class Device48xx final : public MacroPanelDevice {
 
 class NoDevice final : public MacroPanelDevice {
  public:
-  void Update(const macros::MacroEntryPtr&) override {}
-  void Delete(const macros::MacroEntryPtr&) override {}
-  void Rename(const macros::MacroEntryPtr&) override {}
+  bool Holds(const macros::MacroEntryPtr&) const override { return false; }
+  DeviceChange Update(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
+  DeviceChange Delete(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
+  DeviceChange Rename(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
 };
 
 class Device27Q final : public MacroPanelDevice {
  public:
   Device27Q(assign::DeviceFamily family, config::MouseConfig27QBase& store)
       : family_(family), store_(store) {}
-  // Steps and deletions reach the device when the key dialog places macros.
-  void Update(const macros::MacroEntryPtr&) override {}
-  void Delete(const macros::MacroEntryPtr&) override {}
-  void Rename(const macros::MacroEntryPtr& entry) override { Placement().RewriteMacro27Q(entry); }
+  // Steps and deletions reach the device when the key dialog places macros: only a rename
+  // is this panel's to write.
+  bool Holds(const macros::MacroEntryPtr&) const override { return false; }
+  DeviceChange Update(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
+  DeviceChange Delete(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
+  DeviceChange Rename(const macros::MacroEntryPtr& entry) override {
+    if (entry == nullptr || entry->id < kFirst27QMacroAddress) return DeviceChange::kDone;
+    return Placement().RewriteMacro27Q(entry) ? DeviceChange::kDone : DeviceChange::kRefused;
+  }
 
  private:
   macros::MacroPlacement27Q Placement() {

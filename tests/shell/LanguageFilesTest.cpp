@@ -27,6 +27,7 @@ std::set<std::string> UsedIds() {
   add(89, 98);
   add(100, 106);
   add(119, 129);
+  add(630, 646);  // the macro manager's messages
   return ids;
 }
 
