@@ -254,8 +254,7 @@ bool MacroMangerFile::IsPageSkinClass(std::string_view class_name, assign::Devic
 }
 
 MacroMangerFile::~MacroMangerFile() {
-  // The panel goes (its window closes): what was recorded is kept as a stop keeps it.
-  if (recorder_.Recording()) StopRecording();
+  EndRecordingAsPanelGoes();
   RemoveHooks();
   if (manager_ != nullptr) manager_->RemoveNotifier(this);
 }
@@ -563,20 +562,29 @@ void MacroMangerFile::RemoveHooks() {
   mouse_hook_ = platform::kNoHook;
 }
 
+void MacroMangerFile::EndRecordingAsPanelGoes() {
+  if (!recorder_.Recording()) return;
+  // What was recorded is kept as a stop keeps it; the controls are not shown again.
+  closing_ = true;
+  StopRecording();
+}
+
 void MacroMangerFile::StopRecording() {
-  ShowRecordButton(false);
   RemoveHooks();
   bool removed = false;
   macros::MacroSteps steps;
   steps.rows = recorder_.Stop(&removed);
   steps.loop = CurrentLoop();
   steps.end = end_mode_;
-  SetEditingEnabled(true);
+  if (!closing_) {
+    ShowRecordButton(false);
+    SetEditingEnabled(true);
+  }
   const macros::MacroEntryPtr entry = Selected();
   if (entry == nullptr) return;
   std::vector<std::uint8_t> before = entry->data;
   if (auto data = macros::SerializeMacroSteps(family_, steps)) entry->data = std::move(*data);
-  if (removed) ShowRows(steps);
+  if (removed && !closing_) ShowRows(steps);
   StoreChange(entry, std::move(before));
 }
 
@@ -1076,9 +1084,11 @@ void MacroMangerFile::StoreChange(const macros::MacroEntryPtr& entry,
   if (change != DeviceChange::kDone) {
     // The device keeps (or lost) the macro as it was: so does the file, and the panel shows it.
     entry->data = std::move(before);
-    Warn(MacroText(change == DeviceChange::kLost ? kTextUpdateLost : kTextUpdateRefused,
-                   {entry->name}));
-    if (manager_ != nullptr && macros_ != nullptr)
+    // A panel being destroyed has no window left to tell it in.
+    if (!closing_)
+      Warn(MacroText(change == DeviceChange::kLost ? kTextUpdateLost : kTextUpdateRefused,
+                     {entry->name}));
+    if (manager_ != nullptr && macros_ != nullptr && !closing_)
       manager_->SendNotify(macros_, kNotifyShowStored, 0, 0, true);
   }
   SaveStore();

@@ -170,6 +170,10 @@ class MacroMangerFile : public toolkit::CContainerUI,
   std::string DeleteMacroQuestion(const macros::MacroEntryPtr& entry) const;
   // Shows the selected macro's steps and loop setting (none: the step list is emptied).
   void ShowMacro();
+  // For the destructors: a recording still on ends and is kept, without showing anything.
+  // A derived panel calls it in its own destructor, while its hooks (the selected macro,
+  // where it is saved) still answer.
+  void EndRecordingAsPanelGoes();
 
  private:
   toolkit::UIWindowHandle ParentWindow() const;
@@ -235,6 +239,7 @@ class MacroMangerFile : public toolkit::CContainerUI,
   macros::EndMode end_mode_ = macros::EndMode::kContinue;
   bool showing_ = false;  // ShowMacro is filling the controls: their changes are not edits
   bool reach_check_queued_ = false;
+  bool closing_ = false;  // the panel is being destroyed: nothing is shown any more
 
   toolkit::CListUI* macros_ = nullptr;
   MacroListUI* steps_ = nullptr;

@@ -53,6 +53,11 @@ MacroMangerFolder::MacroMangerFolder(config::MouseConfig48xx& store, const PageS
       groups_(assign::DeviceFamily::k4820,
               macros::FamilyMacros::Of(assign::DeviceFamily::k4820).groups, Folders()) {}
 
+MacroMangerFolder::~MacroMangerFolder() {
+  // While this panel's selection and saving still answer: a recording goes into its group.
+  EndRecordingAsPanelGoes();
+}
+
 std::string MacroMangerFolder::GetClass() const {
   return "MacroMangerFolder_4820";
 }

@@ -47,6 +47,7 @@ namespace korvane::pages::macro {
 class MacroMangerFolder final : public MacroMangerFile {
  public:
   MacroMangerFolder(config::MouseConfig48xx& store, const PageServices& services);
+  ~MacroMangerFolder() override;
 
   std::string GetClass() const override;
   void* GetInterface(std::string_view name) override;

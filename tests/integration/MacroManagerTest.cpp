@@ -21,9 +21,11 @@
 #include "macros/MacroCodec27Q.h"
 #include "macros/MacroPlacement27Q.h"
 #include "pages/CDevicePage.h"
+#include "pages/macro/MacroListUI.h"
 #include "pages/macro/MacroManger.h"
 #include "pages/macro/MacroMangerFile.h"
 #include "pages/macro/MacroTexts.h"
+#include "platform/FakeInputSource.h"
 #include "platform/Folders.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CComboUI.h"
@@ -546,6 +548,53 @@ TEST_F(MacroManagerTest, Panel4890MacroWithoutALoopStepGainsNoneOnEdit) {
   app_.Pump();
   EXPECT_EQ(entries[0]->data[0], 0xFD);
   EXPECT_EQ(entries[0]->data[1], 0x01);
+}
+
+// A panel that goes while it records (its window or page closing) keeps what was recorded, as a
+// stop does, and lets go of the desktop's input.
+TEST_F(MacroManagerTest, APanelThatGoesWhileRecordingKeepsTheRecording) {
+  app_.Plug("4870");
+  ASSERT_TRUE(app_.Start());
+  ASSERT_TRUE(app_.PickComboItem("device_combo", 4));  // the 4870 page
+  ASSERT_TRUE(app_.Click("macro_manager_4870"));
+  app_.Pump();
+  pages::macro::MacroMangerFile* panel = nullptr;
+  for (toolkit::CControlUI* c = app_.Control("Macro_Info_list_4870"); c != nullptr && !panel;
+       c = c->GetParent())
+    panel = static_cast<pages::macro::MacroMangerFile*>(c->GetInterface("MacroMangerFile"));
+  ASSERT_NE(panel, nullptr);
+  Driver().OnNextModal([](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+    EXPECT_TRUE(d.TypeText(dialog, "Rec"));
+    EXPECT_TRUE(d.Click(dialog, "btn_ok_4870"));
+  });
+  ASSERT_TRUE(app_.Click("AddMacroButton_4870"));
+  app_.Pump();
+  ASSERT_TRUE(app_.Click("delay_no_4870"));
+  ASSERT_TRUE(app_.Click("recordButton_4870"));
+  ASSERT_TRUE(panel->Recording());
+  for (const auto& [message, time] :
+       {std::pair{platform::kWmKeyDown, 10u}, std::pair{platform::kWmKeyUp, 20u}}) {
+    platform::KeyboardHookEvent event;
+    event.message = message;
+    event.vk_code = 0x41;
+    event.time = time;
+    app_.Input().InjectKeyboard(event);
+  }
+  app_.Pump();
+  ASSERT_EQ(panel->StepList()->RowCount(), 2);
+  ASSERT_NE(panel->GetParent(), nullptr);
+  static_cast<toolkit::CContainerUI*>(panel->GetParent()->GetInterface("Container"))->Remove(panel);
+  app_.Pump();
+  EXPECT_FALSE(app_.Input().Started());
+  const auto& entries = macros::FamilyMacros::Of(assign::DeviceFamily::k4870).file_list.entries;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]->data, (Bytes{0xFD, 0x01, 0x82, 0x04, 0x02, 0x04, 0xFC, 0x00}));
+  macros::FileMacroList stored;
+  ASSERT_TRUE(macros::LoadFileStore(assign::DeviceFamily::k4870,
+                                    pages::macro::MacroMangerFile::Folders(),
+                                    "MacroMouse4870Data.hex", false, stored));
+  ASSERT_EQ(stored.entries.size(), 1u);
+  EXPECT_EQ(stored.entries[0]->data, entries[0]->data);
 }
 
 // The 27Q families keep pauses in units of 8 ms; the step dialog asks for milliseconds, says so,

@@ -265,6 +265,11 @@ TEST_F(MacroPanelSafetyTest, RecordingEndsWhenTheUserCanNoLongerStopItAndKeepsWh
          ASSERT_TRUE(app.Click("advanced_Settings_4820"));
          app.Pump();
        }},
+      {"another page shown",
+       [](AppHarness& app) {
+         ASSERT_TRUE(app.PickComboItem("device_combo", 4));  // the 4870 page
+         app.Pump();
+       }},
       // No notification at all: the next key is not taken, and ends the recording.
       {"page disabled quietly",
        [](AppHarness& app) {
@@ -294,6 +299,7 @@ TEST_F(MacroPanelSafetyTest, RecordingEndsWhenTheUserCanNoLongerStopItAndKeepsWh
       app_.SendDeviceArrival();
       ASSERT_TRUE(app_.WaitForTransfers());
     }
+    ASSERT_TRUE(app_.PickComboItem("device_combo", 3));  // the 4820 page
     ASSERT_TRUE(app_.Click("macro_manager_4820"));
     app_.Pump();
     ASSERT_TRUE(app_.Enabled("recordButton_4820"));
