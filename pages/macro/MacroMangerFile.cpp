@@ -193,6 +193,12 @@ std::string LanguageText(std::string_view id) {
   return toolkit::CResourceManager::GetInstance().GetText(std::string(id));
 }
 
+// The panels recording now, for the end of the process when the display goes.
+std::vector<MacroMangerFile*>& RecordingPanels() {
+  static std::vector<MacroMangerFile*> panels;
+  return panels;
+}
+
 void Enable(toolkit::CControlUI* control, bool enabled) {
   if (control != nullptr) control->SetEnabled(enabled);
 }
@@ -511,6 +517,7 @@ void MacroMangerFile::StartRecording() {
   recorder_.Start(RecorderRulesOf(family_).base_with_loop);
   steps_->SetFocus();
   InstallHooks();
+  RecordingPanels().push_back(this);
 }
 
 void MacroMangerFile::InstallHooks() {
@@ -569,8 +576,18 @@ void MacroMangerFile::EndRecordingAsPanelGoes() {
   StopRecording();
 }
 
+void MacroMangerFile::KeepRecordingsOnDisplayLoss() {
+  const std::vector<MacroMangerFile*> panels = RecordingPanels();
+  for (MacroMangerFile* panel : panels) {
+    panel->display_lost_ = true;
+    panel->closing_ = true;
+    panel->StopRecording();
+  }
+}
+
 void MacroMangerFile::StopRecording() {
-  RemoveHooks();
+  std::erase(RecordingPanels(), this);
+  if (!display_lost_) RemoveHooks();
   bool removed = false;
   macros::MacroSteps steps;
   steps.rows = recorder_.Stop(&removed);

@@ -115,6 +115,11 @@ class MacroMangerFile : public toolkit::CContainerUI,
   // `select` is a row, that macro's steps. Nothing is saved.
   void Reload(int select = -1);
 
+  // The display is gone and the process ends at once (platform::OnDisplayLoss): every
+  // recording keeps what it has, as a stop keeps it (file store, device), without touching
+  // the display, the controls or the input hooks.
+  static void KeepRecordingsOnDisplayLoss();
+
   // For tests and benchmarks.
   MacroRecorder& Recorder() { return recorder_; }
   MacroListUI* StepList() const { return steps_; }
@@ -239,7 +244,8 @@ class MacroMangerFile : public toolkit::CContainerUI,
   macros::EndMode end_mode_ = macros::EndMode::kContinue;
   bool showing_ = false;  // ShowMacro is filling the controls: their changes are not edits
   bool reach_check_queued_ = false;
-  bool closing_ = false;  // the panel is being destroyed: nothing is shown any more
+  bool closing_ = false;       // the panel is being destroyed: nothing is shown any more
+  bool display_lost_ = false;  // the display is gone: nothing that talks to it is done
 
   toolkit::CListUI* macros_ = nullptr;
   MacroListUI* steps_ = nullptr;
