@@ -302,6 +302,26 @@ TEST_F(MacroManagerTest, DamagedOrForeignFilesAreRefusedWithAMessageAndTheListSt
   EXPECT_EQ(Rows(), std::vector<std::string>{"Keep"});
 }
 
+// Import one takes the file's first record: without a name it would be saved and then skipped
+// at the next start, so the file is refused.
+TEST_F(MacroManagerTest, ImportOneRefusesAFileWhoseFirstMacroHasNoName) {
+  Start4820();
+  NewMacro("Keep");
+  Select(0);
+  Bytes file(2 * kRecord4820, 0);
+  file[16] = 0x00;              // the first record: no name, empty macro
+  file[kRecord4820 + 1] = 'N';  // the second is named "N"
+  file[kRecord4820 + 16] = 0x00;
+  const fs::path path = app_.Root() / "unnamed.hex";
+  WriteBytes(path, file);
+  const Bytes store = FileBytes(StoreFile("4820"));
+  UseFiles({}, path);
+  ChooseFromMacroMenu("menu_Name_Import_Single");
+  EXPECT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"Keep"});
+  EXPECT_EQ(FileBytes(StoreFile("4820")), store);
+}
+
 TEST_F(MacroManagerTest, CancelledDialogsChangeNothing) {
   Start4820();
   NewMacro("Keep");
