@@ -171,7 +171,9 @@ constexpr unsigned kRapidPlainHighNibble = 0x10;
 constexpr unsigned kRapidContinueBit4870 = 0x80;
 
 // Finds the fire slot that a rapid-fire key uses, teaches it the key's settings and
-// returns its text id.
+// returns its text id. A slot that already holds the key's count and interval is the key's
+// own slot: two slots may share a count, and the key of the second must not teach the
+// first its interval.
 Id LearnRapidFire(DeviceFamily family, const KeyFunction& f, std::span<config::FireSlot> slots) {
   const int count = f.param1 & kRapidCountMask;
   const int interval = f.param2 * 256 + f.param3;
@@ -180,14 +182,20 @@ Id LearnRapidFire(DeviceFamily family, const KeyFunction& f, std::span<config::F
           ? ((f.param1 & kRapidContinueBit4870) ? 1 : 0)
           : ((f.param1 & kRapidHighNibbleMask) != kRapidPlainHighNibble ? 1 : 0);
   const std::size_t n = std::min(slots.size(), kRapidFireTextIds.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    config::FireSlot& slot = slots[k];
-    if (slot.count_minus_one != count) continue;
-    if (family == DeviceFamily::k4890) {
-      if (slot.interval != interval) continue;
+  // The 4890 knows a key only by both numbers; 4820 and 4870 keys without interval settle
+  // no slot.
+  if (interval != 0 || family == DeviceFamily::k4890) {
+    for (std::size_t k = 0; k < n; ++k) {
+      config::FireSlot& slot = slots[k];
+      if (slot.count_minus_one != count || slot.interval != interval) continue;
       slot.continuous = continuous;
       return kRapidFireTextIds[k];
     }
+  }
+  if (family == DeviceFamily::k4890) return {};
+  for (std::size_t k = 0; k < n; ++k) {
+    config::FireSlot& slot = slots[k];
+    if (slot.count_minus_one != count) continue;
     // 4820 and 4870 take the interval from the key; a zero interval does not settle
     // the slot, so the search goes on.
     slot.interval = interval;

@@ -126,22 +126,24 @@ bool WriteFireMacro(const SetMacro& set_macro, int index, const FireMacroRecord&
 }
 
 // Codes 4-6: the fire update of slot `slot` (0-2) with the values of its boxes. Every
-// fire-type button that plays this slot (type 6, low four bits of b1 equal to the slot's
-// count-1 before the update, non-zero interval in b2 and b3) is rewritten with the new
-// values and sent; then the slot itself is stored and sent.
+// fire-type button that plays this slot (type 6, the slot's count-1 in the low four bits of
+// b1 and the slot's interval in b2 and b3, both as they were before the update) is rewritten
+// with the new values and sent; then the slot itself is stored and sent.
 inline constexpr std::uint8_t kFireKeyType = 6;
 inline constexpr std::uint8_t kFireCountMask = 0x0F;
 inline constexpr std::uint8_t kFireMarkerBit = 0x10;
 inline constexpr std::uint8_t kFireContinuousBit = 0x80;
 
-// Whether the button function `f` fires with `slot` (its type, the slot's count, an interval).
+// Whether the button function `f` fires with `slot`. Two slots may share a shot count, so
+// the interval must match too; a slot without interval plays no button.
 template <typename Function>
 bool FiresWithSlot(const Function& f, const FireSlot& slot) {
-  return f[0] == kFireKeyType && (f[1] & kFireCountMask) == slot.count_minus_one &&
-         f[2] * 256 + f[3] != 0;
+  return f[0] == kFireKeyType && slot.interval != 0 &&
+         (f[1] & kFireCountMask) == slot.count_minus_one && f[2] * 256 + f[3] == slot.interval;
 }
 
-// True when every call was accepted.
+// True when every call was accepted. The continuous flag is kept in the slot as well: it is
+// not a device value, but a later rapid-fire assignment takes it from there.
 template <typename SetKey, typename SetFire>
 bool UpdateFireSlot(const SetKey& set_key, const SetFire& set_fire, int slot, const FireSlot& boxes,
                     MouseConfig48xx* store) {
@@ -165,6 +167,7 @@ bool UpdateFireSlot(const SetKey& set_key, const SetFire& set_fire, int slot, co
   }
   fire.count_minus_one = boxes.count_minus_one;
   fire.interval = boxes.interval;
+  fire.continuous = boxes.continuous != 0 ? 1 : 0;
   return set_fire(slot, fire.count_minus_one, fire.interval) == 0 && ok;
 }
 

@@ -297,11 +297,9 @@ class Mouse27QController final : public FamilyController {
   Outcome DeleteMacro(const std::string& name) override {
     const macros::MacroEntryPtr entry = FindMacro(name);
     if (!entry) return Outcome::Refusal("the device holds no macro \"" + name + "\"");
-    const std::int32_t address = entry->id;
-    cache_.Erase(address);
     // The memory shrinks: its new end is marked, so that the copies the move left behind
     // are not read as macros.
-    const bool replaced = placement_.ReplaceMacros27Q(address) && placement_.MarkMemoryEnd27Q();
+    const bool replaced = placement_.FreeMacro27Q(entry->id);
     if (auto failed = WriteMovedButtons()) return *failed;
     if (!replaced || FindMacro(name)) {
       return {false, "the device refused a write; it kept macro \"" + name + "\""};

@@ -422,7 +422,7 @@ class Mouse48xxController final : public FamilyController {
  private:
   config::SequenceOptions Options() {
     config::SequenceOptions options;
-    options.hooks.clear_macro_list = [this] { device_list_.Clear(); };
+    options.hooks.clear_macro_list = [this] { operations_.ClearDeviceMacroList(); };
     options.hooks.read_macro_list = [this] { operations_.ReadDeviceMacroList(); };
     return options;
   }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "assign/KeyFunction.h"
@@ -11,6 +13,7 @@
 #include "macros/DeviceMacroBuffers.h"
 #include "macros/MacroFamilyLayout.h"
 #include "macros/MacroNameCodec.h"
+#include "macros/MacroNames.h"
 
 namespace korvane::macros {
 namespace {
@@ -19,14 +22,6 @@ namespace {
 constexpr std::uint8_t kBuiltInMacroMarker = 255;
 // Position argument of Device_Set_Macro_Data_* that appends a macro.
 constexpr std::int32_t kAppendPosition = -1;
-
-// Macro names are compared ignoring the case of ASCII letters.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 // The name of the first macro that had `id`.
 std::optional<std::string> NameOfId(const std::vector<DeviceMacroName>& list, std::int32_t id) {
@@ -41,7 +36,7 @@ std::optional<std::int32_t> LastIdOfName(const std::vector<DeviceMacroName>& lis
                                          std::string_view name) {
   std::optional<std::int32_t> found;
   for (const DeviceMacroName& macro : list) {
-    if (SameNameIgnoringCase(macro.name, name)) found = macro.id;
+    if (SameMacroName(macro.name, name)) found = macro.id;
   }
   return found;
 }
@@ -78,69 +73,169 @@ std::vector<DeviceMacroName> SnapshotNames(const DeviceMacroList& list) {
 DeviceMacroOperations48xx::DeviceMacroOperations48xx(DeviceFamily family, Calls calls,
                                                      config::MouseConfig48xx& store,
                                                      DeviceMacroList& device_list,
-                                                     FileMacroList& file_list)
+                                                     FileMacroList& file_list,
+                                                     MacroGroupMap* groups)
     : family_(family),
       calls_(calls),
       store_(store),
       device_list_(device_list),
-      file_list_(file_list) {}
+      file_list_(file_list),
+      groups_(groups) {}
 
 DeviceMacroOperations48xx::DeviceMacroOperations48xx(const devicelib::EntryPoints4820& dll,
                                                      config::MouseConfig48xx& store,
                                                      DeviceMacroList& device_list,
-                                                     FileMacroList& file_list)
+                                                     FileMacroList& file_list,
+                                                     MacroGroupMap* groups)
     : DeviceMacroOperations48xx(DeviceFamily::k4820,
                                 {&dll.Device_Get_Macro_Data_4820, &dll.Device_Set_Macro_Data_4820,
                                  &dll.Device_Check_Change_Macro_Length_4820,
                                  &dll.Device_Set_Macro_Name_4820, &dll.Devcie_Set_Macro_Key_4820},
-                                store, device_list, file_list) {}
+                                store, device_list, file_list, groups) {}
 
 DeviceMacroOperations48xx::DeviceMacroOperations48xx(const devicelib::EntryPoints4870& dll,
                                                      config::MouseConfig48xx& store,
                                                      DeviceMacroList& device_list,
-                                                     FileMacroList& file_list)
+                                                     FileMacroList& file_list,
+                                                     MacroGroupMap* groups)
     : DeviceMacroOperations48xx(DeviceFamily::k4870,
                                 {&dll.Device_Get_Macro_Data_4870, &dll.Device_Set_Macro_Data_4870,
                                  &dll.Device_Check_Change_Macro_Length_4870,
                                  &dll.Device_Set_Macro_Name_4870, &dll.Devcie_Set_Macro_Key_4870},
-                                store, device_list, file_list) {}
+                                store, device_list, file_list, groups) {}
 
 DeviceMacroOperations48xx::DeviceMacroOperations48xx(const devicelib::EntryPoints4890& dll,
                                                      config::MouseConfig48xx& store,
                                                      DeviceMacroList& device_list,
-                                                     FileMacroList& file_list)
+                                                     FileMacroList& file_list,
+                                                     MacroGroupMap* groups)
     : DeviceMacroOperations48xx(DeviceFamily::k4890,
                                 {&dll.Device_Get_Macro_Data_4890, &dll.Device_Set_Macro_Data_4890,
                                  &dll.Device_Check_Change_Macro_Length_4890,
                                  &dll.Device_Set_Macro_Name_4890, &dll.Devcie_Set_Macro_Key_4890},
-                                store, device_list, file_list) {}
+                                store, device_list, file_list, groups) {}
 
 MacroEntryPtr DeviceMacroOperations48xx::FileEntry(std::size_t index) const {
   return index < file_list_.entries.size() ? file_list_.entries[index] : nullptr;
 }
 
+std::vector<MacroEntryPtr> DeviceMacroOperations48xx::KnownEntries() const {
+  std::vector<MacroEntryPtr> known;
+  for (const MacroEntryPtr& entry : file_list_.entries) {
+    if (entry) known.push_back(entry);
+  }
+  if (groups_ == nullptr) return known;
+  for (const auto& [group, entries] : groups_->groups) {
+    for (const MacroEntryPtr& entry : entries) {
+      if (entry) known.push_back(entry);
+    }
+  }
+  return known;
+}
+
+bool DeviceMacroOperations48xx::SameStoredName(const MacroEntry& entry,
+                                               const MacroEntry& listed) const {
+  // The device holds the name as its name field does: cut to the field.
+  const std::string as_stored =
+      DecodeNameField(EncodeNameField(entry.name, LayoutOf(family_).name_size));
+  return SameMacroName(as_stored, listed.name);
+}
+
+bool DeviceMacroOperations48xx::SameMacro(const MacroEntry& entry, const MacroEntry& listed) const {
+  return SameStoredName(entry, listed) && entry.data == listed.data;
+}
+
+void DeviceMacroOperations48xx::LinkKnownEntries(std::vector<MacroEntryPtr>& device,
+                                                 bool bytes_listed) const {
+  const std::vector<MacroEntryPtr> known = KnownEntries();
+  std::set<const MacroEntry*> claimed;
+  std::vector<bool> settled(device.size(), false);
+  // The device list holds the entry itself: linked already (its bytes may be an edit on
+  // its way to the device).
+  for (std::size_t i = 0; i < device.size(); ++i) {
+    if (!device[i]) continue;
+    const bool is_known = std::find(known.begin(), known.end(), device[i]) != known.end();
+    if (is_known && claimed.insert(device[i].get()).second) settled[i] = true;
+  }
+  // The entry linked to this id. After a read it must still be the same macro (name and
+  // bytes) and takes its place. In the list held, an entry linked by id that is not the
+  // list's object may carry a change on its way to the device (new bytes, a new name): it
+  // keeps its id, and the list keeps the device's copy until the operation brings the entry
+  // in (Renumber keeps its id meanwhile).
+  for (std::size_t i = 0; i < device.size(); ++i) {
+    if (settled[i] || !device[i]) continue;
+    for (const MacroEntryPtr& entry : known) {
+      if (claimed.count(entry.get()) != 0 || entry->id == kNotInDevice ||
+          entry->id != device[i]->id)
+        continue;
+      if (bytes_listed && !SameMacro(*entry, *device[i])) continue;
+      claimed.insert(entry.get());
+      if (bytes_listed) device[i] = entry;
+      settled[i] = true;
+      break;
+    }
+  }
+  // Any other entry of the same name and bytes; the last device macro of a name first,
+  // as the buttons follow the last one.
+  for (std::size_t i = device.size(); i-- > 0;) {
+    if (settled[i] || !device[i]) continue;
+    for (const MacroEntryPtr& entry : known) {
+      if (claimed.count(entry.get()) != 0 || !SameMacro(*entry, *device[i])) continue;
+      claimed.insert(entry.get());
+      entry->id = device[i]->id;
+      device[i] = entry;
+      break;
+    }
+  }
+  for (const MacroEntryPtr& entry : known) {
+    if (claimed.count(entry.get()) == 0) entry->id = kNotInDevice;
+  }
+}
+
 void DeviceMacroOperations48xx::ReadDeviceMacroList() {
-  device_list_.Clear();
+  std::vector<MacroEntryPtr> listed;
   for (std::int32_t position = 0; position < kMaxDeviceMacroPositions; ++position) {
     ReadBuffers read(family_);
     if ((*calls_.get_macro)(position, read.name.data(), read.data.data(), &read.id, &read.length) !=
         0) {
-      return;
+      break;
     }
-    device_list_.entries().push_back(std::make_shared<MacroEntry>(
+    listed.push_back(std::make_shared<MacroEntry>(
         DecodeDeviceMacro48xx(family_, read.name, read.data, read.id, read.length)));
   }
+  LinkKnownEntries(listed, /*bytes_listed=*/true);
+  device_list_.entries() = std::move(listed);
+}
+
+void DeviceMacroOperations48xx::LinkEntries() {
+  LinkKnownEntries(device_list_.entries(), /*bytes_listed=*/false);
+}
+
+void DeviceMacroOperations48xx::ClearDeviceMacroList() {
+  device_list_.Clear();
+  for (const MacroEntryPtr& entry : KnownEntries()) entry->id = kNotInDevice;
 }
 
 void DeviceMacroOperations48xx::Renumber() {
   auto& entries = device_list_.entries();
+  std::map<std::int32_t, std::int32_t> moved;  // old id -> new id of every macro still listed
   for (std::size_t position = 0; position < entries.size(); ++position) {
     ReadBuffers read(family_);
     if ((*calls_.get_macro)(static_cast<std::int32_t>(position), read.name.data(), read.data.data(),
                             &read.id, &read.length) == 0 &&
         entries[position]) {
+      moved[entries[position]->id] = read.id;
       entries[position]->id = read.id;
     }
+  }
+  // Entries linked by id without being the list's object follow their macro; one whose
+  // macro is no longer listed is unlinked.
+  for (const MacroEntryPtr& entry : KnownEntries()) {
+    if (entry->id == kNotInDevice ||
+        std::find(entries.begin(), entries.end(), entry) != entries.end())
+      continue;
+    const auto found = moved.find(entry->id);
+    entry->id = found != moved.end() ? found->second : kNotInDevice;
   }
 }
 
@@ -188,7 +283,8 @@ bool DeviceMacroOperations48xx::UpdateDeviceMacro(std::size_t index) {
   return UpdateDeviceMacro(FileEntry(index));
 }
 
-bool DeviceMacroOperations48xx::UpdateDeviceMacro(const MacroEntryPtr& entry) {
+bool DeviceMacroOperations48xx::UpdateDeviceMacro(MacroEntryPtr entry) {
+  LinkKnownEntries(device_list_.entries(), /*bytes_listed=*/false);
   if (!entry || entry->id == kNotInDevice) return false;
   const MacroFamilyLayout& layout = LayoutOf(family_);
   // The device is handed one data field; a macro without bytes or beyond the field
@@ -223,7 +319,8 @@ bool DeviceMacroOperations48xx::DeleteDeviceMacro(std::size_t index) {
   return DeleteDeviceMacro(FileEntry(index));
 }
 
-bool DeviceMacroOperations48xx::DeleteDeviceMacro(const MacroEntryPtr& entry) {
+bool DeviceMacroOperations48xx::DeleteDeviceMacro(MacroEntryPtr entry) {
+  LinkKnownEntries(device_list_.entries(), /*bytes_listed=*/false);
   if (!entry || entry->id == kNotInDevice) return false;
   const std::vector<DeviceMacroName> old_list = SnapshotNames(device_list_);
   const std::optional<std::size_t> position = device_list_.LastPositionOf(entry->id);
@@ -241,7 +338,7 @@ bool DeviceMacroOperations48xx::DeleteDeviceMacro(const MacroEntryPtr& entry) {
   return true;
 }
 
-AppendResult DeviceMacroOperations48xx::AppendDeviceMacro(const MacroEntryPtr& entry) {
+AppendResult DeviceMacroOperations48xx::AppendDeviceMacro(MacroEntryPtr entry) {
   const MacroFamilyLayout& layout = LayoutOf(family_);
   // The device is handed one data field; what lies beyond it would be cut off.
   if (!entry || entry->data.empty() || entry->data.size() > layout.data_size) {
@@ -253,21 +350,37 @@ AppendResult DeviceMacroOperations48xx::AppendDeviceMacro(const MacroEntryPtr& e
   if ((*calls_.set_macro)(kAppendPosition, name.data(), data.data(), length) != 0) {
     return AppendResult::kRefused;
   }
-  // The list is read again rather than trusted: the new macro is its last entry. The macros
-  // listed before keep their entry objects: file lists and groups share them, and a later
-  // renumbering must reach those copies, or their stale ids would name other macros.
+  // The list is read again rather than trusted: the new macro is its last entry. The read
+  // keeps the file and group entries linked; the device's own macros keep their entry
+  // objects too, for callers that hold them.
   const std::vector<MacroEntryPtr> listed_before = device_list_.entries();
   ReadDeviceMacroList();
   auto& entries = device_list_.entries();
+  const std::vector<MacroEntryPtr> known = KnownEntries();
+  const auto is_known = [&known](const MacroEntryPtr& e) {
+    return std::find(known.begin(), known.end(), e) != known.end();
+  };
   for (std::size_t i = 0; i + 1 < entries.size() && i < listed_before.size(); ++i) {
-    if (listed_before[i] && entries[i] && listed_before[i]->id == entries[i]->id)
+    if (listed_before[i] && entries[i] && !is_known(listed_before[i]) && !is_known(entries[i]) &&
+        listed_before[i]->id == entries[i]->id)
       entries[i] = listed_before[i];
   }
   if (entries.empty() || !entries.back() || entries.back()->name != DecodeNameField(name) ||
       entries.back()->data != entry->data) {
     return AppendResult::kNotReadBack;
   }
-  entry->id = entries.back()->id;
+  // The new macro is `entry`; the read may have given its place to another entry of the
+  // same name and bytes, and `entry` an earlier copy's.
+  const std::int32_t last_id = entries.back()->id;
+  const auto elsewhere = std::find(entries.begin(), entries.end() - 1, entry);
+  if (elsewhere != entries.end() - 1) {
+    const std::int32_t elsewhere_id = entry->id;
+    *elsewhere = entries.back();
+    (*elsewhere)->id = elsewhere_id;
+  } else if (entries.back() != entry && is_known(entries.back())) {
+    entries.back()->id = kNotInDevice;
+  }
+  entry->id = last_id;
   entries.back() = entry;
   return AppendResult::kAppended;
 }
@@ -276,7 +389,8 @@ bool DeviceMacroOperations48xx::RenameDeviceMacro(std::size_t index) {
   return RenameDeviceMacro(FileEntry(index));
 }
 
-bool DeviceMacroOperations48xx::RenameDeviceMacro(const MacroEntryPtr& entry) {
+bool DeviceMacroOperations48xx::RenameDeviceMacro(MacroEntryPtr entry) {
+  LinkKnownEntries(device_list_.entries(), /*bytes_listed=*/false);
   if (!entry || entry->id == kNotInDevice) return false;
   const std::vector<std::uint8_t> field = EncodeNameField(entry->name, LayoutOf(family_).name_size);
   if ((*calls_.set_name)(entry->id, field.data()) != 0) return false;

@@ -25,12 +25,10 @@ bool EnsureFileStoreLoaded(DeviceFamily family) {
   const MacroFolders folders = ProgramMacroFolders();
   const std::string name(LayoutOf(family).file_store);
   const bool loaded = LoadFileStore(family, folders, name, false, macros.file_list);
-  // A missing store is an empty one; a store that exists but cannot be read is not taken
-  // for empty, so that the next save does not replace the user's macros with nothing.
-  std::error_code ec;
-  const bool exists = std::filesystem::exists(folders.data_root / name, ec) ||
-                      std::filesystem::exists(folders.program_folder / name, ec);
-  macros.file_store_loaded = loaded || !exists;
+  // A missing store is an empty one. A store that exists but cannot be read is not taken
+  // for empty: the list keeps its store_unread mark, so SaveFileStore never replaces the
+  // user's macros with what the program holds, and the next call reads it again.
+  macros.file_store_loaded = loaded || !macros.file_list.store_unread;
   return loaded;
 }
 
@@ -41,13 +39,13 @@ DeviceMacroOperations48xx FamilyMacroOperations(DeviceFamily family,
   switch (family) {
     case DeviceFamily::k4870:
       return {static_cast<const devicelib::EntryPoints4870&>(dll), store, lists.device_list,
-              lists.file_list};
+              lists.file_list, &lists.groups};
     case DeviceFamily::k4890:
       return {static_cast<const devicelib::EntryPoints4890&>(dll), store, lists.device_list,
-              lists.file_list};
+              lists.file_list, &lists.groups};
     default:
       return {static_cast<const devicelib::EntryPoints4820&>(dll), store, lists.device_list,
-              lists.file_list};
+              lists.file_list, &lists.groups};
   }
 }
 

@@ -5,7 +5,8 @@
 // page's read fills the device side, the macro manager and the key dialog change it.
 //
 // Threads: the user interface thread, except while a transfer owns the family's page (its
-// read empties and refills `device_list`, as it refills the store).
+// read empties and refills `device_list`, as it refills the store, and sets the ids of the
+// entries of `file_list` and `groups` to link them; it changes no list itself).
 #pragma once
 
 #include <filesystem>
@@ -39,7 +40,8 @@ MacroFolders ProgramMacroFolders();
 
 // Loads the family's file store once (the data folder's file, else the one shipped beside
 // the program); later calls keep what is in memory. False when no file could be read (the
-// list then stays empty, and the first save creates the file).
+// list then stays empty, and the first save creates the file); a store that exists but
+// could not be read is tried again by the next call and never saved over meanwhile.
 bool EnsureFileStoreLoaded(DeviceFamily family);
 
 // The macro operations of a 48xx family on its process-wide lists and `store`, bound to the

@@ -24,6 +24,47 @@ std::optional<std::vector<std::uint8_t>> SerializeMacroSteps(DeviceFamily family
   return MacroCodecK58::Serialize(steps);
 }
 
+namespace {
+
+std::size_t EncodedSize(DeviceFamily family, const MacroSteps& steps) {
+  const auto data = SerializeMacroSteps(family, steps);
+  return data ? data->size() : 0;
+}
+
+EncodedSizes MeasureEncoding(DeviceFamily family) {
+  constexpr LoopMode kLoopModes[] = {LoopMode::kNone,       LoopMode::kCount, LoopMode::kAll,
+                                     LoopMode::kStopAnyKey, LoopMode::kStop,  LoopMode::kContinue};
+  EncodedSizes sizes;
+  MacroSteps empty;
+  for (LoopMode mode : kLoopModes) {
+    for (EndMode end : {EndMode::kContinue, EndMode::kStop}) {
+      empty.loop = {mode, 1};
+      empty.end = end;
+      sizes.overhead = std::max(sizes.overhead, EncodedSize(family, empty));
+    }
+  }
+  empty = {};
+  const std::size_t bare = EncodedSize(family, empty);
+  for (int code = 0; code < 256; ++code) {
+    MacroSteps one;
+    one.rows.emplace_back(static_cast<std::uint8_t>(code), 0);
+    sizes.row[static_cast<std::size_t>(code)] =
+        static_cast<std::uint8_t>(EncodedSize(family, one) - bare);
+  }
+  return sizes;
+}
+
+}  // namespace
+
+const EncodedSizes& EncodedSizesOf(DeviceFamily family) {
+  static const auto kSizes = [] {
+    std::array<EncodedSizes, std::size(kAllFamilies)> sizes;
+    for (DeviceFamily f : kAllFamilies) sizes[static_cast<std::size_t>(f)] = MeasureEncoding(f);
+    return sizes;
+  }();
+  return kSizes[static_cast<std::size_t>(family)];
+}
+
 bool FitsDataField(DeviceFamily family, std::span<const std::uint8_t> data) {
   return data.size() <= LayoutOf(family).data_size;
 }

@@ -2,6 +2,8 @@
 // data fields read from files.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,6 +22,17 @@ MacroSteps ParseMacroSteps(DeviceFamily family, std::span<const std::uint8_t> da
 // it check with FitsDataField.
 std::optional<std::vector<std::uint8_t>> SerializeMacroSteps(DeviceFamily family,
                                                              const MacroSteps& steps);
+
+// What the family's encoding spends, taken from the encoders, so that a macro's size can be
+// counted while it grows without encoding it again: the bytes of a row by its code (0 for
+// codes the encoding leaves out), and the most a macro spends besides its rows (its longest
+// loop setting and end mode with its end bytes). A macro's rows plus `overhead` is never
+// less than its encoding, whatever loop setting it is given.
+struct EncodedSizes {
+  std::array<std::uint8_t, 256> row{};
+  std::size_t overhead = 0;
+};
+const EncodedSizes& EncodedSizesOf(DeviceFamily family);
 
 // True when `data` fits the family's data field (and, for the 48xx families, keeps
 // its terminator inside it).

@@ -24,6 +24,25 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::pa
   return std::vector<std::uint8_t>(content.begin(), content.end());
 }
 
+MacroFileBytes ReadMacroFile(const std::filesystem::path& path) {
+  std::string content;
+  // One byte more than the limit tells a file of exactly the limit from a longer one.
+  switch (platform::ReadRegularFile(path, kMacroFileReadLimit + 1, &content,
+                                    platform::OverLimit::kCut)) {
+    case platform::RegularFileStatus::kOk:
+      break;
+    case platform::RegularFileStatus::kMissing:
+      return {MacroFileRead::kMissing, {}};
+    default:
+      return {MacroFileRead::kUnreadable, {}};
+  }
+  MacroFileBytes out;
+  out.read = content.size() > kMacroFileReadLimit ? MacroFileRead::kCut : MacroFileRead::kWhole;
+  if (out.read == MacroFileRead::kCut) content.resize(kMacroFileReadLimit);
+  out.bytes.assign(content.begin(), content.end());
+  return out;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   // Macro files are ordinary user files, readable by others like any document.
   return platform::WriteFileAtomically(

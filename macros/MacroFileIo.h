@@ -23,6 +23,25 @@ inline constexpr std::size_t kMacroFileReadLimit = 204800;
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                        std::size_t limit = kMacroFileReadLimit);
 
+// How a read of a macro file went. A store that is kUnreadable or kCut holds macros the
+// program did not read: writing the store's list over it would destroy them.
+enum class MacroFileRead {
+  kWhole,       // `bytes` is the whole file
+  kCut,         // the file is longer than kMacroFileReadLimit; `bytes` is its first part
+  kMissing,     // no such file
+  kUnreadable,  // it exists but cannot be read (no permission, no regular file, ...)
+};
+
+struct MacroFileBytes {
+  MacroFileRead read = MacroFileRead::kMissing;
+  std::vector<std::uint8_t> bytes;  // empty unless kWhole or kCut
+
+  bool HasBytes() const { return read == MacroFileRead::kWhole || read == MacroFileRead::kCut; }
+};
+
+// Reads a macro file up to kMacroFileReadLimit bytes and tells whether that was all of it.
+MacroFileBytes ReadMacroFile(const std::filesystem::path& path);
+
 // Replaces `path` with `bytes`: writes a temporary file beside it and renames it over
 // the target, so a crash never leaves a half-written file. False when the folder
 // cannot be written; the old file is then untouched.

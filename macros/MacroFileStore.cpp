@@ -2,10 +2,11 @@
 #include "macros/MacroFileStore.h"
 
 #include <algorithm>
-#include <cctype>
+#include <map>
 
 #include "macros/MacroFileIo.h"
 #include "macros/MacroNameCodec.h"
+#include "macros/MacroNames.h"
 #include "macros/MacroRecords.h"
 
 namespace korvane::macros {
@@ -17,26 +18,55 @@ MacroRecordFormat FormatOf(DeviceFamily family) {
   return {layout.name_size, layout.data_size};
 }
 
-bool HasHexExtension(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext == ".hex";
-}
-
-// The "*.hex" regular files of `dir`, in name order.
-std::vector<fs::path> ListHexFiles(const fs::path& dir) {
+// The group files of `dir` by group key, in key order. Of files whose names differ only in
+// the case of their extension, the one spelt ".hex" is the group (its saves replace that
+// file), else the first in name order; the others are left alone rather than merged.
+std::map<std::string, fs::path> GroupFiles(const fs::path& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
-    if (it->is_regular_file(type_ec) && HasHexExtension(it->path())) files.push_back(it->path());
+    if (it->is_regular_file(type_ec) && IsGroupFileName(it->path().filename().string()))
+      files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
-  return files;
+  std::map<std::string, fs::path> by_key;
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    const std::string key = GroupKeyOf(name);
+    if (name == key) {
+      by_key[key] = file;
+    } else {
+      by_key.try_emplace(key, file);
+    }
+  }
+  return by_key;
+}
+
+bool EndsWithGroupExtension(std::string_view name) {
+  if (name.size() < kGroupFileExtension.size()) return false;
+  const std::string_view ext = name.substr(name.size() - kGroupFileExtension.size());
+  return std::equal(ext.begin(), ext.end(), kGroupFileExtension.begin(),
+                    [](char a, char b) { return LowerAscii(a) == b; });
+}
+
+// True when no more than kMacroFileReadLimit bytes hold the records: a longer file would
+// be read back without its last macros.
+bool ReadBackWhole(std::span<const std::uint8_t> bytes) {
+  return bytes.size() <= kMacroFileReadLimit;
 }
 
 }  // namespace
+
+bool IsGroupFileName(std::string_view file_name) {
+  return file_name.size() > kGroupFileExtension.size() && EndsWithGroupExtension(file_name);
+}
+
+std::string GroupKeyOf(std::string_view file_name) {
+  if (!IsGroupFileName(file_name)) return std::string(file_name);
+  file_name.remove_suffix(kGroupFileExtension.size());
+  return std::string(file_name) + std::string(kGroupFileExtension);
+}
 
 std::vector<MacroEntryPtr> DecodeFamilyRecords(DeviceFamily family,
                                                std::span<const std::uint8_t> bytes) {
@@ -64,31 +94,39 @@ bool SaveMacroFile(std::span<const MacroEntryPtr> list, const fs::path& file_nam
   }
   if (path.empty()) return false;
   const auto bytes = EncodeMacroRecords(list, {name_size, data_size});
-  return WriteFileAtomically(path, bytes);
+  if (!bytes || !ReadBackWhole(*bytes)) return false;
+  return WriteFileAtomically(path, *bytes);
 }
 
 bool LoadFileStore(DeviceFamily family, const MacroFolders& folders, const fs::path& file_name,
                    bool absolute, FileMacroList& list) {
-  fs::path path = file_name;
-  if (!absolute) {
-    if (!IsPlainFileName(file_name.string())) return false;
-    std::error_code ec;
-    path = folders.data_root / file_name;
-    if (!fs::exists(path, ec)) path = folders.program_folder / file_name;
+  if (absolute) {
+    const MacroFileBytes file = ReadMacroFile(file_name);
+    if (!file.HasBytes()) return false;
+    list.entries = DecodeFamilyRecords(family, file.bytes);
+    return true;
   }
-  const auto bytes = ReadFileBytes(path);
-  if (!bytes) return false;
-  list.entries = DecodeFamilyRecords(family, *bytes);
+  if (!IsPlainFileName(file_name.string())) return false;
+  MacroFileBytes file = ReadMacroFile(folders.data_root / file_name);
+  // The data folder's store is the file saves replace; the shipped one is never written.
+  list.store_unread = file.read == MacroFileRead::kUnreadable || file.read == MacroFileRead::kCut;
+  if (file.read == MacroFileRead::kMissing)
+    file = ReadMacroFile(folders.program_folder / file_name);
+  if (!file.HasBytes()) return false;
+  list.entries = DecodeFamilyRecords(family, file.bytes);
   return true;
 }
 
 bool LoadGroupFile(DeviceFamily family, const fs::path& full_path, MacroGroupMap& groups) {
-  const std::string key = full_path.filename().string();
-  if (!IsPlainFileName(key)) return false;
-  const auto bytes = ReadFileBytes(full_path);
-  if (!bytes) return false;
+  const std::string file_name = full_path.filename().string();
+  if (!IsPlainFileName(file_name)) return false;
+  const std::string key = GroupKeyOf(file_name);
+  const MacroFileBytes file = ReadMacroFile(full_path);
+  if (file.read == MacroFileRead::kUnreadable || file.read == MacroFileRead::kCut)
+    groups.unread.insert(key);
+  if (!file.HasBytes()) return false;
   auto& group = groups.groups[key];
-  for (MacroEntryPtr& entry : DecodeFamilyRecords(family, *bytes))
+  for (MacroEntryPtr& entry : DecodeFamilyRecords(family, file.bytes))
     group.push_back(std::move(entry));
   return true;
 }
@@ -96,17 +134,18 @@ bool LoadGroupFile(DeviceFamily family, const fs::path& full_path, MacroGroupMap
 bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders, std::string_view folder_name,
                      MacroGroupMap& groups) {
   groups.groups.clear();
+  groups.unread.clear();
   if (!IsPlainFileName(folder_name)) return false;
   const fs::path dir = folders.data_root / folder_name;
   std::error_code ec;
   if (fs::is_directory(dir, ec)) {
-    for (const fs::path& file : ListHexFiles(dir)) LoadGroupFile(family, file, groups);
+    for (const auto& [key, file] : GroupFiles(dir)) LoadGroupFile(family, file, groups);
     return true;
   }
-  const std::vector<fs::path> seeds = ListHexFiles(folders.seed_root / folder_name);
+  const std::map<std::string, fs::path> seeds = GroupFiles(folders.seed_root / folder_name);
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) return false;
-  for (const fs::path& seed : seeds) {
+  for (const auto& [key, seed] : seeds) {
     std::error_code copy_ec;
     fs::copy_file(seed, dir / seed.filename(), fs::copy_options::skip_existing, copy_ec);
     LoadGroupFile(family, seed, groups);
@@ -116,7 +155,8 @@ bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders, std::stri
 
 bool ExportMacro(const MacroEntry& entry, std::size_t data_size, std::size_t name_size,
                  const fs::path& path) {
-  return WriteFileAtomically(path, EncodeMacroRecord(entry, {name_size, data_size}));
+  const auto record = EncodeMacroRecord(entry, {name_size, data_size});
+  return record && WriteFileAtomically(path, *record);
 }
 
 bool ImportMacro(const fs::path& path, std::vector<MacroEntryPtr>& target, std::size_t data_size,
@@ -134,6 +174,7 @@ bool ImportMacro(const fs::path& path, std::vector<MacroEntryPtr>& target, std::
 }
 
 bool SaveFileStore(DeviceFamily family, const MacroFolders& folders, const FileMacroList& list) {
+  if (list.store_unread) return false;
   const MacroFamilyLayout& layout = LayoutOf(family);
   return SaveMacroFile(list.entries, fs::path(std::string(layout.file_store)), {}, layout.data_size,
                        layout.name_size, true, folders.data_root);
@@ -143,18 +184,21 @@ std::optional<fs::path> GroupFilePath(DeviceFamily family, const MacroFolders& f
                                       std::string_view group_key) {
   const MacroFamilyLayout& layout = LayoutOf(family);
   if (layout.folder_store.empty() || !IsPlainFileName(group_key)) return std::nullopt;
-  return folders.data_root / layout.folder_store / group_key;
+  const fs::path dir = folders.data_root / layout.folder_store;
+  const std::string key = GroupKeyOf(group_key);
+  const std::map<std::string, fs::path> files = GroupFiles(dir);
+  const auto it = files.find(key);
+  return it != files.end() ? it->second : dir / key;
 }
 
 bool SaveGroupFile(DeviceFamily family, const MacroFolders& folders, const MacroGroupMap& groups,
                    std::string_view group_key) {
-  const auto path = GroupFilePath(family, folders, group_key);
-  const auto it = groups.groups.find(std::string(group_key));
-  if (!path || it == groups.groups.end()) return false;
+  const std::string key = GroupKeyOf(group_key);
+  const auto path = GroupFilePath(family, folders, key);
+  const auto it = groups.groups.find(key);
+  if (!path || it == groups.groups.end() || groups.unread.contains(key)) return false;
   const MacroFamilyLayout& layout = LayoutOf(family);
-  return SaveMacroFile(it->second, fs::path(std::string(group_key)),
-                       fs::path(std::string(layout.folder_store)), layout.data_size,
-                       layout.name_size, true, folders.data_root);
+  return SaveMacroFile(it->second, *path, {}, layout.data_size, layout.name_size, false, {});
 }
 
 }  // namespace korvane::macros

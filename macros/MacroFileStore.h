@@ -35,7 +35,10 @@ struct MacroFolders {
 
 // Writes `list` as records. With `in_root` the path is root / sub_path / file_name,
 // where file_name must be a plain name and sub_path a contained relative path;
-// otherwise file_name is the full path (a path the user chose).
+// otherwise file_name is the full path (a path the user chose). False, and the file as it
+// was, when an entry's data is longer than its field or the records would be longer than
+// a macro file is read (more than MaxMacrosPerFile entries): the file always reads back
+// as written.
 bool SaveMacroFile(std::span<const MacroEntryPtr> list, const std::filesystem::path& file_name,
                    const std::filesystem::path& sub_path, std::size_t data_size,
                    std::size_t name_size, bool in_root, const std::filesystem::path& root);
@@ -43,22 +46,38 @@ bool SaveMacroFile(std::span<const MacroEntryPtr> list, const std::filesystem::p
 // Replaces `list` with the records of a file store. Without `absolute`, file_name is
 // a plain name looked up in the data folder, else in the program's folder; with it,
 // file_name is a full path. Records with empty names are skipped; data is trimmed
-// by the family's rule. False (list untouched) when the file cannot be read.
+// by the family's rule. False (list untouched) when the file cannot be read. Without
+// `absolute` it also sets list.store_unread: the data folder's store exists but was not
+// read whole, so SaveFileStore must not replace it.
 bool LoadFileStore(DeviceFamily family, const MacroFolders& folders,
                    const std::filesystem::path& file_name, bool absolute, FileMacroList& list);
 
-// Reads one group file into `groups` under its file name, appending to a group of
-// that name. A file without whole records still creates its empty group.
+// The extension of group files; a file's extension is compared ignoring case, so
+// "Game.HEX" is the group "Game" like "Game.hex".
+inline constexpr std::string_view kGroupFileExtension = ".hex";
+
+// True for a name with something before an extension ".hex" in any case.
+bool IsGroupFileName(std::string_view file_name);
+
+// The group key of a group file's name: the name with its extension spelt ".hex"
+// ("Game.HEX" -> "Game.hex"). Other names are kept as they are.
+std::string GroupKeyOf(std::string_view file_name);
+
+// Reads one group file into `groups` under its group key, appending to a group of
+// that key. A file without whole records still creates its empty group. A file that
+// exists but is not read whole (unreadable, or longer than the read limit) has its key
+// put in groups.unread, so that SaveGroupFile never replaces it.
 bool LoadGroupFile(DeviceFamily family, const std::filesystem::path& full_path,
                    MacroGroupMap& groups);
 
 // Rebuilds `groups` from data_root / folder_name. When that folder does not exist it
 // is created and seeded: every "*.hex" of seed_root / folder_name is copied in
-// (never over an existing file) and loaded.
+// (never over an existing file) and loaded. Of files whose names differ only in the case
+// of their extension, one is the group (see GroupFilePath) and the others stay untouched.
 bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders, std::string_view folder_name,
                      MacroGroupMap& groups);
 
-// Writes one record to `path`.
+// Writes one record to `path`; false when the data is longer than its field.
 bool ExportMacro(const MacroEntry& entry, std::size_t data_size, std::size_t name_size,
                  const std::filesystem::path& path);
 
@@ -74,15 +93,19 @@ inline std::size_t MaxMacrosPerFile(DeviceFamily family) {
   return kMacroFileReadLimit / LayoutOf(family).record_size();
 }
 
-// Conveniences on the family's own stores.
+// Conveniences on the family's own stores. False, and the file as it was, when the list
+// was not read whole from the store (list.store_unread) or SaveMacroFile refuses it.
 bool SaveFileStore(DeviceFamily family, const MacroFolders& folders, const FileMacroList& list);
 
 // The path of group `group_key` ("Name.hex") in the family's folder store, or nothing
-// when the key is not a plain file name.
+// when the key is not a plain file name: the group file already there, whatever the case
+// of its extension (the one spelt ".hex" first), else folder / key.
 std::optional<std::filesystem::path> GroupFilePath(DeviceFamily family, const MacroFolders& folders,
                                                    std::string_view group_key);
 
-// Writes group `group_key` of `groups` to its file in the folder store.
+// Writes group `group_key` of `groups` to its file in the folder store (GroupFilePath).
+// False, and the file as it was, for a group file that was not read whole (groups.unread)
+// or a list SaveMacroFile refuses.
 bool SaveGroupFile(DeviceFamily family, const MacroFolders& folders, const MacroGroupMap& groups,
                    std::string_view group_key);
 

@@ -63,8 +63,8 @@ std::vector<MacroPlacement27Q::MacroButton> MacroPlacement27Q::MacroButtons(
       const std::int32_t address = keys[key].function[1] * 256 + keys[key].function[2];
       if (!IsLaidOutByProgram(address)) continue;
       // A macro the cache has not met yet is read now, so that laying the memory out
-      // again keeps it; the dropped macro must not be read back.
-      MacroEntryPtr macro = address == skip_address ? cache_.Find(address) : cache_.Fetch(address);
+      // again keeps it; the dropped macro is not kept (nor read back).
+      MacroEntryPtr macro = address == skip_address ? nullptr : cache_.Fetch(address);
       buttons.push_back({table, key, address, std::move(macro)});
     }
   }
@@ -108,13 +108,16 @@ void MacroPlacement27Q::Apply(const Layout& layout) {
   for (const auto& [entry, address] : layout) cache_.Insert(address, entry);
 }
 
-void MacroPlacement27Q::MoveButtons(const std::vector<MacroButton>& buttons) {
+bool MacroPlacement27Q::MoveButtons(const std::vector<MacroButton>& buttons) {
+  bool all_written = true;
   for (const MacroButton& button : buttons) {
-    if (!button.macro) continue;
-    auto& function = store_.key_lists[button.table][button.key].function;
-    function[1] = static_cast<std::uint8_t>((button.macro->id >> 8) & 0xFF);
-    function[2] = static_cast<std::uint8_t>(button.macro->id & 0xFF);
+    if (!button.macro || button.macro->id == button.address) continue;
+    config::KeySlot& slot = store_.key_lists[button.table][button.key];
+    slot.function[1] = static_cast<std::uint8_t>((button.macro->id >> 8) & 0xFF);
+    slot.function[2] = static_cast<std::uint8_t>(button.macro->id & 0xFF);
+    all_written = WriteKey(button.table, slot) && all_written;
   }
+  return all_written;
 }
 
 bool MacroPlacement27Q::WriteKey(std::size_t table, const config::KeySlot& slot) const {
@@ -193,6 +196,8 @@ PlaceResult MacroPlacement27Q::PlaceMacro27Q(const MacroEntryPtr& entry) {
   // holds the new layout.
   if (!Rewrite(layout, CurrentLayout())) return {PlaceStatus::kWriteFailed, entry->id};
   Apply(layout);
+  // The macro is placed whatever the button writes come to: the memory holds the new
+  // layout now. (The command line writes every button again after a placement.)
   MoveButtons(buttons);
   return {PlaceStatus::kPlaced, entry->id};
 }
@@ -227,14 +232,19 @@ bool MacroPlacement27Q::MarkMemoryEnd27Q() {
 bool MacroPlacement27Q::ReplaceMacros27Q(std::int32_t dropped_address) {
   const std::vector<MacroButton> buttons = MacroButtons(dropped_address);
   // The dropped macro's buttons go first, while its bytes are still in the device: a
-  // refused reset leaves a button that still plays what it played.
+  // refused reset leaves a button that still plays what it played, and the cache keeps it.
   if (!ResetButtonsOf(dropped_address, buttons)) return false;
+  cache_.Erase(dropped_address);
   std::int32_t next = kMemoryStart;
   const Layout layout = LayOut(&next);
   if (!Rewrite(layout, CurrentLayout())) return false;
   Apply(layout);
-  MoveButtons(buttons);
-  return true;
+  return MoveButtons(buttons);
+}
+
+bool MacroPlacement27Q::FreeMacro27Q(std::int32_t address) {
+  if (!IsLaidOutByProgram(address)) return false;
+  return ReplaceMacros27Q(address) && MarkMemoryEnd27Q();
 }
 
 }  // namespace korvane::macros

@@ -9,8 +9,9 @@
 //   27Q Driver   start + 32                start + 32 + data length  next + length - 224 <= 40448
 //
 // The family's MacroNameCache is the program's copy of that memory. Runs on the user
-// interface thread; the buttons moved here reach the device with the page's next write
-// of its key lists, except the buttons reset by ReplaceMacros27Q, which are written at once.
+// interface thread. Every button moved or reset here is written at once with the family's
+// key setter (the library's mirror, which the page's or the command line's commit sends),
+// so that no button is left on an address where no macro starts.
 //
 // Addresses below 256 are the device's own (0/240 is its built-in macro): a button there
 // is never moved, and nothing there is read for a layout or written.
@@ -68,11 +69,17 @@ class MacroPlacement27Q {
   // nothing.
   PlaceResult PlaceMacro27Q(const MacroEntryPtr& entry);
 
-  // After the macro at `dropped_address` was erased from the cache: resets (and writes at
-  // once) the buttons that played the dropped macro, lays the remaining macros out again,
-  // writes the memory and moves their buttons. True when every write succeeded; the first
-  // failing write ends it (see the table above for what stays).
+  // Drops the macro at `dropped_address`: resets (and writes at once) the buttons that
+  // played it, then erases it from the cache, lays the remaining macros out again, writes
+  // the memory and moves (and writes) their buttons. True when every write succeeded; the
+  // first failing write ends it (see the table above for what stays). A refused reset
+  // leaves the cache holding the macro.
   bool ReplaceMacros27Q(std::int32_t dropped_address);
+
+  // Freeing a macro no button is to play any more, the one sequence of the key dialog and
+  // the command line: ReplaceMacros27Q, then MarkMemoryEnd27Q. False for the device's own
+  // addresses and when a write was refused.
+  bool FreeMacro27Q(std::int32_t address);
 
   // Reads the macros laid out in the device's memory into the cache, walking from the
   // start of the memory: each macro's name field and data tell where the next begins;
@@ -121,7 +128,9 @@ class MacroPlacement27Q {
   Layout LayOut(std::int32_t* next) const;
   bool Fits(std::int32_t next, std::size_t length) const;
   void Apply(const Layout& layout);
-  void MoveButtons(const std::vector<MacroButton>& buttons);
+  // Points the buttons at their macros' new addresses and writes those that moved; true
+  // when every write succeeded.
+  bool MoveButtons(const std::vector<MacroButton>& buttons);
   bool WriteKey(std::size_t table, const config::KeySlot& slot) const;
   // Resets the buttons of the dropped macro and writes them; a refused write restores that
   // button, whose macro the device still holds.

@@ -7,22 +7,28 @@
 
 namespace korvane::macros {
 
-std::vector<std::uint8_t> EncodeMacroRecord(const MacroEntry& entry, MacroRecordFormat format) {
+bool FitsRecord(const MacroEntry& entry, MacroRecordFormat format) {
+  return entry.data.size() <= format.data_size;
+}
+
+std::optional<std::vector<std::uint8_t>> EncodeMacroRecord(const MacroEntry& entry,
+                                                           MacroRecordFormat format) {
+  if (!FitsRecord(entry, format)) return std::nullopt;
   std::vector<std::uint8_t> record = EncodeNameField(entry.name, format.name_size);
-  const std::size_t copied = std::min(entry.data.size(), format.data_size);
-  record.insert(record.end(), entry.data.begin(), entry.data.begin() + copied);
+  record.insert(record.end(), entry.data.begin(), entry.data.end());
   record.resize(format.record_size(), 0);
   return record;
 }
 
-std::vector<std::uint8_t> EncodeMacroRecords(std::span<const MacroEntryPtr> entries,
-                                             MacroRecordFormat format) {
+std::optional<std::vector<std::uint8_t>> EncodeMacroRecords(std::span<const MacroEntryPtr> entries,
+                                                            MacroRecordFormat format) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(entries.size() * format.record_size());
   for (const MacroEntryPtr& entry : entries) {
     if (!entry) continue;
     const auto record = EncodeMacroRecord(*entry, format);
-    bytes.insert(bytes.end(), record.begin(), record.end());
+    if (!record) return std::nullopt;
+    bytes.insert(bytes.end(), record->begin(), record->end());
   }
   return bytes;
 }

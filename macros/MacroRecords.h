@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,12 +18,19 @@ struct MacroRecordFormat {
   constexpr std::size_t record_size() const { return name_size + data_size; }
 };
 
-// One record: the name cut to its field, the data cut to its field.
-std::vector<std::uint8_t> EncodeMacroRecord(const MacroEntry& entry, MacroRecordFormat format);
+// True when the entry's data fits its field. Data is never cut: its end is what tells where
+// the macro stops (the 48xx terminator, the 27Q length and checksum, the keyboard's end
+// step), so a cut record reads back as another macro or as none.
+bool FitsRecord(const MacroEntry& entry, MacroRecordFormat format);
 
-// The records of `entries` one after another.
-std::vector<std::uint8_t> EncodeMacroRecords(std::span<const MacroEntryPtr> entries,
-                                             MacroRecordFormat format);
+// One record: the name cut to its field, the data zero-padded to its field. Nothing when the
+// data does not fit its field.
+std::optional<std::vector<std::uint8_t>> EncodeMacroRecord(const MacroEntry& entry,
+                                                           MacroRecordFormat format);
+
+// The records of `entries` one after another; nothing when any entry's data does not fit.
+std::optional<std::vector<std::uint8_t>> EncodeMacroRecords(std::span<const MacroEntryPtr> entries,
+                                                            MacroRecordFormat format);
 
 struct DecodedRecords {
   std::vector<MacroEntry> records;  // every whole record, names decoded, data untrimmed

@@ -14,6 +14,7 @@
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/FamilyMacros.h"
 #include "pages/fire/FireRecordPorts.h"
+#include "pages/PageReadCount.h"
 #include "pages/keyedit/StoredMacroLinker.h"
 #include "pages/macro/MacroMangerFile.h"
 #include "toolkit/AttributeValue.h"
@@ -232,10 +233,21 @@ void CMouse27QPage::EditKey(int index) {
   context.fire_feature = fire_editor_ != nullptr;
   context.keep_left = fire::FireKeyEdit::KeepLeft(table_.family);
   context.linker = linker.get();
-  context.store_busy = [this] { return Device()->InTransfer(); };
+  const unsigned reads = ReadsOf(*Device());
+  context.store_busy = [this, reads] {
+    return Device()->InTransfer() || ReadsOf(*Device()) != reads;
+  };
 
   config::KeySlot slot = list[index];
   const bool changed = Services().edit_key(std::move(context), slot);
+  // The buttons may have been read again under the dialog: its choice is for a list that
+  // is gone.
+  if (changed && (ReadsOf(*Device()) != reads ||
+                  index >= static_cast<int>(base.key_lists[profile].size()))) {
+    Warn(kStoreReadAgainText);
+    keys_.Refresh();
+    return;
+  }
   if (changed) base.key_lists[profile][index] = slot;
   if (changed && !mirror_->HandKeyToMirror(profile, slot.index)) {
     mirror_->ReadKeysFromMirror(profile);
@@ -243,8 +255,9 @@ void CMouse27QPage::EditKey(int index) {
     Warn(kNotAcceptedText);
     return;
   }
-  // Storing a macro may have relinked other buttons.
-  keys_.Refresh();
+  // Storing a macro may have moved other buttons. A transfer that owns the store refreshes
+  // the page when it ends.
+  if (!Device()->InTransfer()) keys_.Refresh();
 }
 
 assign::DescribeContext CMouse27QPage::MakeDescribeContext() {

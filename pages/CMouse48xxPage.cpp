@@ -16,6 +16,7 @@
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/FamilyMacros.h"
 #include "pages/fire/FireRecordPorts.h"
+#include "pages/PageReadCount.h"
 #include "pages/keyedit/StoredMacroLinker.h"
 #include "pages/macro/MacroMangerFile.h"
 #include "pages/macro/MacroMangerFolder.h"
@@ -276,12 +277,23 @@ void CMouse48xxPage::EditKey(int index) {
     context.led_modes = &store.led_mode_buffer;
     context.write_led_modes = [&store] { return strip::SendLedModeBuffer(store); };
   }
-  context.store_busy = [this] { return Device()->InTransfer(); };
+  const unsigned reads = ReadsOf(*Device());
+  context.store_busy = [this, reads] {
+    return Device()->InTransfer() || ReadsOf(*Device()) != reads;
+  };
 
   config::KeySlot slot = list[index];
   const bool changed = Services().edit_key(std::move(context), slot);
-  // Freeing or storing a macro may have relinked other buttons.
+  // Freeing or storing a macro may have relinked other buttons. A transfer that owns the
+  // store refreshes the page when it ends.
   if (!changed) {
+    if (!Device()->InTransfer()) keys_.Refresh();
+    return;
+  }
+  // The buttons may have been read again under the dialog: its choice is for a list that
+  // is gone.
+  if (ReadsOf(*Device()) != reads || index >= static_cast<int>(store_.key_lists[profile].size())) {
+    if (Services().warn) Services().warn(kStoreReadAgainText);
     keys_.Refresh();
     return;
   }

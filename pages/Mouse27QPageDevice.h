@@ -5,7 +5,8 @@
 //   ---------------------+--------------+-------------------------------------------------
 //   ReadDevice/WriteDevice| transfer    | the family's sequences (PageDevice)
 //   HandToMirror(group)  | UI           | the group's setters; false when one failed
-//   HandKeyToMirror      | UI           | one button of one profile
+//   HandKeyToMirror      | UI           | one button of one profile (the key dialog's macro
+//                        |              | placement hands the buttons it moves itself)
 //   ReadMirror(group)    | UI           | the group's getters: what the mirror really holds
 //   change callback      | library      | posts kDeviceChanged (27Q only)
 //
@@ -23,6 +24,7 @@
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/FamilyMacros.h"
 #include "pages/PageDevice.h"
+#include "pages/PageReadCount.h"
 
 namespace korvane::pages {
 
@@ -30,7 +32,7 @@ namespace korvane::pages {
 enum class MirrorGroup { kKeyMode = 0, kFire, kSensitivity, kLighting, kPressTypes };
 inline constexpr int kMirrorGroupCount = 5;
 
-class Mouse27QMirror : public PageDevice {
+class Mouse27QMirror : public PageDevice, public PageReadCount {
  public:
   virtual bool HandToMirror(MirrorGroup group) = 0;
   virtual bool HandKeyToMirror(int table, int key) = 0;
@@ -105,7 +107,10 @@ class Mouse27QPageDevice final : public Mouse27QMirror {
   }
 
  protected:
-  config::ReadOutcome DoRead() override { return DeviceObject().ReadDevice(); }
+  config::ReadOutcome DoRead() override {
+    CountRead();
+    return DeviceObject().ReadDevice();
+  }
   config::WriteOutcome DoWrite(int32_t code) override {
     config::MouseWriteRequest request;
     request.code = code;

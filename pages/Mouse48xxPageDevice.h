@@ -16,12 +16,13 @@
 #include "macros/DeviceMacroOperations48xx.h"
 #include "macros/FamilyMacros.h"
 #include "pages/PageDevice.h"
+#include "pages/PageReadCount.h"
 
 namespace korvane::pages {
 
 // `EntryPoints` is the family's entry-point table (the macro operations take it).
 template <class Device, class Store, class EntryPoints>
-class Mouse48xxPageDevice final : public PageDevice {
+class Mouse48xxPageDevice final : public PageDevice, public PageReadCount {
  public:
   // `init` calls the family's initialisation entry point with the store's ids and flag.
   using InitCall = std::function<int32_t(devicelib::DLLFunctionManager&, const Store&)>;
@@ -53,7 +54,10 @@ class Mouse48xxPageDevice final : public PageDevice {
   bool ReloadReportRate() override { return DeviceObject().ReadReportRate(); }
 
  protected:
-  config::ReadOutcome DoRead() override { return DeviceObject().ReadDevice(); }
+  config::ReadOutcome DoRead() override {
+    CountRead();
+    return DeviceObject().ReadDevice();
+  }
   config::WriteOutcome DoWrite(int32_t code) override {
     config::MouseWriteRequest request;
     request.code = code;
@@ -78,12 +82,14 @@ class Mouse48xxPageDevice final : public PageDevice {
       config::SequenceOptions options;
       AddPageHooks(options.hooks, /*change_callback=*/true);
       // Every read lists the device's macros into the family's device list, so that
-      // stored-macro buttons are named and the key dialog links by id.
+      // stored-macro buttons are named and the key dialog links by id, and links the file
+      // and group entries to them. The read owns the page, whose macro panel and key dialog
+      // then change nothing.
       macros::FamilyMacros& macros = macros::FamilyMacros::Of(family_);
       macro_operations_ = std::make_unique<macros::DeviceMacroOperations48xx>(
           static_cast<const EntryPoints&>(*devicelib::DLLFunctionManager::GetInstance()), store_,
-          macros.device_list, macros.file_list);
-      options.hooks.clear_macro_list = [&macros] { macros.device_list.Clear(); };
+          macros.device_list, macros.file_list, &macros.groups);
+      options.hooks.clear_macro_list = [this] { macro_operations_->ClearDeviceMacroList(); };
       options.hooks.read_macro_list = [this] { macro_operations_->ReadDeviceMacroList(); };
       if (has_reset_callback_) options.hooks.reset_callback = &Mouse48xxPageDevice::OnReset;
       device_ = std::make_unique<Device>(*devicelib::DLLFunctionManager::GetInstance(), store_,

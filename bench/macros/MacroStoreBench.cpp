@@ -56,8 +56,8 @@ class FullStore {
     const MacroFamilyLayout& layout = LayoutOf(DeviceFamily::k4890);
     std::vector<std::uint8_t> bytes;
     for (int i = 0; bytes.size() + layout.record_size() <= kMacroFileReadLimit; ++i) {
-      const auto record = EncodeMacroRecord({"Mac" + std::to_string(i), FullMacro(i), -1},
-                                            {layout.name_size, layout.data_size});
+      const auto record = *EncodeMacroRecord({"Mac" + std::to_string(i), FullMacro(i), -1},
+                                             {layout.name_size, layout.data_size});
       bytes.insert(bytes.end(), record.begin(), record.end());
     }
     bytes.resize(kMacroFileReadLimit, 0x5A);

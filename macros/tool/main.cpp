@@ -66,6 +66,11 @@ int Build(DeviceFamily family, const std::string& in_path, const std::string& ou
   for (const MacroEntry& macro : result.macros)
     entries.push_back(std::make_shared<MacroEntry>(macro));
   const MacroFamilyLayout& layout = LayoutOf(family);
+  if (entries.size() > MaxMacrosPerFile(family)) {
+    std::cerr << in_path << ": " << entries.size() << " macros; a file of this family is read back"
+              << " with at most " << MaxMacrosPerFile(family) << "\n";
+    return kExitRefused;
+  }
   if (!SaveMacroFile(entries, out_path, {}, layout.data_size, layout.name_size, false, {})) {
     std::cerr << out_path << ": cannot be written\n";
     return kExitRefused;

@@ -34,7 +34,7 @@ enum class FireRecordLayout {
 enum class FireKeepLeft {
   kNone,
   kFlag,         // the process-wide flag the key dialog reads
-  kFlagAndKeys,  // and the key-mode-1 buttons that play the preset are rewritten
+  kFlagAndKeys,  // and the buttons of every profile that play the preset are rewritten
 };
 
 // The records a preset plays.

@@ -106,8 +106,12 @@ void FireKeyEdit::LookUpControls() {
 void FireKeyEdit::AddRoutes() {
   const std::string_view code = table_.code;
   for (int preset = 0; preset < kFirePresetCount; ++preset) {
-    router_.Add(toolkit::kNotifyClick, ControlName(kFireGunOptions[preset], code),
-                [this, preset](toolkit::TNotifyUI&) { ShowFirePreset(preset); });
+    const std::string gun = ControlName(kFireGunOptions[preset], code);
+    router_.Add(toolkit::kNotifyClick, gun,
+                [this, preset](toolkit::TNotifyUI&) { OnGunClicked(preset); });
+    // The option selects itself after its click: it stays selected only when it is shown.
+    router_.Add(toolkit::kNotifySelectChanged, gun,
+                [this](toolkit::TNotifyUI&) { SelectShownGun(); });
   }
   if (!table_.keep_left_check.empty()) {
     router_.Add(toolkit::kNotifySelectChanged, ControlName(table_.keep_left_check, code),
@@ -175,16 +179,33 @@ void FireKeyEdit::SetFieldText(int segment, FireField field, int value) {
 }
 
 void FireKeyEdit::ShowFirstPresetIfNone() {
-  if (shown_preset_ < 0) ShowFirePreset(0);
+  if (shown_preset_ >= 0 || ShowFirePreset(0)) return;
+  // Nothing the mouse delivered can be shown: no gun is chosen and no field takes edits.
+  SelectShownGun();
+  for (const Segment& segment : segments_) {
+    for (toolkit::CControlUI* control : segment.fields) {
+      if (control != nullptr) control->SetEnabled(false);
+    }
+  }
 }
 
-void FireKeyEdit::ShowFirePreset(int preset) {
+void FireKeyEdit::ReadMissingRecords(const FirePresetRecords& records) {
+  if (!context_.records) return;
+  // The store keeps records in order: the next one missing is the next one read.
+  for (int index = context_.records->RecordCount(); index < records.first + records.count;
+       ++index) {
+    if (!context_.records->Reload(index)) return;
+  }
+}
+
+bool FireKeyEdit::ShowFirePreset(int preset) {
+  if (preset < 0 || preset >= kFirePresetCount) return false;
   const FirePresetRecords records = PresetRecords(preset);
-  // A preset the last read did not deliver completely has nothing to show.
-  if (!PresetAvailable(records)) return;
+  // Records the last read did not deliver are asked for once more.
+  if (!PresetAvailable(records)) ReadMissingRecords(records);
+  if (!PresetAvailable(records)) return false;
   shown_preset_ = preset;
-  if (guns_[preset] != nullptr && !guns_[preset]->IsSelected())
-    guns_[preset]->Selected(true, false);
+  SelectShownGun();
   if (keep_left_ != nullptr) keep_left_->Selected(KeepLeft(table_.family), false);
 
   showing_ = true;
@@ -194,11 +215,27 @@ void FireKeyEdit::ShowFirePreset(int preset) {
     Segment& segment = segments_[s];
     if (segment.box != nullptr) segment.box->SetVisible(used);
     for (toolkit::CControlUI* control : segment.fields) {
-      if (control != nullptr) control->SetVisible(used);
+      if (control == nullptr) continue;
+      control->SetVisible(used);
+      control->SetEnabled(true);
     }
     if (used) ShowRecord(s, *context_.records->Get(records.first + s));
   }
   showing_ = false;
+  return true;
+}
+
+void FireKeyEdit::OnGunClicked(int preset) {
+  if (ShowFirePreset(preset)) return;
+  // The fields and every later edit stay with the preset on display, and so does the gun.
+  SelectShownGun();
+  if (context_.warn) context_.warn(std::string(kUnreadableText));
+}
+
+void FireKeyEdit::SelectShownGun() {
+  for (int preset = 0; preset < kFirePresetCount; ++preset) {
+    if (guns_[preset] != nullptr) guns_[preset]->Selected(preset == shown_preset_, false);
+  }
 }
 
 void FireKeyEdit::ShowRecord(int segment, const FireRecord& record) {
@@ -300,8 +337,11 @@ void FireKeyEdit::OnKeepLeft() {
   SetKeepLeft(table_.family, keep);
   if (table_.keep_left != FireKeepLeft::kFlagAndKeys || shown_preset_ < 0) return;
   const FirePresetRecords records = PresetRecords(shown_preset_);
-  if (context_.records && !context_.records->SetKeepLeft(records.first, keep) && context_.warn)
-    context_.warn(std::string(kRefusedText));
+  if (!context_.records || context_.records->SetKeepLeft(records.first, keep)) return;
+  // The buttons kept the old state: so do the flag and its tick.
+  SetKeepLeft(table_.family, !keep);
+  keep_left_->Selected(!keep, false);
+  if (context_.warn) context_.warn(std::string(kRefusedText));
 }
 
 void FireKeyEdit::OnStopFlag() {

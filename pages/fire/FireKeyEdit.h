@@ -5,12 +5,19 @@
 // skin ("XML\FireKeyEdit_4820.xml", ...) into itself and listens to the window.
 //
 //   notification     control                        effect
-//   click            gun options (preset 0-6)       show the preset
+//   click            gun options (preset 0-6)       show the preset; records the last read
+//                                                   missed are read first; a preset that
+//                                                   cannot be read is told, and the shown
+//                                                   preset and its gun stay
+//   selectchanged    gun options                    only the shown preset's gun is selected
 //   click            "result_fire_color%d_%s"       colour picker; on confirm save
 //   textchanged      the number edits               clamp (the rewrite raises it again),
 //                                                   else save
 //   selectchanged    keep-left check                the family's keep-left flag (4890: and
-//                                                   the buttons that play the preset)
+//                                                   the buttons of every profile that play
+//                                                   the preset; when the mouse refuses one,
+//                                                   flag, tick and buttons stay as they were
+//                                                   and the user is told)
 //   selectchanged,   27Q stop checks                save
 //   itemselect
 //
@@ -60,8 +67,11 @@ class FireKeyEdit : public toolkit::CContainerUI, public toolkit::INotifyUI {
   void DoInit() override;
   void Notify(toolkit::TNotifyUI& msg) override;
 
-  // Shows preset 0-6.
-  void ShowFirePreset(int preset);
+  // Shows preset 0-6, reading the records of it that the last read missed; false (and
+  // nothing changed) when they cannot be read.
+  bool ShowFirePreset(int preset);
+  // Shows preset 0 when none is on display; when it cannot be read, no preset is chosen and
+  // the fields take no edits.
   void ShowFirstPresetIfNone();
   // Writes the fields of the preset on display into its records and sends the changed ones.
   void SaveFirePreset();
@@ -77,6 +87,8 @@ class FireKeyEdit : public toolkit::CContainerUI, public toolkit::INotifyUI {
 
   static constexpr std::string_view kRefusedText =
       "The mouse did not accept the change. The fire preset shows what the mouse holds.";
+  // Language text: a preset whose records cannot be read from the mouse.
+  static constexpr std::string_view kUnreadableText = "*730";
 
  private:
   struct Segment {
@@ -88,6 +100,10 @@ class FireKeyEdit : public toolkit::CContainerUI, public toolkit::INotifyUI {
   void AddRoutes();
   FirePresetRecords PresetRecords(int preset) const;
   bool PresetAvailable(const FirePresetRecords& records) const;
+  void ReadMissingRecords(const FirePresetRecords& records);
+  void OnGunClicked(int preset);
+  // Selects the gun of the preset on display and no other (none while nothing is shown).
+  void SelectShownGun();
   toolkit::CControlUI* Field(int segment, FireField field) const;
   void SetFieldText(int segment, FireField field, int value);
   // The edit's number; nothing while it holds no complete number.

@@ -7,8 +7,9 @@
 //   Get           a copy of record i from the store
 //   Put           record i into the store, then sent; false when the device refused
 //   Reload        record i read again from the device into the store
-//   SetKeepLeft   (4890) the key-mode-1 buttons that play a preset starting at `record` get
-//                 the keep-left bit; those buttons are written; false when one was refused
+//   SetKeepLeft   (4890) the buttons of every profile that play a preset starting at `record`
+//                 get or lose the keep-left bit and are written; false when one was refused
+//                 (then all of them keep their old function)
 #pragma once
 
 #include <optional>

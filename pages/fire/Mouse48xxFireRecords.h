@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "config/ConfigRecords.h"
 #include "devicelib/DLLFunctionManager.h"
@@ -53,19 +54,47 @@ class Mouse48xxFireRecords final : public FireRecordPort {
 
   bool Reload(int index) override { return DeviceObject().ReadFirePreset(index); }
 
+  // The flag is the family's, not a profile's: the buttons of every profile that play the
+  // preset follow it. All or none: when the device refuses a button, the buttons already
+  // written are written back and the store keeps the old functions.
   bool SetKeepLeft(int record, bool keep) override {
-    bool ok = true;
-    auto& keys = store_.key_lists[0];
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      auto& f = keys[i].function;
-      if (f[0] != kFireMacroKeyType || (f[1] & kFireMacroRecordMask) != record) continue;
-      f[1] = static_cast<std::uint8_t>(record + (keep ? kFireMacroKeepLeftBit : 0));
-      ok = DeviceObject().WriteOneKey(0, static_cast<int>(i)) && ok;
+    const auto played = static_cast<std::uint8_t>(record + (keep ? kFireMacroKeepLeftBit : 0));
+    struct Changed {
+      int profile;
+      int key;
+      std::uint8_t before;
+    };
+    std::vector<Changed> written;
+    for (std::size_t profile = 0; profile < store_.key_lists.size(); ++profile) {
+      auto& keys = store_.key_lists[profile];
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto& f = keys[i].function;
+        if (!PlaysPreset(f, record) || f[1] == played) continue;
+        const Changed change{static_cast<int>(profile), static_cast<int>(i), f[1]};
+        f[1] = played;
+        if (DeviceObject().WriteOneKey(change.profile, change.key)) {
+          written.push_back(change);
+          continue;
+        }
+        f[1] = change.before;
+        for (const Changed& back : written) {
+          store_.key_lists[back.profile][back.key].function[1] = back.before;
+          DeviceObject().WriteOneKey(back.profile, back.key);
+        }
+        return false;
+      }
     }
-    return ok;
+    return true;
   }
 
  private:
+  // A fire macro button whose preset starts at `record`, with or without the keep-left bit.
+  template <typename Function>
+  static bool PlaysPreset(const Function& f, int record) {
+    return f[0] == kFireMacroKeyType &&
+           (f[1] & static_cast<std::uint8_t>(~kFireMacroKeepLeftBit)) == record;
+  }
+
   Device& DeviceObject() {
     if (!device_) {
       device_ = std::make_unique<Device>(dll_, store_);

@@ -24,6 +24,10 @@ namespace korvane::pages {
 
 class StoredMacroLinker;
 
+// Text id told when the page's buttons were read again while the dialog was open (its choice
+// is then not applied).
+inline constexpr char kStoreReadAgainText[] = "*600";
+
 struct KeyEditContext {
   assign::DeviceFamily family = assign::DeviceFamily::k4820;
   toolkit::CWindowWnd* parent = nullptr;  // the dialog is centred over it and owned by it
@@ -43,7 +47,8 @@ struct KeyEditContext {
   std::function<bool()> write_led_modes;
   // A warning over the main window (text or text id).
   std::function<void(const std::string&)> warn;
-  // True while a transfer owns the page's store: a confirmation then changes nothing.
+  // True while a transfer owns the page's store, or when one read it again since the dialog
+  // opened: a confirmation then changes nothing and says so.
   std::function<bool()> store_busy;
 };
 

@@ -338,52 +338,58 @@ bool MouseKeyEdit::LeftClickKept(std::optional<KeyCategory> category) const {
   return false;
 }
 
-bool MouseKeyEdit::FolderHighlighted() const {
-  if (!context_.folder_view) return false;
-  auto* tree = toolkit::InterfaceOf<toolkit::CTreeViewUI>(
-      m_pm.FindControl(Name(RowOf(KeyCategory::kMacro).second_result)), "TreeView");
-  if (tree == nullptr || tree->GetCurSel() < 0) return false;
-  auto* node =
-      toolkit::InterfaceOf<toolkit::CTreeNodeUI>(tree->GetItemAt(tree->GetCurSel()), "TreeNode");
-  return node != nullptr && node->GetTreeLevel() == 0;
-}
-
-std::optional<KeyFunction> MouseKeyEdit::ChosenMacro() {
+macros::MacroEntryPtr MouseKeyEdit::ChosenMacroEntry() const {
   macros::FamilyMacros& macros = macros::FamilyMacros::Of(table_.family);
   macros::MacroEntryPtr entry;
   if (!context_.folder_view) {
     auto* list = ListOf(KeyCategory::kMacro);
-    if (list == nullptr || list->GetCurSel() < 0) return std::nullopt;
+    if (list == nullptr || list->GetCurSel() < 0) return nullptr;
     const auto index = static_cast<std::size_t>(list->GetCurSel());
     if (index < macros.file_list.entries.size()) entry = macros.file_list.entries[index];
   } else {
     auto* tree = toolkit::InterfaceOf<toolkit::CTreeViewUI>(
         m_pm.FindControl(Name(RowOf(KeyCategory::kMacro).second_result)), "TreeView");
-    if (tree == nullptr || tree->GetCurSel() < 0) return std::nullopt;
+    if (tree == nullptr || tree->GetCurSel() < 0) return nullptr;
     auto* node =
         toolkit::InterfaceOf<toolkit::CTreeNodeUI>(tree->GetItemAt(tree->GetCurSel()), "TreeNode");
     if (node == nullptr || node->GetTreeLevel() != 1 || node->GetParentNode() == nullptr)
-      return std::nullopt;
+      return nullptr;
     toolkit::CTreeNodeUI* folder = node->GetParentNode();
     const auto group = macros.groups.groups.find(folder->GetText() + kGroupSuffix);
-    if (group == macros.groups.groups.end()) return std::nullopt;
+    if (group == macros.groups.groups.end()) return nullptr;
     for (int i = 0; i < folder->GetCountChild(); ++i) {
       if (folder->GetChildNode(i) == node && static_cast<std::size_t>(i) < group->second.size())
         entry = group->second[static_cast<std::size_t>(i)];
     }
   }
-  if (!entry || context_.linker == nullptr) return std::nullopt;
+  return entry;
+}
+
+MacroLink MouseKeyEdit::LinkChosenMacro() {
+  const macros::MacroEntryPtr entry = ChosenMacroEntry();
+  if (!entry || context_.linker == nullptr) return {};
   MacroLink link = context_.linker->Link(entry);
-  if (!link.function && !link.refusal.empty()) Warn(link.refusal);
-  return link.function;
+  // A memory too full for both: the old macro of the button makes room when it is about
+  // to go anyway (a different macro, played by this button alone).
+  if (!link.function && link.refusal == kMacroNoRoomText &&
+      context_.linker->FreeOldMacro(KeyFunction::FromSlot(slot_), context_.profile,
+                                    context_.button)) {
+    old_macro_freed_ = true;
+    link = context_.linker->Link(entry);
+  }
+  if (link.function) linked_entry_ = entry;
+  return link;
 }
 
 std::optional<KeyFunction> MouseKeyEdit::ChosenFunction(KeyCategory category) {
   switch (category) {
     case KeyCategory::kKeyboard:
       return KeyboardFunction(table_.coding, Boxes().Mask(), capture_.Captured());
-    case KeyCategory::kMacro:
-      return ChosenMacro();
+    case KeyCategory::kMacro: {
+      MacroLink link = LinkChosenMacro();
+      if (!link.function && !link.refusal.empty()) Warn(link.refusal);
+      return link.function;
+    }
     case KeyCategory::kFire:
       if (table_.fire_records != FireRecords::kByItemValue) {
         auto* list = ListOf(KeyCategory::kFire);
@@ -426,21 +432,32 @@ std::optional<KeyFunction> MouseKeyEdit::ChosenFunction(KeyCategory category) {
 }
 
 bool MouseKeyEdit::Confirm() {
-  // A transfer took the page's store while the dialog was open: nothing may change it now.
-  if (context_.store_busy && context_.store_busy()) return false;
+  // A transfer owns the page's store, or one read the mouse again while the dialog was open
+  // (the buttons may be others now): nothing is changed.
+  if (context_.store_busy && context_.store_busy()) {
+    Warn(kStoreReadAgainText);
+    return false;
+  }
   const std::optional<KeyCategory> category = SelectedCategory();
   if (!LeftClickKept(category)) {
     Warn(kLeftClickRuleText);
     return false;
   }
   if (!category) return false;
-  const bool keeps_old_macro = category == KeyCategory::kMacro && FolderHighlighted();
-  if (!keeps_old_macro && context_.linker != nullptr)
-    context_.linker->FreeOldMacro(KeyFunction::FromSlot(slot_), context_.profile, context_.button);
-
-  const std::optional<KeyFunction> function = ChosenFunction(*category);
-  if (!function) return false;
-  function->StoreInto(slot_);
+  const KeyFunction old = KeyFunction::FromSlot(slot_);
+  old_macro_freed_ = false;
+  linked_entry_ = nullptr;
+  // The new function first: without one nothing changes, and the old macro stays.
+  std::optional<KeyFunction> function = ChosenFunction(*category);
+  if (function && *function == old) function.reset();  // the same function: no change
+  if (function && !old_macro_freed_ && context_.linker != nullptr &&
+      context_.linker->FreeOldMacro(old, context_.profile, context_.button) && linked_entry_) {
+    // Freeing renumbered (48xx) or moved (27Q) the macros: the linked one's place now.
+    function = context_.linker->FunctionOf(linked_entry_);
+  }
+  // Without a function the slot stays; when the old macro had to make room for a new one
+  // that still did not fit, the store already holds the button reset.
+  if (function) function->StoreInto(slot_);
 
   if (*category == KeyCategory::kLedSwitch && context_.describe.strip_model &&
       context_.led_modes != nullptr) {
@@ -452,7 +469,7 @@ bool MouseKeyEdit::Confirm() {
     }
     if (context_.write_led_modes && !context_.write_led_modes()) Warn(kMacroDeviceErrorText);
   }
-  return true;
+  return function.has_value();
 }
 
 void MouseKeyEdit::Warn(const std::string& text) const {

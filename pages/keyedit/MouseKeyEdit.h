@@ -15,9 +15,11 @@
 //   "btn_ok_%s", "btn_reset_%s"         close with 1 (reset removes the hook first)
 //   "btn_cancel_%s", "btn_colse_%s"     close with 2
 //
-// After closing with 1: the left-click rule ("*183"), the old macro freed when only this
-// button played it, the chosen category's function into the slot, the LED modes sent. A
-// cancel, a refusal or an empty choice changes nothing and returns false.
+// After closing with 1: refused with "*600" when the mouse was read again meanwhile; the
+// left-click rule ("*183"); the chosen category's function (a stored macro linked, appended
+// or placed); only when that is a different function, the old macro freed when only this
+// button played it, and the function into the slot; the LED modes sent. A cancel, a
+// refusal, an empty choice or the same function changes nothing and returns false.
 #pragma once
 
 #include <array>
@@ -29,6 +31,7 @@
 #include "pages/keyedit/KeyCapture.h"
 #include "pages/keyedit/KeyEditContext.h"
 #include "pages/keyedit/KeyEditTable.h"
+#include "pages/keyedit/StoredMacroLinker.h"
 #include "platform/InputHooks.h"
 #include "toolkit/WindowImplBase.h"
 
@@ -72,9 +75,9 @@ class MouseKeyEdit : public toolkit::WindowImplBase {
   // Confirmation.
   std::optional<KeyCategory> SelectedCategory() const;
   bool LeftClickKept(std::optional<KeyCategory> category) const;
-  bool FolderHighlighted() const;
   std::optional<assign::KeyFunction> ChosenFunction(KeyCategory category);
-  std::optional<assign::KeyFunction> ChosenMacro();
+  macros::MacroEntryPtr ChosenMacroEntry() const;
+  MacroLink LinkChosenMacro();
   std::optional<std::int32_t> SelectedValue(KeyCategory category) const;
   toolkit::CListUI* ListOf(KeyCategory category) const;
   ModifierBoxes Boxes() const;
@@ -89,6 +92,10 @@ class MouseKeyEdit : public toolkit::WindowImplBase {
   platform::HookId hook_ = platform::kNoHook;
   std::optional<KeyCategory> shown_;
   std::array<toolkit::CCheckBoxUI*, 4> boxes_{};
+  // Confirmation: whether linking the chosen macro had to free the old one first, and the
+  // macro linked.
+  bool old_macro_freed_ = false;
+  macros::MacroEntryPtr linked_entry_;
 };
 
 // The classes the families open, one per family.

@@ -5,6 +5,7 @@
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/DeviceMacroOperations48xx.h"
 #include "macros/FamilyMacros.h"
+#include "macros/MacroNames.h"
 #include "macros/MacroPlacement27Q.h"
 
 namespace korvane::pages {
@@ -37,28 +38,29 @@ class DeviceListLinker final : public StoredMacroLinker {
         lists_(macros::FamilyMacros::Of(family)),
         operations_(macros::FamilyMacroOperations(family, store)) {}
 
-  void FreeOldMacro(const KeyFunction& old, int, int) override {
-    if (old.type != assign::type48xx::kStoredMacro) return;
+  bool FreeOldMacro(const KeyFunction& old, int, int) override {
+    if (old.type != assign::type48xx::kStoredMacro) return false;
     const int id = old.Param12();
     const auto position = lists_.device_list.LastPositionOf(id);
-    if (!position) return;
+    if (!position) return false;
     const int players = CountPlayers(store_.key_lists, [id](const KeyFunction& f) {
       return f.type == assign::type48xx::kStoredMacro && f.Param12() == id;
     });
-    if (players != 1) return;
+    if (players != 1) return false;
     // A refused delete keeps the macro stored; the assignment goes on.
-    operations_.DeleteDeviceMacro(lists_.device_list.entries()[*position]);
+    return operations_.DeleteDeviceMacro(lists_.device_list.entries()[*position]);
   }
 
   MacroLink Link(const macros::MacroEntryPtr& entry) override {
     if (!entry) return {};
-    if (entry->id != macros::kNotInDevice && lists_.device_list.LastPositionOf(entry->id))
-      return {FunctionOf(entry->id), {}};
+    // An entry the device holds already (the same name and bytes) is linked to it.
+    operations_.LinkEntries();
+    if (auto function = FunctionOf(entry)) return {function, {}};
     const auto before = macros::SnapshotNames(lists_.device_list);
     switch (operations_.AppendDeviceMacro(entry)) {
       case macros::AppendResult::kAppended:
         operations_.RelinkMacroButtons(before, macros::SnapshotNames(lists_.device_list));
-        return {FunctionOf(entry->id), {}};
+        return {FunctionOfId(entry->id), {}};
       case macros::AppendResult::kDoesNotFit:
       case macros::AppendResult::kRefused:
         return {std::nullopt, kMacroNoRoomText};
@@ -68,8 +70,15 @@ class DeviceListLinker final : public StoredMacroLinker {
     return {std::nullopt, kMacroDeviceErrorText};
   }
 
+  std::optional<KeyFunction> FunctionOf(const macros::MacroEntryPtr& entry) override {
+    if (!entry || entry->id == macros::kNotInDevice ||
+        !lists_.device_list.LastPositionOf(entry->id))
+      return std::nullopt;
+    return FunctionOfId(entry->id);
+  }
+
  private:
-  static KeyFunction FunctionOf(int id) {
+  static KeyFunction FunctionOfId(int id) {
     return {assign::type48xx::kStoredMacro, static_cast<std::uint8_t>((id >> 8) & 0xFF),
             static_cast<std::uint8_t>(id & 0xFF), 0};
   }
@@ -101,32 +110,56 @@ class MemoryLayoutLinker final : public StoredMacroLinker {
         cache_(macros::FamilyMacros::Of(family).name_cache),
         placement_(MakePlacement(family, store)) {}
 
-  void FreeOldMacro(const KeyFunction& old, int, int) override {
-    if (!IsMacro27Q(old)) return;
+  bool FreeOldMacro(const KeyFunction& old, int, int) override {
+    if (!IsMacro27Q(old)) return false;
     const int address = MacroAddress(old);
-    if (address < kFirstProgramAddress || !cache_.Find(address)) return;
+    if (address < kFirstProgramAddress || !cache_.Find(address)) return false;
     const int players = CountPlayers(store_.key_lists, [address](const KeyFunction& f) {
       return IsMacro27Q(f) && MacroAddress(f) == address;
     });
-    if (players != 1) return;
-    cache_.Erase(address);
-    placement_.ReplaceMacros27Q(address);
+    if (players != 1) return false;
+    const macros::MacroEntryPtr dropped = cache_.Find(address);
+    placement_.FreeMacro27Q(address);
+    // Another macro may have moved into the address; freed is what the cache forgot.
+    for (const auto& [at, cached] : cache_.entries()) {
+      if (cached == dropped) return false;
+    }
+    return true;
   }
 
   MacroLink Link(const macros::MacroEntryPtr& entry) override {
     if (!entry) return {};
+    if (auto function = FunctionOf(entry)) return {function, {}};
+    // The memory holds the same macro (a copy read from the device): the entry takes its
+    // place instead of a second copy.
+    for (const auto& [address, cached] : cache_.entries()) {
+      if (address < kFirstProgramAddress || !cached || cached == entry ||
+          !macros::SameMacroName(cached->name, entry->name) || cached->data != entry->data)
+        continue;
+      cache_.Insert(address, entry);
+      return {FunctionAt(*entry, address), {}};
+    }
     const macros::PlaceResult placed = placement_.PlaceMacro27Q(entry);
     if (placed.status == macros::PlaceStatus::kNoRoom) return {std::nullopt, kMacroNoRoomText};
     if (!placed) return {std::nullopt, kMacroDeviceErrorText};
-    const std::uint8_t type = !entry->data.empty() && entry->data[0] == 1
-                                  ? assign::type27q::kStoredMacroMode2
-                                  : assign::type27q::kStoredMacro;
-    return {KeyFunction{type, static_cast<std::uint8_t>((placed.address >> 8) & 0xFF),
-                        static_cast<std::uint8_t>(placed.address & 0xFF), 0},
-            {}};
+    return {FunctionAt(*entry, placed.address), {}};
+  }
+
+  std::optional<KeyFunction> FunctionOf(const macros::MacroEntryPtr& entry) override {
+    if (!entry || entry->id < kFirstProgramAddress || cache_.Find(entry->id) != entry)
+      return std::nullopt;
+    return FunctionAt(*entry, entry->id);
   }
 
  private:
+  static KeyFunction FunctionAt(const macros::MacroEntry& entry, int address) {
+    const std::uint8_t type = !entry.data.empty() && entry.data[0] == 1
+                                  ? assign::type27q::kStoredMacroMode2
+                                  : assign::type27q::kStoredMacro;
+    return {type, static_cast<std::uint8_t>((address >> 8) & 0xFF),
+            static_cast<std::uint8_t>(address & 0xFF), 0};
+  }
+
   config::MouseConfig27QBase& store_;
   macros::MacroNameCache& cache_;
   macros::MacroPlacement27Q placement_;

@@ -6,6 +6,10 @@
 //   27Q       placed into the macro memory; type 14   type 6/14 whose address only this
 //             when the data starts with 1, else 6     button plays: dropped, memory laid out
 //
+// The dialog links the chosen macro first and frees the old one only when the button gets a
+// different function; freeing may move the linked macro (48xx ids, 27Q addresses), so the
+// function is asked for again afterwards (FunctionOf).
+//
 // Runs on the user interface thread with the device calls of the macro operations; the page's
 // store is not owned by a transfer meanwhile (the key dialog checks).
 #pragma once
@@ -36,9 +40,13 @@ class StoredMacroLinker {
   // `old_function` is what the edited button (of profile `profile`, position `button`)
   // plays now; when it is a stored macro that no other button of any profile plays, the
   // macro leaves the device. A refused delete keeps it.
-  virtual void FreeOldMacro(const assign::KeyFunction& old_function, int profile, int button) = 0;
+  // True when the macro left the device.
+  virtual bool FreeOldMacro(const assign::KeyFunction& old_function, int profile, int button) = 0;
   // Brings `entry` into the device when it is not there and gives the function that plays it.
+  // A device macro that is the same macro (name and bytes) is linked instead of a copy.
   virtual MacroLink Link(const macros::MacroEntryPtr& entry) = 0;
+  // The function that plays `entry` now, when the device holds it.
+  virtual std::optional<assign::KeyFunction> FunctionOf(const macros::MacroEntryPtr& entry) = 0;
 };
 
 // Text ids of the refusals.

@@ -63,12 +63,16 @@ bool IsRelease(std::uint32_t message) {
 
 MacroRecorder::MacroRecorder(const RecorderRules& rules, const platform::Clock& clock,
                              macros::RowTextContext texts)
-    : rules_(rules), clock_(clock), texts_(std::move(texts)) {}
+    : rules_(rules),
+      sizes_(macros::EncodedSizesOf(rules.family)),
+      clock_(clock),
+      texts_(std::move(texts)) {}
 
 void MacroRecorder::Start(std::size_t base_bytes) {
   rows_.clear();
   counts_.clear();
   bytes_ = base_bytes;
+  encoded_ = sizes_.overhead;
   full_ = false;
   last_key_message_ = 0;
   last_key_ = 0;
@@ -78,8 +82,13 @@ void MacroRecorder::Start(std::size_t base_bytes) {
   state_ = 1;
 }
 
-bool MacroRecorder::HasRoom() {
-  if (bytes_ + rules_.extra < rules_.limit) return true;
+bool MacroRecorder::PauseDue() const {
+  return state_ == 2 && delay_mode_ != DelayMode::kNone;
+}
+
+bool MacroRecorder::HasRoom(std::uint8_t code) {
+  const std::size_t added = (PauseDue() ? sizes_.row[sc::kPause] : 0) + sizes_.row[code];
+  if (bytes_ + rules_.extra < rules_.limit && encoded_ + added < rules_.limit) return true;
   full_ = true;
   return false;
 }
@@ -90,7 +99,7 @@ std::uint32_t MacroRecorder::TimeOf(std::uint32_t event_time) const {
 }
 
 void MacroRecorder::AppendPause(std::uint32_t now) {
-  if (state_ == 2 && delay_mode_ != DelayMode::kNone) {
+  if (PauseDue()) {
     std::int32_t ms = fixed_delay_ms_;
     if (delay_mode_ == DelayMode::kRecord) {
       // Unsigned difference: the server's millisecond counter wraps after 49 days.
@@ -106,6 +115,7 @@ void MacroRecorder::AppendPause(std::uint32_t now) {
 void MacroRecorder::Append(macros::MacroStep row) {
   if (row.text.empty()) row.text = macros::MacroRowText(rules_.family, row, texts_);
   bytes_ += rules_.BytesOf(row.code);
+  encoded_ += sizes_.row[row.code];
   rows_.push_back(std::move(row));
   if (on_row_) on_row_(rows_.back());
 }
@@ -122,24 +132,28 @@ void MacroRecorder::Count(Kind kind, std::int32_t value, bool press) {
 bool MacroRecorder::OnKeyboard(const KeyboardHookEvent& event) {
   if (state_ == 0) return false;
   if (event.message == last_key_message_ && event.vk_code == last_key_) return false;
-  if (!HasRoom()) return false;
 
-  AppendPause(TimeOf(event.time));
   const bool release = IsRelease(event.message);
   // The keyboard records modifiers as keys, by their key codes.
   const ModifierKey* modifier = rules_.keyboard_codes ? nullptr : FindModifier(event.vk_code);
+  macros::MacroStep row;
+  Kind kind = Kind::kModifier;
   if (modifier != nullptr) {
-    Append(macros::MacroStep(release ? sc::kModifierRelease : sc::kModifierPress, modifier->value));
-    Count(Kind::kModifier, modifier->value, !release);
+    row = macros::MacroStep(release ? sc::kModifierRelease : sc::kModifierPress, modifier->value);
   } else {
+    kind = Kind::kKey;
     const auto key =
         static_cast<std::int32_t>(assign::VirtualKeyToKeyCode(event.vk_code, texts_.layout));
-    macros::MacroStep row(release ? sc::kKeyRelease : sc::kKeyPress, key);
+    row = macros::MacroStep(release ? sc::kKeyRelease : sc::kKeyPress, key);
     row.text = macros::MacroRowText(rules_.family, row, texts_);
     if (rules_.keyboard_codes) row.code = release ? sc::kModifierRelease : sc::kModifierPress;
-    Append(std::move(row));
-    Count(Kind::kKey, key, !release);
   }
+  if (!HasRoom(row.code)) return false;
+
+  AppendPause(TimeOf(event.time));
+  const std::int32_t value = row.value;
+  Append(std::move(row));
+  Count(kind, value, !release);
   state_ = 2;
   last_key_message_ = event.message;
   last_key_ = event.vk_code;
@@ -149,26 +163,24 @@ bool MacroRecorder::OnKeyboard(const KeyboardHookEvent& event) {
 bool MacroRecorder::OnMouse(const MouseHookEvent& event) {
   const ButtonMessage* button = FindButton(event.message);
   if (button == nullptr || state_ == 0 || over_record_button_) return false;
-  if (!HasRoom()) return false;
 
   std::uint8_t bit = button->bit;
   if (bit == 0) {
     bit = platform::HighWord(event.mouse_data) == platform::kXButton1 ? assign::mousebit::kFourth
                                                                       : assign::mousebit::kFifth;
   }
-  AppendPause(TimeOf(event.time));
+  const std::uint8_t mouse_code = static_cast<std::uint8_t>(
+      (button->press ? assign::kMousePressBase : assign::kMouseReleaseBase) + bit);
+  macros::MacroStep row(mouse_code, mouse_code);
   if (rules_.keyboard_codes) {
     // The keyboard plays buttons as key steps carrying the button bit.
-    const std::uint8_t mouse_code = static_cast<std::uint8_t>(
-        (button->press ? assign::kMousePressBase : assign::kMouseReleaseBase) + bit);
-    Append(macros::MacroStep(
-        button->press ? sc::kKeyPress : sc::kKeyRelease, bit,
-        macros::MacroRowText(rules_.family, macros::MacroStep(mouse_code, mouse_code), texts_)));
-  } else {
-    const std::uint8_t code = static_cast<std::uint8_t>(
-        (button->press ? assign::kMousePressBase : assign::kMouseReleaseBase) + bit);
-    Append(macros::MacroStep(code, code));
+    row = macros::MacroStep(button->press ? sc::kKeyPress : sc::kKeyRelease, bit,
+                            macros::MacroRowText(rules_.family, row, texts_));
   }
+  if (!HasRoom(row.code)) return false;
+
+  AppendPause(TimeOf(event.time));
+  Append(std::move(row));
   Count(Kind::kButton, bit, button->press);
   state_ = 2;
   return true;
@@ -198,6 +210,7 @@ std::vector<macros::MacroStep> MacroRecorder::Stop(bool* removed) {
       --it;
       if (!IsPressRowOf(*it, key.first, key.second, rules_.keyboard_codes)) continue;
       bytes_ -= rules_.BytesOf(it->code);
+      encoded_ -= sizes_.row[it->code];
       it = rows_.erase(it);
       --unmatched;
       any = true;

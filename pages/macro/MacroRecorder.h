@@ -5,8 +5,8 @@
 //   call / event            state       effect
 //   Start(base_bytes)       any -> 1    rows and counts emptied, not full
 //   keyboard event          1, 2        ignored: key repeat (same message and key as the last
-//                                       captured key event), or no room for `extra` bytes
-//                                       (the recorder then reports itself full);
+//                                       captured key event), or no room (the recorder then
+//                                       reports itself full);
 //                                       else [pause row] + key row, counted; state 2
 //   mouse button event      1, 2        ignored: pointer over the record button, or no room;
 //                                       else [pause row] + button row, counted; state 2
@@ -17,6 +17,13 @@
 // captured event (delay mode 0; at most 65534 ms), the fixed pause (mode 1) or none (mode 2).
 // Time is the event's own time stamp (the X server's time of the event, so a busy user
 // interface thread does not stretch pauses); an event without one is timed by the clock.
+//
+// Room: an event is taken only when the room check of the editors (counted bytes plus the
+// family's `extra` below its limit) and the real size both allow it. The real size is the
+// macro's encoding counted with the encoder's own sizes (macros::EncodedSizesOf): the rows the
+// event adds (its pause and its step), plus the most a loop setting and the end bytes take,
+// must stay below the limit. So a recording always fits its field, whatever loop setting the
+// macro is given afterwards.
 //
 // Unmatched presses are counted per kind (modifier, key, mouse button) and value, so Alt
 // (modifier 4) and the key with code 4 never share a count; at stop, for every kind and
@@ -30,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "macros/MacroCodec.h"
 #include "macros/MacroRowText.h"
 #include "macros/MacroStep.h"
 #include "pages/macro/RecorderRules.h"
@@ -73,6 +81,8 @@ class MacroRecorder {
   bool Full() const { return full_; }
   const std::vector<macros::MacroStep>& Rows() const { return rows_; }
   std::size_t Bytes() const { return bytes_; }
+  // The most bytes the rows so far take once encoded (see Room above).
+  std::size_t EncodedBytes() const { return encoded_; }
 
  private:
   enum class Kind { kModifier, kKey, kButton };
@@ -82,7 +92,9 @@ class MacroRecorder {
     int releases = 0;
   };
 
-  bool HasRoom();
+  // True when an event adding a row of `code` (and its pause, when one is due) fits.
+  bool HasRoom(std::uint8_t code);
+  bool PauseDue() const;
   std::uint32_t TimeOf(std::uint32_t event_time) const;
   void AppendPause(std::uint32_t now);
   void Append(macros::MacroStep row);
@@ -91,6 +103,7 @@ class MacroRecorder {
                            bool keyboard_codes);
 
   const RecorderRules& rules_;
+  const macros::EncodedSizes& sizes_;
   const platform::Clock& clock_;
   macros::RowTextContext texts_;
   RowListener on_row_;
@@ -104,6 +117,7 @@ class MacroRecorder {
   std::uint32_t last_key_message_ = 0;
   std::uint32_t last_key_ = 0;
   std::size_t bytes_ = 0;
+  std::size_t encoded_ = 0;
   std::vector<macros::MacroStep> rows_;
   std::map<CountKey, Counts> counts_;
 };

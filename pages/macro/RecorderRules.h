@@ -23,7 +23,8 @@ enum class RowBytes { k48xx, k27Q, kKeyboard };
 
 struct RecorderRules {
   assign::DeviceFamily family;
-  std::size_t limit;              // the macro must stay below this many bytes
+  std::size_t limit;              // the macro must stay below this many bytes, as counted by
+                                  // the room check and as encoded
   std::size_t base_with_loop;     // bytes besides the rows when a loop step is written
   std::size_t base_without_loop;  // bytes besides the rows otherwise
   std::size_t extra;              // bytes each captured event must leave free

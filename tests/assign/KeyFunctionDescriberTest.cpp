@@ -211,6 +211,20 @@ TEST_F(DescribeFixture, RapidFire4820_ZeroIntervalGoesOnToLaterSlots) {
   EXPECT_EQ(slots_[0].continuous, 1) << "a zero interval leaves the flag alone";
 }
 
+TEST_F(DescribeFixture, RapidFire48xx_ASlotWithTheKeysCountAndIntervalIsItsOwn) {
+  for (const auto family : {k4820, k4870}) {
+    slots_ = {FireSlot{2, 60, 0}, FireSlot{2, 80, 0}, FireSlot{9, 100, 0}};
+    EXPECT_EQ(Describe(family, {6, 0x12, 0, 80}), "<*123>");
+    EXPECT_EQ(Describe(family, {6, 0x12, 0, 60}), "<*122>");
+    EXPECT_EQ(slots_[0].interval, 60) << "the second slot's key teaches the first nothing";
+    EXPECT_EQ(slots_[1].interval, 80);
+    // A key no slot holds exactly teaches the first slot of its count.
+    EXPECT_EQ(Describe(family, {6, 0x12, 0, 90}), "<*122>");
+    EXPECT_EQ(slots_[0].interval, 90);
+    EXPECT_EQ(slots_[1].interval, 80);
+  }
+}
+
 TEST_F(DescribeFixture, RapidFire4870_UsesBitSevenAsContinueFlag) {
   slots_ = {FireSlot{1, 0, 1}, FireSlot{}, FireSlot{}};
   EXPECT_EQ(Describe(k4870, {6, 0x21, 0, 40}), "<*122>");  // high nibble 2, bit 7 clear

@@ -353,12 +353,13 @@ TEST_F(Mouse4820Test, Write_ReportRateRegistersResetCallbackAndAsksForRateReload
 }
 
 TEST_F(Mouse4820Test, Write_FireUpdateRewritesTheButtonsThatPlayTheSlot) {
-  store_.fire_slots[1] = FireSlot{4, 300, 0};
+  store_.fire_slots[1] = FireSlot{4, 0x0102, 0};
   // Profile 1: button 0 plays slot 1 (count-1 4, interval 0x0102); button 1 another count;
-  // button 2 plays slot 1 with interval 0 (not a live fire button).
+  // button 2 plays slot 1's count with interval 0 (not a live fire button); button 3 has the
+  // slot's count with another interval (it plays another slot of the same count).
   store_.key_lists[0] = {KeySlot{{6, 0x14, 0x01, 0x02}, 0}, KeySlot{{6, 0x13, 0x01, 0x02}, 1},
-                         KeySlot{{6, 0x04, 0x00, 0x00}, 2}};
-  store_.key_lists[2] = {KeySlot{{6, 0x84, 0x00, 0x05}, 0}};
+                         KeySlot{{6, 0x04, 0x00, 0x00}, 2}, KeySlot{{6, 0x14, 0x00, 0x05}, 3}};
+  store_.key_lists[2] = {KeySlot{{6, 0x84, 0x01, 0x02}, 0}};
   Mouse4820Device device(dll_, store_, Options());
 
   device.WriteDevice({.code = 5, .fire_boxes = FireSlot{9, 0x0203, 1}});
@@ -367,8 +368,9 @@ TEST_F(Mouse4820Test, Write_FireUpdateRewritesTheButtonsThatPlayTheSlot) {
                                                       "Device_Set_Fire_Key_Data_4820(1,9,515)"}));
   EXPECT_EQ(store_.key_lists[0][0].function, (std::array<uint8_t, 4>{6, 0x99, 2, 3}));
   EXPECT_EQ(store_.key_lists[0][1].function, (std::array<uint8_t, 4>{6, 0x13, 1, 2}));
-  EXPECT_EQ(store_.fire_slots[1].count_minus_one, 9);
-  EXPECT_EQ(store_.fire_slots[1].interval, 0x0203);
+  EXPECT_EQ(store_.key_lists[0][3].function, (std::array<uint8_t, 4>{6, 0x14, 0, 5}));
+  // The slot keeps the boxes' numbers and their continuous tick.
+  EXPECT_EQ(store_.fire_slots[1], (FireSlot{9, 0x0203, 1}));
 }
 
 TEST_F(Mouse4820Test, Image_SaveThenImportRoundTrip) {

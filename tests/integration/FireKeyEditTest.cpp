@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/MouseConfig27Q.h"
+#include "config/MouseConfig4820.h"
 #include "config/MouseConfig4870.h"
 #include "config/MouseConfig4890.h"
 #include "devicelib/DLLFunctionManager.h"
@@ -17,6 +18,7 @@
 #include "pages/fire/FireRecordPorts.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/COptionUI.h"
+#include "toolkit/CResourceManager.h"
 #include "toolkit/KeyCodes.h"
 
 namespace korvane::testing {
@@ -26,6 +28,7 @@ using Json = nlohmann::json;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr char kSetRecord4820[] = "Device_Set_Fire_Macro_Data_4820";
+constexpr char kGetRecord4820[] = "Device_Get_Fire_Macro_Data_4820";
 
 std::string Name(const char* format, int segment) {
   return pages::ControlName(format, "4820", segment);
@@ -80,6 +83,35 @@ class FireKeyEditTest : public ::testing::Test {
       if (rule.value("entry_point", "") == entry_point) return rule.value("calls", -1);
     }
     return -1;
+  }
+  bool Selected(const std::string& name) {
+    auto* option = toolkit::InterfaceOf<toolkit::COptionUI>(app_.Control(name), "Option");
+    return option != nullptr && option->IsSelected();
+  }
+  // The gun options of the 4820 editor that are selected.
+  std::vector<int> SelectedGuns() {
+    std::vector<int> guns;
+    for (int preset = 0; preset < pages::fire::kFirePresetCount; ++preset) {
+      if (Selected(pages::ControlName(pages::fire::kFireGunOptions[preset], "4820")))
+        guns.push_back(preset);
+    }
+    return guns;
+  }
+  static int CountOf(const Json& record) {
+    return pages::fire::ScanFireSteps(pages::fire::FireStepLanguage::k48xx, Data(record), 0)
+        .values.count;
+  }
+  // Clicks a gun and answers the warning it may raise; returns the warning's text.
+  std::string ClickGun(const std::string& gun) {
+    std::string told;
+    app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& box) {
+      if (auto* text = driver.Find(box, "label_display")) told = text->GetText();
+      EXPECT_TRUE(driver.Click(box, "btn_ok"));
+    });
+    EXPECT_TRUE(app_.Click(gun));
+    app_.Pump();
+    EXPECT_EQ(app_.Driver().PendingModalActions(), 0) << "no warning was shown";
+    return told;
   }
 
   AppHarness app_;
@@ -279,6 +311,155 @@ TEST_F(FireKeyEditTest, RefusedWrite_ShowsWhatTheMouseHoldsAndTellsTheUser) {
   Bytes expected = Data(before[0]);
   expected[kAkmY] = 8;
   EXPECT_EQ(Data(Records()[0]), expected);
+}
+
+// ---- presets the last read missed ----------------------------------------------------------------
+// The read of the records stops at the first one the mouse does not deliver. A click on a gun
+// whose records are missing reads them; when the mouse still cannot deliver them the user is
+// told, and the shown preset, its gun and every later edit stay together.
+
+TEST_F(FireKeyEditTest, GunWhoseRecordsWereNotRead_IsReadOrToldAndEditsFollowTheShownPreset) {
+  ASSERT_TRUE(app_.Devices().Plug("4820", {}).ok);
+  family_ = "4820";
+  // Records 0-2 arrive, record 3 and every later one is refused.
+  devsim::FaultOptions refused;
+  refused.after = 3;
+  ASSERT_TRUE(app_.Devices().Fault("4820", kGetRecord4820, refused).ok);
+  ASSERT_TRUE(app_.Start());
+  ASSERT_EQ(config::MouseConfig4820::Instance().fire_macros.size(), 3u);
+  OpenFireSection();
+  ASSERT_EQ(Editor().ShownPreset(), 0);
+  const Json before = Records();
+  ASSERT_NE(CountOf(before[0]), CountOf(before[3]));
+
+  const std::string told = ClickGun("gun_UMP9_4820");
+  EXPECT_EQ(told, toolkit::CResourceManager::GetInstance().GetText(
+                      std::string(pages::fire::FireKeyEdit::kUnreadableText)));
+  EXPECT_NE(told, pages::fire::FireKeyEdit::kUnreadableText) << "the language has the text";
+  EXPECT_EQ(Editor().ShownPreset(), 0);
+  EXPECT_EQ(SelectedGuns(), std::vector<int>{0});
+  EXPECT_EQ(app_.Text(Name("result_fire_gun_count%d_%s", 1)), std::to_string(CountOf(before[0])));
+  // An edit goes to the preset on display.
+  ASSERT_TRUE(Type(Name("result_fire_gun_count%d_%s", 1), "17"));
+  Json after = Records();
+  EXPECT_EQ(CountOf(after[0]), 17);
+  EXPECT_EQ(after[3], before[3]);
+
+  // Once the mouse answers, the click reads the preset, shows it and edits reach it.
+  ASSERT_TRUE(app_.Devices().ClearFaults("4820").ok);
+  ASSERT_TRUE(app_.Click("gun_UMP9_4820"));
+  app_.Pump();
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  EXPECT_EQ(Editor().ShownPreset(), 3);
+  EXPECT_EQ(SelectedGuns(), std::vector<int>{3});
+  EXPECT_EQ(app_.Text(Name("result_fire_gun_count%d_%s", 1)), std::to_string(CountOf(before[3])));
+  ASSERT_TRUE(Type(Name("result_fire_gun_count%d_%s", 1), "23"));
+  const Json last = Records();
+  EXPECT_EQ(CountOf(last[3]), 23);
+  EXPECT_EQ(last[0], after[0]);
+}
+
+TEST_F(FireKeyEditTest, NoRecordRead_NoGunIsChosenAndTheFieldsTakeNoEdits) {
+  ASSERT_TRUE(app_.Devices().Plug("4820", {}).ok);
+  family_ = "4820";
+  ASSERT_TRUE(app_.Devices().Fault("4820", kGetRecord4820, {}).ok);
+  ASSERT_TRUE(app_.Start());
+  ASSERT_TRUE(config::MouseConfig4820::Instance().fire_macros.empty());
+  OpenFireSection();
+  EXPECT_EQ(Editor().ShownPreset(), -1);
+  EXPECT_TRUE(SelectedGuns().empty());
+  EXPECT_FALSE(app_.Enabled(Name("result_fire_gun_count%d_%s", 1)));
+  EXPECT_FALSE(ClickGun("gun_AKM_4820").empty());
+  EXPECT_TRUE(SelectedGuns().empty());
+
+  ASSERT_TRUE(app_.Devices().ClearFaults("4820").ok);
+  ASSERT_TRUE(app_.Click("gun_M4_4820"));
+  app_.Pump();
+  EXPECT_EQ(Editor().ShownPreset(), 2);
+  EXPECT_EQ(SelectedGuns(), std::vector<int>{2});
+  EXPECT_TRUE(app_.Enabled(Name("result_fire_gun_count%d_%s", 1)));
+  EXPECT_EQ(config::MouseConfig4820::Instance().fire_macros.size(), 3u);
+}
+
+// ---- keep left (4890) -------------------------------------------------------------------------
+// The keep-left flag belongs to the family, not to a profile: ticking it gives the buttons of
+// every profile that play the shown preset the keep-left bit, and clearing it takes it away.
+
+TEST_F(FireKeyEditTest, KeepLeft4890_RewritesThePresetsButtonsOfEveryProfile) {
+  pages::fire::FireKeyEdit::SetKeepLeft(assign::DeviceFamily::k4890, false);
+  StartWith(false, "4890");
+  ASSERT_TRUE(app_.PickComboItem("device_combo", 5));
+  ASSERT_TRUE(app_.WaitForTransfers());
+  const auto assign_preset = [&](int button, int preset) {
+    app_.Driver().OnNextModal([=](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      ASSERT_TRUE(driver.Click(dialog, "fire_macro_setting_4890"));
+      ASSERT_TRUE(driver.PickListItem(dialog, "result_fire_macro_value_4890", preset));
+      ASSERT_TRUE(driver.Click(dialog, "btn_ok_4890"));
+    });
+    ASSERT_TRUE(app_.Click("profile_key_4890_" + std::to_string(button)));
+    ASSERT_TRUE(app_.WaitForTransfers());
+    EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  };
+  // AKM on button 6 of both profiles, M16 on button 5 of profile 2.
+  assign_preset(6, 0);
+  ASSERT_TRUE(app_.Click("profile2_4890"));
+  ASSERT_TRUE(app_.WaitForTransfers());
+  assign_preset(6, 0);
+  assign_preset(5, 1);
+  const auto keys = [&] { return app_.DeviceState("4890")["keys"]; };
+  ASSERT_EQ(keys()[0][5][0], 11);
+  ASSERT_EQ(keys()[0][5][1], 0);
+  ASSERT_EQ(keys()[1][5][1], 0);
+  ASSERT_EQ(keys()[1][4][1], 1);
+
+  ASSERT_TRUE(app_.Click("fire_macro_Settings_4890"));
+  app_.Pump();
+  auto* page = static_cast<pages::CMouse48xxPage*>(
+      app_.Page(shell::DeviceFamily::k4890)->GetInterface("Mouse48xxPage"));
+  ASSERT_EQ(page->FireEditor()->ShownPreset(), 0);
+  const struct {
+    bool keep;
+    int akm;
+  } steps[] = {{true, 16}, {false, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.keep ? "ticked" : "cleared");
+    ASSERT_TRUE(app_.Click("keep_left_check_4890"));
+    ASSERT_TRUE(app_.WaitForTransfers());
+    EXPECT_EQ(pages::fire::FireKeyEdit::KeepLeft(assign::DeviceFamily::k4890), step.keep);
+    const Json now = keys();
+    EXPECT_EQ(now[0][5][1], step.akm) << "profile 1";
+    EXPECT_EQ(now[1][5][1], step.akm) << "profile 2";
+    EXPECT_EQ(now[1][4][1], 1) << "the other preset's button";
+    const auto& store = config::MouseConfig4890::Instance();
+    EXPECT_EQ(store.key_lists[0][5].function[1], step.akm);
+    EXPECT_EQ(store.key_lists[1][5].function[1], step.akm);
+  }
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+
+  // The mouse takes profile 1's button and refuses profile 2's once: the user is told,
+  // profile 1's button is written back, and the tick, the flag and both buttons stay as they
+  // were.
+  devsim::FaultOptions second;
+  second.after = 1;
+  second.times = 1;
+  ASSERT_TRUE(app_.Devices().Fault("4890", "Devcie_Set_Macro_Key_4890", second).ok);
+  std::string told;
+  app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& box) {
+    if (auto* text = driver.Find(box, "label_display")) told = text->GetText();
+    EXPECT_TRUE(driver.Click(box, "btn_ok"));
+  });
+  ASSERT_TRUE(app_.Click("keep_left_check_4890"));
+  app_.Pump();
+  EXPECT_EQ(told, pages::fire::FireKeyEdit::kRefusedText);
+  EXPECT_FALSE(Selected("keep_left_check_4890"));
+  EXPECT_FALSE(pages::fire::FireKeyEdit::KeepLeft(assign::DeviceFamily::k4890));
+  ASSERT_TRUE(app_.Devices().ClearFaults("4890").ok);
+  const Json now = keys();
+  EXPECT_EQ(now[0][5][1], 0);
+  EXPECT_EQ(now[1][5][1], 0);
+  const auto& store = config::MouseConfig4890::Instance();
+  EXPECT_EQ(store.key_lists[0][5].function[1], 0);
+  EXPECT_EQ(store.key_lists[1][5].function[1], 0);
 }
 
 // ---- the other families -------------------------------------------------------------------------

@@ -259,6 +259,75 @@ TEST_F(KeyEditDialog, StoredMacroIsAppendedLinkedAndFreed) {
   EXPECT_EQ(DeviceKey(0, 10), Json(Bytes{1, 2, 0, 0}));
 }
 
+// The old macro is freed only for a different function: OK with nothing chosen and the same
+// macro picked again leave the mouse's macros, their order and the button as they were.
+TEST_F(KeyEditDialog, NoChoiceOrTheSameMacroKeepsTheButtonsMacro) {
+  auto& macros = macros::FamilyMacros::Of(assign::DeviceFamily::k4820);
+  macros.file_list.entries = {macros::MakeMacroEntry("Reload", {0xFD, 0x01, 0xA1, 0x21, 0xFC, 0x00}),
+                              macros::MakeMacroEntry("Jump", {0xFD, 0x01, 0xA2, 0x22, 0xFC, 0x00})};
+  Start();
+  EditButton(9, Pick("base_macro_setting_4820", "result_macro_file_value_4820", 0));
+  EditButton(10, Pick("base_macro_setting_4820", "result_macro_file_value_4820", 1));
+  const Json macros_before = app_.DeviceState("4820")["macros"];
+  ASSERT_EQ(macros_before.size(), 2u);
+  const Json key_before = DeviceKey(0, 9);
+  ASSERT_EQ(key_before[0], 16);
+
+  struct Case {
+    const char* what;
+    Modal in_dialog;
+  };
+  const std::vector<Case> cases = {
+      {"special with nothing selected",
+       [](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+         ASSERT_TRUE(driver.Click(dialog, "special_keys_setting_4820"));
+         ASSERT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+       }},
+      {"stored macro with nothing selected",
+       [](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+         ASSERT_TRUE(driver.Click(dialog, "base_macro_setting_4820"));
+         ASSERT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+       }},
+      {"the same macro again", Pick("base_macro_setting_4820", "result_macro_file_value_4820", 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditButton(9, c.in_dialog);
+    EXPECT_EQ(app_.DeviceState("4820")["macros"], macros_before);
+    EXPECT_EQ(DeviceKey(0, 9), key_before);
+    EXPECT_EQ(app_.Text("profile_key_4820_9"), "Reload");
+  }
+}
+
+// The mouse read again while the dialog is open (unplugged and plugged in): the buttons the
+// dialog was opened on may be others, so its choice is dropped and the user is told.
+TEST_F(KeyEditDialog, AReadWhileTheDialogIsOpenDropsItsChoiceAndSaysSo) {
+  Start();
+  const Json before = DeviceKey(0, 6);
+  std::string warning;
+  EditButton(
+      6,
+      [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+        ASSERT_TRUE(app_.Unplug("4820"));
+        app_.SendDeviceRemoval();
+        ASSERT_TRUE(app_.WaitForTransfers());
+        ASSERT_TRUE(app_.Plug("4820"));
+        app_.SendDeviceArrival();
+        ASSERT_TRUE(app_.WaitForTransfers());
+        ASSERT_TRUE(app_.WaitUntil([&] { return app_.Enabled(kPage); }));
+        ASSERT_TRUE(driver.Click(dialog, "special_keys_setting_4820"));
+        ASSERT_TRUE(driver.PickListItem(dialog, "result_special_keys_value_4820", 2));
+        ASSERT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+      },
+      [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& box) {
+        warning = DialogText(driver, box, "label_display");
+        driver.Click(box, "btn_ok");
+      });
+  EXPECT_EQ(warning, toolkit::CResourceManager::GetInstance().GetText("*600"));
+  EXPECT_NE(warning, "*600");
+  EXPECT_EQ(DeviceKey(0, 6), before);
+}
+
 TEST_F(KeyEditDialog, RefusedAppendLeavesTheSlotAndSaysWhy) {
   auto& macros = macros::FamilyMacros::Of(assign::DeviceFamily::k4820);
   macros.file_list.entries = {macros::MakeMacroEntry("Reload", {0x00})};

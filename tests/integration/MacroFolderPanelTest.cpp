@@ -630,5 +630,23 @@ TEST_F(MacroFolderPanelTest, SaveFailureIsToldAndTheTreeKeepsTheChange) {
   EXPECT_EQ(NamesInFile(GroupFile("Game")), (Names{"Jump", "Reload", "Strafe"}));
 }
 
+// A group file whose extension is written in capitals is the group of its name: it can be
+// chosen, and what is imported into it goes into that same file.
+TEST_F(MacroFolderPanelTest, GroupFileWithCapitalExtensionIsAGroupLikeAnyOther) {
+  WriteGroup(GroupFolder() / "Game.HEX", {Macro("Jump")});
+  const fs::path outside = app_.Root() / "Racing.hex";
+  WriteGroup(outside, {Macro("Boost")});
+  Start();
+  EXPECT_EQ(Shown(), (Names{"Game", "  Jump"}));
+  open_path_ = outside;
+  Select("Game");
+  ChooseFromMenu("menu_Name_Import");
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_EQ(NamesInFile(GroupFolder() / "Game.HEX"), (Names{"Jump", "Boost"}));
+  EXPECT_FALSE(fs::exists(GroupFolder() / "Game.HEX.hex"));
+  EXPECT_FALSE(fs::exists(GroupFile("Game")));
+  EXPECT_EQ(Shown(), (Names{"Game", "  Jump", "  Boost"}));
+}
+
 }  // namespace
 }  // namespace korvane::testing

@@ -14,12 +14,14 @@
 
 #include "config/MouseConfig27Q.h"
 #include "macros/FamilyMacros.h"
+#include "macros/MacroCodec.h"
 #include "pages/CMouse27QPage.h"
 #include "platform/Folders.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CEditUI.h"
 #include "toolkit/CListUI.h"
 #include "toolkit/CMenuWndEx.h"
+#include "toolkit/CResourceManager.h"
 #include "toolkit/COptionUI.h"
 #include "toolkit/CSliderUI.h"
 #include "toolkit/KeyCodes.h"
@@ -307,6 +309,35 @@ TEST_F(Mouse27QPages, TheKeyDialogOpensFromAButtonAndItsChoiceReachesTheMouseWit
   EXPECT_EQ(Settings()["keys"][0][1], before[0][1]);
 }
 
+// The mouse unplugged and plugged in while the key dialog is open: the buttons may be others
+// now, so the dialog's choice is dropped and the user is told.
+TEST_F(Mouse27QPages, AReadWhileTheKeyDialogIsOpenDropsItsChoiceAndSaysSo) {
+  Open(k27Q);
+  const Json before = Settings()["keys"];
+  std::string warning;
+  app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    ASSERT_TRUE(app_.Unplug(family_->device));
+    app_.SendDeviceRemoval();
+    ASSERT_TRUE(app_.WaitForTransfers());
+    ASSERT_TRUE(app_.Plug(family_->device));
+    app_.SendDeviceArrival();
+    ASSERT_TRUE(Settle());
+    driver.Click(dialog, "standard_mouse_keys_setting_27Q");
+    driver.PickListItem(dialog, "result_standard_mouse_keys_value_27Q", 4);
+    driver.Click(dialog, "btn_ok_27Q");
+  });
+  app_.Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& box) {
+    auto* label = driver.Find(box, "label_display");
+    warning = label != nullptr ? label->GetText() : "<missing>";
+    driver.Click(box, "btn_ok");
+  });
+  ASSERT_TRUE(app_.Click("profile_key_27Q_2") && Settle());
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  EXPECT_EQ(warning, toolkit::CResourceManager::GetInstance().GetText("*600"));
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_EQ(Settings()["keys"], before);
+}
+
 // ---- the macro section ------------------------------------------------------------------------
 
 // A macro made in the page's macro section, put on a button with the key dialog and renamed:
@@ -377,6 +408,60 @@ TEST_P(Mouse27QMacroSection, AMacroMadeThereReachesAButtonOfTheMouseWithTheWrite
     if (macro.value("address", -1) == address) names_there.push_back(macro.value("name", ""));
   }
   EXPECT_EQ(names_there, std::vector<std::string>{"Burst"}) << after["macros"].dump();
+}
+
+// Alpha on button 4, Beta on button 5, written; button 4 gets a right click: Alpha leaves the
+// memory and Beta moves down into its place. Button 5 follows Beta to the mouse with the write.
+TEST_P(Mouse27QMacroSection, FreeingAMacroTakesTheButtonsOfTheMovedMacrosAlong) {
+  const assign::DeviceFamily family = FamilyOf(*GetParam());
+  const auto encode = [family](int presses) {
+    macros::MacroSteps steps;
+    for (int i = 0; i < presses; ++i) {
+      steps.rows.push_back({macros::stepcode::kKeyPress, 4, {}});
+      steps.rows.push_back({macros::stepcode::kKeyRelease, 4, {}});
+    }
+    return *macros::SerializeMacroSteps(family, steps);
+  };
+  auto& lists = macros::FamilyMacros::Of(family);
+  lists.file_list.entries = {macros::MakeMacroEntry("Alpha", encode(3)),
+                             macros::MakeMacroEntry("Beta", encode(1))};
+  lists.file_store_loaded = true;
+  Open(*GetParam());
+  const std::string code = family_->code;
+  ASSERT_TRUE(Click("profile1"));
+  const auto edit = [&](int number, const std::string& category, const std::string& list,
+                        int index) {
+    app_.Driver().OnNextModal([=](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      EXPECT_TRUE(driver.Click(dialog, category + "_" + code));
+      EXPECT_TRUE(driver.PickListItem(dialog, list + "_" + code, index));
+      EXPECT_TRUE(driver.Click(dialog, "btn_ok_" + code));
+    });
+    ASSERT_TRUE(app_.Click("profile_key_" + code + "_" + std::to_string(number)) && Settle());
+    EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  };
+  edit(4, "base_macro_setting", "result_macro_file_value", 0);
+  edit(5, "base_macro_setting", "result_macro_file_value", 1);
+  ASSERT_TRUE(Click("write_data"));
+  const auto address_of = [](const Json& key) {
+    return key[1].get<int>() * 256 + key[2].get<int>();
+  };
+  const int beta_before = address_of(Settings()["keys"][0][4]);
+
+  edit(4, "standard_mouse_keys_setting", "result_standard_mouse_keys_value", 1);
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  const Json after = Settings();
+  const Json key = after["keys"][0][4];
+  ASSERT_TRUE(key[0] == 6 || key[0] == 14) << key.dump();
+  EXPECT_LT(address_of(key), beta_before) << "Beta moved down into Alpha's place";
+  std::vector<std::string> names_there;
+  for (const Json& macro : after["macros"]) {
+    if (macro.value("address", -1) == address_of(key))
+      names_there.push_back(macro.value("name", ""));
+  }
+  EXPECT_EQ(names_there, std::vector<std::string>{"Beta"}) << after["macros"].dump();
+  EXPECT_NE(after["keys"][0][3][0], 6);
+  EXPECT_NE(after["keys"][0][3][0], 14);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, Mouse27QMacroSection, ::testing::Values(&k27Q, &k27QDriver),

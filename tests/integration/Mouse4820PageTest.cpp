@@ -19,6 +19,7 @@
 #include "toolkit/CEditUI.h"
 #include "toolkit/CGifAnimUI.h"
 #include "toolkit/COptionUI.h"
+#include "toolkit/CResourceManager.h"
 #include "toolkit/CSliderUI.h"
 #include "toolkit/KeyCodes.h"
 
@@ -318,6 +319,98 @@ TEST_F(Mouse4820Page, FireBoxesClampWhileTypingAndAShotCountOfOneIsNotWritten) {
   ASSERT_TRUE(Settle());
   EXPECT_EQ(app_.Text("result_fire_count1_4820"), "2");
   EXPECT_TRUE(Changes(before, app_.DeviceState("4820")).empty());
+}
+
+// ---- rapid fire: the slots and the buttons that fire with them --------------------------------
+
+// Gives button `number` of the profile on show the rapid-fire key of `slot` (1-3) through the
+// key dialog's special list.
+void AssignRapidFire(AppHarness& app, int number, int slot) {
+  constexpr int kFirstRapidFireItem = 16;  // "*122", "*123", "*124" follow in the list
+  app.Driver().OnNextModal([=](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    ASSERT_TRUE(driver.Click(dialog, "special_keys_setting_4820"));
+    ASSERT_TRUE(driver.PickListItem(dialog, "result_special_keys_value_4820",
+                                    kFirstRapidFireItem + slot - 1));
+    ASSERT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+  });
+  ASSERT_TRUE(app.Click("profile_key_4820_" + std::to_string(number)));
+  ASSERT_TRUE(app.WaitForTransfers());
+  EXPECT_EQ(app.Driver().UnhandledModals(), 0);
+}
+
+Json Key(const Json& state, int number) {
+  return state["keys"][0][number - 1];
+}
+
+// Two slots with one shot count: each keeps its own interval and its own buttons.
+TEST_F(Mouse4820Page, RapidFireSlotsOfOneShotCountKeepTheirOwnButtons) {
+  // The continuous ticks outlive a read: start from none.
+  config::MouseConfig4820::Instance().fire_slots = {};
+  StartWith();
+  ASSERT_TRUE(Click("advanced_Settings_4820"));
+  ASSERT_TRUE(ReplaceText("result_fire_count2_4820", "3"));
+  LeaveBox();
+  ASSERT_TRUE(Settle());
+  Json state = app_.DeviceState("4820");
+  ASSERT_EQ(state["fire_keys"][0], Json({{"count", 2}, {"interval", 60}}));
+  ASSERT_EQ(state["fire_keys"][1], Json({{"count", 2}, {"interval", 80}}));
+
+  ASSERT_TRUE(Click("profile1_4820"));
+  AssignRapidFire(app_, 4, 1);
+  AssignRapidFire(app_, 5, 2);
+  state = app_.DeviceState("4820");
+  ASSERT_EQ(Key(state, 4), Json({6, 0x12, 0, 60}));
+  ASSERT_EQ(Key(state, 5), Json({6, 0x12, 0, 80}));
+  const auto text = [](const char* id) {
+    return toolkit::CResourceManager::GetInstance().GetText(id);
+  };
+  EXPECT_EQ(app_.Text("profile_key_4820_4"), text("*122"));
+  EXPECT_EQ(app_.Text("profile_key_4820_5"), text("*123"));
+  EXPECT_EQ(app_.Text("result_fire_time1_4820"), "60");
+  EXPECT_EQ(app_.Text("result_fire_time2_4820"), "80");
+
+  // A new interval for slot 1 reaches slot 1's button only.
+  ASSERT_TRUE(Click("advanced_Settings_4820"));
+  ASSERT_TRUE(ReplaceText("result_fire_time1_4820", "70"));
+  LeaveBox();
+  ASSERT_TRUE(Settle());
+  state = app_.DeviceState("4820");
+  EXPECT_EQ(Key(state, 4), Json({6, 0x12, 0, 70}));
+  EXPECT_EQ(Key(state, 5), Json({6, 0x12, 0, 80}));
+  EXPECT_EQ(state["fire_keys"][0], Json({{"count", 2}, {"interval", 70}}));
+  EXPECT_EQ(state["fire_keys"][1], Json({{"count", 2}, {"interval", 80}}));
+  // And slot 2's shots reach slot 2's button only.
+  ASSERT_TRUE(ReplaceText("result_fire_count2_4820", "6"));
+  LeaveBox();
+  ASSERT_TRUE(Settle());
+  state = app_.DeviceState("4820");
+  EXPECT_EQ(Key(state, 4), Json({6, 0x12, 0, 70}));
+  EXPECT_EQ(Key(state, 5), Json({6, 0x15, 0, 80}));
+  EXPECT_EQ(app_.Text("result_fire_time1_4820"), "70");
+}
+
+// The continuous tick stays after its write, and a rapid-fire key assigned later fires
+// continuously.
+TEST_F(Mouse4820Page, ContinuousTickStaysAndALaterRapidFireKeyFiresContinuously) {
+  // The continuous ticks outlive a read: start from none.
+  config::MouseConfig4820::Instance().fire_slots = {};
+  StartWith();
+  ASSERT_TRUE(Click("advanced_Settings_4820"));
+  ASSERT_FALSE(Selected("result_fire_continue3_4820"));
+  ASSERT_TRUE(Click("result_fire_continue3_4820"));
+  EXPECT_TRUE(Selected("result_fire_continue3_4820"));
+  EXPECT_EQ(app_.DeviceState("4820")["fire_keys"][2], Json({{"count", 9}, {"interval", 100}}));
+
+  ASSERT_TRUE(Click("profile1_4820"));
+  AssignRapidFire(app_, 6, 3);
+  EXPECT_EQ(Key(app_.DeviceState("4820"), 6), Json({6, 9 | 0x10 | 0x80, 0, 100}));
+  ASSERT_TRUE(Click("advanced_Settings_4820"));
+  EXPECT_TRUE(Selected("result_fire_continue3_4820"));
+
+  // Cleared again, the button follows.
+  ASSERT_TRUE(Click("result_fire_continue3_4820"));
+  EXPECT_FALSE(Selected("result_fire_continue3_4820"));
+  EXPECT_EQ(Key(app_.DeviceState("4820"), 6), Json({6, 9 | 0x10, 0, 100}));
 }
 
 TEST_F(Mouse4820Page, StripModelSendsOnlyTheModeAndOpensTheStripSection) {

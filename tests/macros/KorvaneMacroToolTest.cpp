@@ -88,6 +88,20 @@ TEST_F(ToolFixture, Build_RefusedInputLeavesAnExistingFileAlone) {
   EXPECT_EQ(Slurp(hex), "old");
 }
 
+// A file holds no more macros than the program reads back: a 27Q Driver file 100.
+TEST_F(ToolFixture, Build_RefusesMoreMacrosThanAFileIsReadBackWith) {
+  std::string text;
+  for (int i = 0; i < 101; ++i) text += "macro \"M" + std::to_string(i) + "\"\n  press key A\n";
+  const fs::path in = Write("many.txt", text);
+  const fs::path hex = temp_ / "many.hex";
+  const ToolRun run = Tool("build --family 27Q_Driver " + Q(in) + " " + Q(hex));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("101 macros; a file of this family is read back with at most 100"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(hex));
+}
+
 TEST_F(ToolFixture, Show_PrintsShippedStyleFile) {
   // A 27Q record written by hand (name "Q", the worked example), one without a name,
   // then 5 stray bytes.

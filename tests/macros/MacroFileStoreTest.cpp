@@ -25,7 +25,7 @@ const Bytes kData{0xFD, 0x01, 0x82, 0x04, 0xFC, 0x00};
 Bytes Records4820(std::initializer_list<const char*> names) {
   Bytes bytes;
   for (const char* name : names) {
-    const Bytes record = EncodeMacroRecord({name, kData, -1}, {16, 224});
+    const Bytes record = *EncodeMacroRecord({name, kData, -1}, {16, 224});
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   return bytes;
@@ -89,7 +89,7 @@ TEST_F(FileStoreFixture, LoadFileStore_ReadsAtMostTheLimit) {
   // 900 records of 240 bytes = 216000 bytes; only 853 whole records fit 204800 bytes.
   Bytes bytes;
   for (int i = 0; i < 900; ++i) {
-    const Bytes record = EncodeMacroRecord({"M" + std::to_string(i), kData, -1}, {16, 224});
+    const Bytes record = *EncodeMacroRecord({"M" + std::to_string(i), kData, -1}, {16, 224});
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   const fs::path file = temp_ / "big.hex";

@@ -159,9 +159,11 @@ TEST_F(Placement27QTest, ReplaceMacros27Q_MovesButtonsAndResetsThoseOfTheDropped
   EXPECT_EQ(store_.key_lists[1][2].function, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(store_.key_lists[0][3].function, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(store_.key_lists[1][4].function, MacroKey(6, 240));
-  // The reset buttons are written at once; the moved one waits for the page's write.
+  // The reset buttons and the moved one are handed to the library at once: none is left
+  // on an address where no macro starts.
   EXPECT_EQ(DeviceButton(1, 2), (std::array<std::uint8_t, 3>{0, 0, 0}));
   EXPECT_EQ(DeviceButton(0, 3), (std::array<std::uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(DeviceButton(0, 1), (std::array<std::uint8_t, 3>{6, 289 >> 8, 289 & 0xFF}));
   MacroEntryPtr read = DeviceMacro(289);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->name, "Jump");
@@ -237,6 +239,33 @@ TEST_F(Placement27QTest, PlaceMacro27Q_RefusedWriteIsReportedAndButtonsStayWithT
 
 // A memory write refused half-way: the macros already rewritten are put back where the
 // cache and the buttons expect them, so nothing plays stale bytes.
+// The dropped macro stays known until its buttons are reset: a refused reset leaves the
+// button playing it, the memory holding it and the cache knowing it.
+TEST_F(Placement27QTest, ReplaceMacros27Q_RefusedResetKeepsTheMacroCached) {
+  MacroEntryPtr reload = MakeMacroEntry("Reload", Macro(Taps(2)));
+  MacroEntryPtr jump = MakeMacroEntry("Jump", Macro(Taps(1)));
+  ASSERT_TRUE(placement_->PlaceMacro27Q(reload));
+  ASSERT_TRUE(placement_->PlaceMacro27Q(jump));
+  store_.key_lists[0][3].function = MacroKey(6, reload->id);
+  store_.key_lists[0][4].function = MacroKey(6, jump->id);
+  const std::int32_t jump_at = jump->id;
+
+  Fault("27q", "Device_Set_Pro_File_Data_27Q", 0, 1);
+  EXPECT_FALSE(placement_->ReplaceMacros27Q(289));
+  EXPECT_EQ(cache_.Find(289), reload);
+  EXPECT_EQ(store_.key_lists[0][3].function, MacroKey(6, 289));
+  EXPECT_EQ(jump->id, jump_at);
+  ExpectButtonsCacheAndDeviceAgree();
+
+  // The key dialog's and the command line's sequence, once the device takes the writes.
+  ASSERT_TRUE(placement_->FreeMacro27Q(289));
+  EXPECT_EQ(cache_.Find(289), jump);
+  EXPECT_EQ(store_.key_lists[0][3].function, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(store_.key_lists[0][4].function, MacroKey(6, 289));
+  EXPECT_EQ(DeviceButton(0, 4), (std::array<std::uint8_t, 3>{6, 289 >> 8, 289 & 0xFF}));
+  ExpectButtonsCacheAndDeviceAgree();
+}
+
 TEST_F(Placement27QTest, ReplaceMacros27Q_RefusedWriteHalfWayPutsTheMemoryBack) {
   MacroEntryPtr reload = MakeMacroEntry("Reload", Macro(Taps(2)));
   MacroEntryPtr jump = MakeMacroEntry("Jump", Macro(Taps(1)));

@@ -16,7 +16,7 @@ const Bytes kExampleData{0xFD, 0x01, 0x82, 0x04, 0xFE, 0x00, 0x32, 0x02, 0x04, 0
 TEST(Records_Encode, Lays4820RecordOut) {
   const MacroFamilyLayout& layout = LayoutOf(DeviceFamily::k4820);
   const Bytes record =
-      EncodeMacroRecord({"M1", kExampleData, 5}, {layout.name_size, layout.data_size});
+      *EncodeMacroRecord({"M1", kExampleData, 5}, {layout.name_size, layout.data_size});
   ASSERT_EQ(record.size(), 240u);
   // Name field: "M1" as 00 4D 00 31, then 12 zero bytes.
   EXPECT_EQ(Bytes(record.begin(), record.begin() + 16),
@@ -26,16 +26,33 @@ TEST(Records_Encode, Lays4820RecordOut) {
   EXPECT_TRUE(std::all_of(record.begin() + 27, record.end(), [](auto b) { return b == 0; }));
 }
 
-TEST(Records_Encode, CutsLongNamesAndData) {
-  const Bytes record = EncodeMacroRecord({"LongName9", Bytes(300, 0x82), -1}, {16, 224});
-  ASSERT_EQ(record.size(), 240u);
-  EXPECT_EQ(DecodeMacroRecords(record, {16, 224}).records[0].name, "LongName")
+TEST(Records_Encode, CutsLongNames) {
+  const auto record = EncodeMacroRecord({"LongName9", kExampleData, -1}, {16, 224});
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->size(), 240u);
+  EXPECT_EQ(DecodeMacroRecords(*record, {16, 224}).records[0].name, "LongName")
       << "8 code units fill the 16-byte field";
-  EXPECT_EQ(record.back(), 0x82);
+}
+
+// A record cut in the middle loses the end of its macro (the 48xx terminator, the 27Q
+// checksum, the keyboard's end step): data longer than its field is refused, never cut.
+TEST(Records_Encode, RefusesDataLongerThanItsField) {
+  for (const DeviceFamily family : kAllFamilies) {
+    const MacroFamilyLayout& layout = LayoutOf(family);
+    const MacroRecordFormat format{layout.name_size, layout.data_size};
+    Bytes data(layout.data_size, 0x21);
+    data.back() = 0x00;
+    EXPECT_TRUE(EncodeMacroRecord({"Full", data, -1}, format).has_value()) << FamilyCode(family);
+    data.push_back(0x00);
+    EXPECT_FALSE(EncodeMacroRecord({"Over", data, -1}, format).has_value()) << FamilyCode(family);
+    const std::vector<MacroEntryPtr> list{MakeMacroEntry("Fits", {0x00}),
+                                          MakeMacroEntry("Over", data)};
+    EXPECT_FALSE(EncodeMacroRecords(list, format).has_value()) << FamilyCode(family);
+  }
 }
 
 TEST(Records_Decode, IgnoresTrailingBytes) {
-  Bytes file = EncodeMacroRecord({"M1", kExampleData, -1}, {16, 224});
+  Bytes file = *EncodeMacroRecord({"M1", kExampleData, -1}, {16, 224});
   file.resize(250, 0x77);
   const DecodedRecords decoded = DecodeMacroRecords(file, {16, 224});
   ASSERT_EQ(decoded.records.size(), 1u);
@@ -62,8 +79,8 @@ TEST(Records_FamilyLoad, SkipsEmptyNamesAndTrimsPerFamily) {
   for (const auto& c : cases) {
     const MacroFamilyLayout& layout = LayoutOf(c.family);
     const MacroRecordFormat format{layout.name_size, layout.data_size};
-    Bytes file = EncodeMacroRecord({"", c.data, -1}, format);
-    const Bytes named = EncodeMacroRecord({"X", c.data, -1}, format);
+    Bytes file = *EncodeMacroRecord({"", c.data, -1}, format);
+    const Bytes named = *EncodeMacroRecord({"X", c.data, -1}, format);
     file.insert(file.end(), named.begin(), named.end());
     const auto entries = DecodeFamilyRecords(c.family, file);
     ASSERT_EQ(entries.size(), 1u) << FamilyCode(c.family);
@@ -79,7 +96,7 @@ TEST(Records_FamilyLoad, SkipsEmptyNamesAndTrimsPerFamily) {
 
 TEST(Records_FamilyLoad, ClampsA27QLengthBeyondTheField) {
   const Bytes data{0x00, 0xFF, 0xFD};
-  Bytes file = EncodeMacroRecord({"X", data, -1}, {32, 224});
+  Bytes file = *EncodeMacroRecord({"X", data, -1}, {32, 224});
   const auto entries = DecodeFamilyRecords(DeviceFamily::k27Q, file);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0]->data.size(), 224u);

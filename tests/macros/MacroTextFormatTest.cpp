@@ -126,7 +126,7 @@ TEST(TextFormat_RoundTrip, ShowThenBuildGivesTheSameText) {
     std::vector<MacroEntryPtr> entries;
     for (const auto& m : built.macros) entries.push_back(std::make_shared<MacroEntry>(m));
     const MacroFamilyLayout& layout = LayoutOf(family);
-    const Bytes file = EncodeMacroRecords(entries, {layout.name_size, layout.data_size});
+    const Bytes file = *EncodeMacroRecords(entries, {layout.name_size, layout.data_size});
     const std::string shown = FormatMacroText(family, DecodeFamilyRecords(family, file));
     const std::string header =
         "# korvane-macro, family " + std::string(FamilyCode(family)) + "\n\n";

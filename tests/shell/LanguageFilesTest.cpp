@@ -2,33 +2,45 @@
 // display name is the AZERTY language name.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
+#include <string>
 
 #include "toolkit/CResourceManager.h"
 
 namespace korvane::shell {
 namespace {
 
+namespace fs = std::filesystem;
+
+// Every text id ("*NNN") the program's sources and skins name, found by reading them, so a
+// new message cannot ship without its texts.
 std::set<std::string> UsedIds() {
+  static const std::regex kId(R"re("\*([0-9]{3})")re");
+  const fs::path root(KORVANE_SOURCE_DIR);
   std::set<std::string> ids;
-  auto add = [&](int first, int last) {
-    for (int i = first; i <= last; ++i) {
-      char id[8];
-      std::snprintf(id, sizeof id, "*%03d", i);
-      ids.insert(id);
+  for (const char* folder : {"assign", "config", "ctl", "macros", "pages", "shell", "res/Skin/XML"}) {
+    for (const auto& item : fs::recursive_directory_iterator(root / folder)) {
+      const std::string ext = item.path().extension().string();
+      if (!item.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".xml")) continue;
+      std::ifstream in(item.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), kId);
+           it != std::sregex_iterator(); ++it) {
+        ids.insert("*" + (*it)[1].str());
+      }
     }
-  };
-  for (int single : {15, 16, 17, 42,  43,  54,  55,  56,  78,  79,  80, 81,
-                     83, 88, 99, 115, 116, 130, 131, 183, 195, 196, 200}) {
-    add(single, single);
   }
-  add(19, 25);
-  add(27, 36);
-  add(89, 98);
-  add(100, 106);
-  add(119, 129);
-  add(630, 646);  // the macro manager's messages
   return ids;
+}
+
+TEST(LanguageFiles_Shipped, SourcesNameTheKnownIds) {
+  // The reading above finds the ids at all: a few that have been used from the start.
+  const std::set<std::string> ids = UsedIds();
+  for (const char* id : {"*015", "*080", "*200"}) EXPECT_TRUE(ids.contains(id)) << id;
 }
 
 TEST(LanguageFiles_Shipped, DefineEveryUsedId) {

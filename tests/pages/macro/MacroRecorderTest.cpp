@@ -274,5 +274,98 @@ INSTANTIATE_TEST_SUITE_P(Families, RecorderFull,
                                            FullCase{DeviceFamily::kK58, 0,
                                                     68}));  // 2n >= 137, last press held
 
+// Recording until the macro is full, with pauses, buttons and keys in every mix: however the
+// events fall, the encoded macro stays below the family's limit in every loop setting the
+// panel may give it, so its record is never cut.
+enum class Pattern { kKeys, kClicks, kClickThenKeys };
+
+std::vector<Ev> EventsOf(Pattern pattern) {
+  std::vector<Ev> events;
+  std::uint32_t t = 1;
+  const auto key_pairs = [&](int pairs) {
+    for (int i = 0; i < pairs; ++i) {
+      events.push_back(Down(kVkA, t += 10));
+      events.push_back(Up(kVkA, t += 10));
+    }
+  };
+  switch (pattern) {
+    case Pattern::kKeys:
+      key_pairs(300);
+      break;
+    case Pattern::kClicks:
+      for (int i = 0; i < 300; ++i) {
+        events.push_back(Mouse(platform::kWmLButtonDown, t += 10));
+        events.push_back(Mouse(platform::kWmLButtonUp, t += 10));
+      }
+      break;
+    case Pattern::kClickThenKeys:
+      // A press, a click, then key events of 5 bytes each (pause and key): on the 4890 the
+      // count reaches 484 bytes, where a room check of 3 bytes still lets 5 more in.
+      events.push_back(Down(kVkA, t += 10));
+      events.push_back(Mouse(platform::kWmRButtonDown, t += 10));
+      events.push_back(Mouse(platform::kWmRButtonUp, t += 10));
+      events.push_back(Up(kVkA, t += 10));
+      key_pairs(300);
+      break;
+  }
+  return events;
+}
+
+struct LimitCase {
+  DeviceFamily family;
+  DelayMode mode;
+  Pattern pattern;
+};
+
+class RecorderLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(RecorderLimit, EncodedMacroStaysBelowTheLimitInEveryLoopSetting) {
+  const LimitCase c = GetParam();
+  const RecorderRules& rules = RecorderRulesOf(c.family);
+  platform::FakeClock clock;
+  MacroRecorder recorder(rules, clock, {});
+  recorder.SetDelayMode(c.mode);
+  recorder.SetFixedDelay(20);
+  recorder.Start(rules.base_with_loop);
+  recorder.SetOverRecordButton(false);
+  Feed(recorder, EventsOf(c.pattern));
+  EXPECT_TRUE(recorder.Full());
+  macros::MacroSteps steps;
+  steps.rows = recorder.Stop();
+  ASSERT_FALSE(steps.rows.empty());
+  using macros::LoopMode;
+  for (const LoopMode loop : {LoopMode::kNone, LoopMode::kCount, LoopMode::kAll,
+                              LoopMode::kStopAnyKey, LoopMode::kStop, LoopMode::kContinue}) {
+    for (const macros::EndMode end : {macros::EndMode::kContinue, macros::EndMode::kStop}) {
+      steps.loop = {loop, 1};
+      steps.end = end;
+      const auto data = macros::SerializeMacroSteps(c.family, steps);
+      ASSERT_TRUE(data.has_value());
+      EXPECT_LT(data->size(), rules.limit) << "loop mode " << static_cast<int>(loop);
+      EXPECT_TRUE(macros::FitsDataField(c.family, *data));
+    }
+  }
+}
+
+std::vector<LimitCase> LimitCases() {
+  std::vector<LimitCase> cases;
+  for (const DeviceFamily family :
+       {DeviceFamily::kK58, DeviceFamily::k27Q, DeviceFamily::k27QDriver, DeviceFamily::k4820,
+        DeviceFamily::k4870, DeviceFamily::k4890}) {
+    for (const DelayMode mode : {DelayMode::kRecord, DelayMode::kFixed, DelayMode::kNone}) {
+      for (const Pattern pattern : {Pattern::kKeys, Pattern::kClicks, Pattern::kClickThenKeys})
+        cases.push_back({family, mode, pattern});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, RecorderLimit, ::testing::ValuesIn(LimitCases()),
+                         [](const auto& info) {
+                           return std::string(assign::FamilyCode(info.param.family)) + "_mode" +
+                                  std::to_string(static_cast<int>(info.param.mode)) + "_pattern" +
+                                  std::to_string(static_cast<int>(info.param.pattern));
+                         });
+
 }  // namespace
 }  // namespace korvane::pages::macro
