@@ -1,11 +1,14 @@
 // The device side of the macro file panels.
 #include "pages/macro/MacroPanelDevice.h"
 
+#include <algorithm>
+
 #include "config/MouseConfig27Q.h"
 #include "config/MouseConfig48xx.h"
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/DeviceMacroOperations48xx.h"
 #include "macros/FamilyMacros.h"
+#include "macros/MacroNames.h"
 #include "macros/MacroPlacement27Q.h"
 
 namespace korvane::pages::macro {
@@ -18,24 +21,39 @@ class Device48xx final : public MacroPanelDevice {
  public:
   Device48xx(assign::DeviceFamily family, config::MouseConfig48xx& store)
       : family_(family), store_(store) {}
+  // Linked to a device macro, or the same name and bytes as one (which the operations link
+  // before they act).
   bool Holds(const macros::MacroEntryPtr& entry) const override {
-    return entry != nullptr && entry->id != macros::kNotInDevice;
+    if (entry == nullptr) return false;
+    if (Linked(entry)) return true;
+    const auto& listed = macros::FamilyMacros::Of(family_).device_list.entries();
+    return std::any_of(listed.begin(), listed.end(), [&](const macros::MacroEntryPtr& device) {
+      return device != nullptr && device->data == entry->data &&
+             macros::SameMacroName(device->name, entry->name);
+    });
   }
+  // The operations act only on a macro the device holds; one they leave linked after a
+  // false is still in the device as it was.
   DeviceChange Update(const macros::MacroEntryPtr& entry) override {
-    if (!Holds(entry) || Operations().UpdateDeviceMacro(entry)) return DeviceChange::kDone;
-    // A refusal before the old copy was deleted leaves it linked; after, it is gone.
-    return Holds(entry) ? DeviceChange::kRefused : DeviceChange::kLost;
+    const bool was_linked = Linked(entry);
+    if (entry == nullptr || Operations().UpdateDeviceMacro(entry)) return DeviceChange::kDone;
+    if (Linked(entry)) return DeviceChange::kRefused;
+    // Unlinked by the update: the old copy was deleted and the new one not taken.
+    return was_linked ? DeviceChange::kLost : DeviceChange::kDone;
   }
   DeviceChange Delete(const macros::MacroEntryPtr& entry) override {
-    if (!Holds(entry) || Operations().DeleteDeviceMacro(entry)) return DeviceChange::kDone;
-    return DeviceChange::kRefused;
+    if (entry == nullptr || Operations().DeleteDeviceMacro(entry)) return DeviceChange::kDone;
+    return Linked(entry) ? DeviceChange::kRefused : DeviceChange::kDone;
   }
   DeviceChange Rename(const macros::MacroEntryPtr& entry) override {
-    if (!Holds(entry) || Operations().RenameDeviceMacro(entry)) return DeviceChange::kDone;
-    return DeviceChange::kRefused;
+    if (entry == nullptr || Operations().RenameDeviceMacro(entry)) return DeviceChange::kDone;
+    return Linked(entry) ? DeviceChange::kRefused : DeviceChange::kDone;
   }
 
  private:
+  static bool Linked(const macros::MacroEntryPtr& entry) {
+    return entry != nullptr && entry->id != macros::kNotInDevice;
+  }
   // Made per call: the library's entry points are bound once they are loaded.
   macros::DeviceMacroOperations48xx Operations() const {
     return macros::FamilyMacroOperations(family_, store_);
