@@ -103,6 +103,18 @@ std::vector<FileDialogEntry> FileDialogModel::Entries() const {
   return folders;
 }
 
+std::string FileDialogModel::DefaultExtension() const {
+  // The extension of the chosen filter's first pattern ("*.hex" -> "hex"), so that the file
+  // saved is one the same filter lists when it is opened again.
+  const std::string& patterns = filters_[static_cast<size_t>(filter_index_)].pattern;
+  const std::string first = patterns.substr(0, patterns.find(';'));
+  const size_t dot = first.rfind('.');
+  const std::string extension = dot == std::string::npos ? std::string() : first.substr(dot + 1);
+  if (extension.empty() || extension.find_first_of("*? ") != std::string::npos)
+    return kDefaultSaveExtension;
+  return extension;
+}
+
 FileDialogDecision FileDialogModel::Decide(const std::string& typed) const {
   FileDialogDecision decision;
   if (typed.empty()) {
@@ -120,7 +132,7 @@ FileDialogDecision FileDialogModel::Decide(const std::string& typed) const {
     return decision;
   }
   if (mode_ == FileDialogMode::kSave && !path.has_extension()) {
-    path += std::string(".") + kDefaultSaveExtension;
+    path += "." + DefaultExtension();
   }
   if (path.string().size() > kMaxFileDialogPath) {
     decision.reason = "The path is too long.";

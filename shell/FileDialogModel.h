@@ -7,7 +7,8 @@
 //   empty                            | refuse                     | refuse
 //   an existing folder               | show that folder           | show that folder
 //   folder part missing              | refuse (path must exist)   | refuse (path must exist)
-//   no extension                     | default extension appended | used as typed
+//   no extension                     | the filter's extension     | used as typed
+//                                    | appended ("bin" without)  |
 //   existing file                    | ask before overwriting     | accept
 //   missing file                     | accept                     | refuse (file must exist)
 #pragma once
@@ -62,6 +63,9 @@ class FileDialogModel {
   std::vector<FileDialogEntry> Entries() const;
   // What OK with `typed` (relative to the shown folder, or absolute) means.
   FileDialogDecision Decide(const std::string& typed) const;
+  // The extension a save appends to a name without one: the current filter's ("*.hex" ->
+  // "hex"), or kDefaultSaveExtension when the filter names none.
+  std::string DefaultExtension() const;
 
   // True when `name` matches one of the ';'-separated wildcard patterns ('*', '?'),
   // without regard to case.

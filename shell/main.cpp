@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "pages/macro/MacroMangerFile.h"
 #include "platform/CrashDump.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "shell/MainFrame.h"
@@ -104,6 +106,9 @@ int main(int argc, char** argv) {
       if (frame.IsWindow()) frame.Close();
       while (!CPaintManagerUI::IsQuitting() && frame.IsWindow()) CPaintManagerUI::PumpOnce(20);
     } else {
+      // A recording being made when the display goes is kept before the process ends.
+      korvane::platform::OnDisplayLoss(
+          [] { korvane::pages::macro::MacroMangerFile::KeepRecordingsOnDisplayLoss(); });
       // 7. The message loop.
       CPaintManagerUI::MessageLoop();
     }

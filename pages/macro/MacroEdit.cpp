@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "assign/KeyCodes.h"
+#include "macros/MacroNames.h"
 #include "macros/MacroStep.h"
+#include "pages/macro/MacroTexts.h"
 #include "platform/DebugOutput.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CComboUI.h"
@@ -181,8 +183,15 @@ void MacroEdit::ApplyMode() {
     title->SetText(std::string(view.title));
   if (toolkit::CControlUI* hint = FindControl(Name(kHint))) {
     std::string text(view.hint);
-    if (mode == EditMode::kPause && table_.pause_max < 65534) text = "Units of 8 ms, 0 to 255";
+    if (mode == EditMode::kPause && table_.pause_in_eighths)
+      text = MacroText(kTextPauseHint8ms, {std::to_string(table_.pause_max)});
     hint->SetText(text);
+  }
+  if (mode == EditMode::kConfirm) {
+    if (!question_title_.empty())
+      if (toolkit::CControlUI* title = FindControl(Name(kTitle))) title->SetText(question_title_);
+    if (!question_.empty())
+      if (toolkit::CControlUI* warning = FindControl(Name(kWarning))) warning->SetText(question_);
   }
   for (toolkit::CEditUI* edit : {value_, value2_}) {
     if (edit != nullptr) edit->SetNumberOnly(view.numbers);
@@ -226,6 +235,7 @@ void MacroEdit::Notify(toolkit::TNotifyUI& msg) {
   if (EqualsNoCase(msg.sType, toolkit::kNotifyClick)) {
     if (EqualsNoCase(name, Name(kOk))) {
       text_ = value_ != nullptr ? value_->GetText() : std::string();
+      if (!NameAccepted()) return;
       text2_ = value2_ != nullptr ? value2_->GetText() : std::string();
       combo_index_ = combo_ != nullptr ? combo_->GetCurSel() : -1;
       Close(toolkit::kIdOk);
@@ -248,6 +258,23 @@ void MacroEdit::Notify(toolkit::TNotifyUI& msg) {
     default:
       break;
   }
+}
+
+void MacroEdit::SetQuestion(std::string title, std::string text) {
+  question_title_ = std::move(title);
+  question_ = std::move(text);
+}
+
+bool MacroEdit::NameAccepted() {
+  const EditMode mode = Effective();
+  if (mode != EditMode::kNewName && mode != EditMode::kRename) return true;
+  if (macros::IsUsableMacroName(text_)) return true;
+  // A blank name would be stored and skipped when the store is read again: the dialog stays
+  // open and says why.
+  if (toolkit::CControlUI* hint = FindControl(Name(kHint)))
+    hint->SetText(MacroText(kTextNameNeeded));
+  if (value_ != nullptr) value_->SetFocus();
+  return false;
 }
 
 void MacroEdit::OnKey(const platform::KeyboardHookEvent& event) {

@@ -13,7 +13,8 @@
 //   opening                                  centred on the parent; controls by mode; name
 //                                            modes: edit limited and focused; mode 3: key
 //                                            hook installed (removed when the window goes)
-//   "click" ok / cancel, close               closes with 1 / 2 (the values read at OK)
+//   "click" ok / cancel, close               closes with 1 / 2 (the values read at OK); in
+//                                            modes 0 and 1 a blank name is refused (hint)
 //   "textchanged" in modes 5, 7, 8           a value outside -128..127 is replaced by the limit
 //   "textchanged" in mode 6                  a value outside 0..the family's maximum likewise
 //                                            (the keyboard's dialog does not clamp)
@@ -49,7 +50,10 @@ class MacroEdit : public toolkit::WindowImplBase {
             assign::KeyboardLayout layout = assign::KeyboardLayout::kQwerty);
   ~MacroEdit() override;
 
-  // Modes 0, 1, 2: the text of the main edit.
+  // Mode 2: the title and the question shown instead of the skin's (empty: the skin's).
+  void SetQuestion(std::string title, std::string text);
+  // Modes 0, 1, 2: the text of the main edit. Modes 0 and 1 take no blank name: OK then
+  // keeps the dialog open and its hint says why.
   bool AskText(std::string& text);
   // Mode 9: the combo's index (-1 when nothing is chosen).
   bool AskMouseButton(int& index);
@@ -78,6 +82,8 @@ class MacroEdit : public toolkit::WindowImplBase {
   void ApplyMode();
   void Clamp(toolkit::CEditUI* edit, int min, int max);
   void OnKey(const platform::KeyboardHookEvent& event);
+  // False (and the hint says why) when a name mode's text cannot name a macro.
+  bool NameAccepted();
   void RemoveHook();
 
   toolkit::UIWindowHandle parent_;
@@ -97,6 +103,8 @@ class MacroEdit : public toolkit::WindowImplBase {
   std::string text_;
   std::string text2_;
   int combo_index_ = -1;
+  std::string question_title_;
+  std::string question_;
 };
 
 }  // namespace korvane::pages::macro

@@ -4,8 +4,8 @@
 //
 //   dialog                 suffix        modes                  name  pause
 //   MacroEdit (K58)        -             2 3 5 6 (else name)    -     numbers, not clamped
-//   MacroEdit_27Q          _27Q          0 1 2 3 5 6 7 8 9      15    0-255 (8 ms units)
-//   MacroEdit_27Q_Driver   _27Q_Driver   as 27Q                 15    0-255 (8 ms units)
+//   MacroEdit_27Q          _27Q          0 1 2 3 5 6 7 8 9      15    0-2040 ms (255 units of 8 ms)
+//   MacroEdit_27Q_Driver   _27Q_Driver   as 27Q                 15    0-2040 ms (255 units of 8 ms)
 //   MacroEdit_4820/70/90   _4820 ...     0 1 2 3 5 6 9          7     0-65534
 #pragma once
 
@@ -37,7 +37,9 @@ struct MacroEditTable {
   std::string_view suffix;
   int name_limit;  // characters; 0: none below the field
   bool clamp_pause;
-  int pause_max;
+  int pause_max;  // milliseconds, as the step rows hold pauses
+  // The device keeps pauses in units of 8 ms (the hint says so).
+  bool pause_in_eighths;
   // Key capture names modifiers ("Special" in the second edit); the keyboard's does not.
   bool modifier_names;
   // Modes besides the name modes 0 and 1; any other mode asks for a name.

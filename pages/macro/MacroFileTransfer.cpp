@@ -2,13 +2,13 @@
 #include "pages/macro/MacroFileTransfer.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "macros/MacroCodec.h"
 #include "macros/MacroFamilyLayout.h"
 #include "macros/MacroFileIo.h"
 #include "macros/MacroFileStore.h"
 #include "macros/MacroNameCodec.h"
+#include "macros/MacroNames.h"
 #include "macros/MacroRecords.h"
 
 namespace korvane::pages::macro {
@@ -38,13 +38,6 @@ std::string DropLastCharacter(std::string text) {
 
 MacroFileTransfer::MacroFileTransfer(assign::DeviceFamily family, bool folder_panel)
     : family_(family), folder_panel_(folder_panel) {}
-
-bool MacroFileTransfer::SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool MacroFileTransfer::ExportAll(std::span<const macros::MacroEntryPtr> entries,
                                   const fs::path& path) const {
@@ -84,8 +77,9 @@ MacroFileTransfer::ImportError MacroFileTransfer::ImportAll(
   std::vector<macros::MacroEntryPtr> kept;
   for (const macros::MacroEntryPtr& entry : read) {
     entry->name = DistinctName(entry->name, [&kept](std::string_view name) {
-      return std::any_of(kept.begin(), kept.end(),
-                         [&](const macros::MacroEntryPtr& e) { return SameName(e->name, name); });
+      return std::any_of(kept.begin(), kept.end(), [&](const macros::MacroEntryPtr& e) {
+        return macros::SameMacroName(e->name, name);
+      });
     });
     kept.push_back(entry);
   }
@@ -102,7 +96,9 @@ MacroFileTransfer::ImportError MacroFileTransfer::ImportOne(
   const macros::ImportEncoding kind =
       folder_panel_ ? macros::ImportEncoding::k48xxFolder : macros::ImportEncodingOf(family_);
   std::vector<macros::MacroEntryPtr> one;
-  if (!macros::ImportMacro(path, one, layout.data_size, layout.name_size, kind) || one.empty())
+  // The first record is the one imported: without a name it would vanish at the next start.
+  if (!macros::ImportMacro(path, one, layout.data_size, layout.name_size, kind) || one.empty() ||
+      !macros::IsUsableMacroName(one.front()->name))
     return NotMacroFile(path);
   one.front()->name = DistinctName(one.front()->name, taken);
   target.push_back(one.front());

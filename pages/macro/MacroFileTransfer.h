@@ -2,8 +2,9 @@
 // macro, as ".hex" records of the family's layout. Imports are checked before anything
 // changes: a file that is not whole records of this family (a damaged file, another
 // family's file, a configuration image) is refused and the list stays as it was.
-// Imported names that are already in use are made distinct ("Name~2"), so that relinking
-// buttons by name never moves a button to the wrong macro.
+// Imported names that are already in use are made distinct ("Name~2"), compared as the buttons
+// are relinked (macros::SameMacroName), so that relinking never moves a button to the wrong
+// macro.
 //
 //   call         reads / writes                       on failure
 //   ExportAll    writes every entry to `path`          false, the old file untouched
@@ -52,9 +53,6 @@ class MacroFileTransfer {
   // `name`, or the first of "name~2", "name~3", ... that `taken` refuses not and that the
   // family's name field holds whole (the name is shortened to make room for the suffix).
   std::string DistinctName(const std::string& name, const NameTaken& taken) const;
-
-  // Names are told apart as the device relinks them: ASCII letters ignoring case.
-  static bool SameName(std::string_view a, std::string_view b);
 
  private:
   // The file's whole records, or the reason the file is refused.

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "macros/MacroFamilyLayout.h"
-#include "pages/macro/MacroFileTransfer.h"
+#include "macros/MacroNames.h"
 #include "platform/PlainFileName.h"
 
 namespace korvane::pages::macro {
@@ -56,13 +56,11 @@ bool MacroFolderGroups::AnyMacro(
   return false;
 }
 
-bool MacroFolderGroups::MacroNameUsed(std::string_view name) const {
-  return AnyMacro([name](const macros::MacroEntry& e) { return e.name == name; });
-}
-
-bool MacroFolderGroups::MacroNameTaken(std::string_view name) const {
-  return AnyMacro(
-      [name](const macros::MacroEntry& e) { return MacroFileTransfer::SameName(e.name, name); });
+bool MacroFolderGroups::MacroNameUsed(std::string_view name,
+                                      const macros::MacroEntryPtr& except) const {
+  return AnyMacro([&](const macros::MacroEntry& e) {
+    return &e != except.get() && macros::SameMacroName(e.name, name);
+  });
 }
 
 void MacroFolderGroups::MakeFolder(const std::string& key) const {
@@ -71,6 +69,12 @@ void MacroFolderGroups::MakeFolder(const std::string& key) const {
     std::error_code ec;
     fs::create_directories(path->parent_path(), ec);
   }
+}
+
+bool MacroFolderGroups::Fits(const std::string& key, std::size_t count) const {
+  const auto it = groups_.groups.find(key);
+  const std::size_t held = it != groups_.groups.end() ? it->second.size() : 0;
+  return held + count <= macros::MaxMacrosPerFile(family_);
 }
 
 bool MacroFolderGroups::Save(const std::string& key) const {
@@ -92,6 +96,7 @@ MacroFolderGroups::Result MacroFolderGroups::AddMacro(const std::string& key,
                                                       const std::string& name) {
   std::vector<macros::MacroEntryPtr>* group = Group(key);
   if (group == nullptr || MacroNameUsed(name)) return Result::kExists;
+  if (!Fits(key, 1)) return Result::kFull;
   group->push_back(macros::MakeMacroEntry(name, macros::kNewMacroData48xx));
   // The macro stays in memory when the file cannot be written: the user's change is not
   // lost, and the next save of the group carries it.
@@ -101,6 +106,7 @@ MacroFolderGroups::Result MacroFolderGroups::AddMacro(const std::string& key,
 MacroFolderGroups::Result MacroFolderGroups::AppendMacros(
     const std::string& key, std::vector<macros::MacroEntryPtr> entries) {
   if (!IsGoodGroupName(NameOf(key)) || !key.ends_with(kGroupSuffix)) return Result::kBadName;
+  if (!Fits(key, entries.size())) return Result::kFull;
   MakeFolder(key);
   auto& group = groups_.groups[key];
   group.insert(group.end(), entries.begin(), entries.end());

@@ -5,8 +5,9 @@
 //
 //   call          memory                          disk                        refused when
 //   AddGroup      empty group "Name.hex"          writes the empty file       bad name, exists
-//   AddMacro      appends to the group            writes the group            name used anywhere
-//   AppendMacros  appends (a new group when new)  writes the group            bad name
+//   AddMacro      appends to the group            writes the group            name used anywhere,
+//                                                                             group full
+//   AppendMacros  appends (a new group when new)  writes the group            bad name, full
 //   RenameGroup   key "Old.hex" -> "New.hex"      writes the new file, then   bad name, exists,
 //                                                 removes the old one         a macro's name
 //   RemoveGroup   drops the group                 removes its file            file not removable
@@ -35,6 +36,7 @@ class MacroFolderGroups {
     kBadName,     // the name would not stay a file of the folder store
     kExists,      // a group or macro already has that name
     kSaveFailed,  // the folder store cannot be written; memory is as before
+    kFull,        // the group's file would hold more macros than can be read back
   };
 
   static constexpr std::string_view kGroupSuffix = ".hex";
@@ -55,14 +57,15 @@ class MacroFolderGroups {
   const macros::MacroGroupMap& Groups() const { return groups_; }
   // The group's macros; empty when there is no such group.
   std::vector<macros::MacroEntryPtr>* Group(const std::string& key);
-  // True when a macro of any group has exactly this name.
-  bool MacroNameUsed(std::string_view name) const;
-  // True when a macro of any group has this name as the device tells names apart (ignoring
-  // the case of ASCII letters): imported names must differ so.
-  bool MacroNameTaken(std::string_view name) const;
+  // True when a macro of any group other than `except` has this name as the buttons tell
+  // names apart (macros::SameMacroName).
+  bool MacroNameUsed(std::string_view name, const macros::MacroEntryPtr& except = nullptr) const;
 
   Result AddGroup(std::string_view name);
   Result AddMacro(const std::string& key, const std::string& name);
+  // True when `count` more macros fit the group (a new group when there is none): its file
+  // is read back whole only up to macros::MaxMacrosPerFile.
+  bool Fits(const std::string& key, std::size_t count) const;
   // Appends imported macros to the group, which is made when it is new (a group named after
   // an imported file); kBadName when `key` is no plain ".hex" file name.
   Result AppendMacros(const std::string& key, std::vector<macros::MacroEntryPtr> entries);

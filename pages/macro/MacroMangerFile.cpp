@@ -19,11 +19,13 @@
 #include "config/MouseConfig4870.h"
 #include "config/MouseConfig4890.h"
 #include "macros/MacroCodec.h"
+#include "macros/MacroNames.h"
 #include "macros/MacroRowText.h"
 #include "pages/macro/MacroEdit.h"
 #include "pages/macro/MacroFileTransfer.h"
 #include "pages/macro/MacroListUI.h"
 #include "pages/macro/MacroMenuNames.h"
+#include "pages/macro/MacroTexts.h"
 #include "platform/Folders.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CButtonUI.h"
@@ -71,6 +73,8 @@ constexpr std::string_view kFullTip = "macro_full_tip";
 constexpr std::string_view kNotifyInsert = "inset_content_data";
 // The panel's own: show the selected macro as stored, after a change that did not fit.
 constexpr std::string_view kNotifyShowStored = "macro_show_stored";
+// The panel's own, queued while recording: is the record button still within the user's reach?
+constexpr std::string_view kNotifyCheckRecording = "macro_check_recording";
 constexpr std::string_view kNameMenuSkin = "XML\\MacroNameMenu.xml";
 constexpr std::string_view kContentMenuSkin = "XML\\MacroContentMenu.xml";
 
@@ -189,8 +193,20 @@ std::string LanguageText(std::string_view id) {
   return toolkit::CResourceManager::GetInstance().GetText(std::string(id));
 }
 
+// The panels recording now, for the end of the process when the display goes.
+std::vector<MacroMangerFile*>& RecordingPanels() {
+  static std::vector<MacroMangerFile*> panels;
+  return panels;
+}
+
 void Enable(toolkit::CControlUI* control, bool enabled) {
   if (control != nullptr) control->SetEnabled(enabled);
+}
+
+// A step row's text without its markup (icon and spacing in braces): what the user reads.
+std::string PlainRowText(const std::string& text) {
+  const std::size_t end = text.rfind('}');
+  return end == std::string::npos ? text : text.substr(end + 1);
 }
 
 }  // namespace
@@ -244,6 +260,7 @@ bool MacroMangerFile::IsPageSkinClass(std::string_view class_name, assign::Devic
 }
 
 MacroMangerFile::~MacroMangerFile() {
+  EndRecordingAsPanelGoes();
   RemoveHooks();
   if (manager_ != nullptr) manager_->RemoveNotifier(this);
 }
@@ -370,10 +387,16 @@ void MacroMangerFile::Notify(toolkit::TNotifyUI& msg) {
     if (EqualsNoCase(msg.sType, kNotifyReleaseInputHooks) && recorder_.Recording()) {
       StopRecording();
       RemoveHooks();
+      return;
     }
+  } else if (msg.pSender == record_ && EqualsNoCase(msg.sType, kNotifyCheckRecording)) {
+    reach_check_queued_ = false;
+    EndRecordingOutOfReach();
     return;
+  } else {
+    Dispatch(msg);
   }
-  Dispatch(msg);
+  QueueReachCheck();
 }
 
 bool MacroMangerFile::Dispatch(toolkit::TNotifyUI& msg) {
@@ -483,7 +506,8 @@ void MacroMangerFile::ToggleRecording() {
 }
 
 void MacroMangerFile::StartRecording() {
-  if (Selected() == nullptr || steps_ == nullptr) return;
+  if (steps_ == nullptr) return;
+  if (Selected() == nullptr) return Warn(MacroText(kTextRecordNeedsMacro));
   ShowRecordButton(true);
   steps_->RemoveAllRows();
   SetEditingEnabled(false);
@@ -493,20 +517,45 @@ void MacroMangerFile::StartRecording() {
   recorder_.Start(RecorderRulesOf(family_).base_with_loop);
   steps_->SetFocus();
   InstallHooks();
+  RecordingPanels().push_back(this);
 }
 
 void MacroMangerFile::InstallHooks() {
   platform::InputHooks* hooks = services_.input_hooks;
   if (hooks == nullptr) return;
   RemoveHooks();
+  // An event that arrives when the record button is out of the user's reach ends the
+  // recording instead of joining it.
   keyboard_hook_ = hooks->InstallKeyboardHook([this](const platform::KeyboardHookEvent& event) {
+    if (EndRecordingOutOfReach()) return;
     recorder_.OnKeyboard(event);
     if (recorder_.Full()) ShowFull(true);
   });
   mouse_hook_ = hooks->InstallMouseHook([this](const platform::MouseHookEvent& event) {
+    if (EndRecordingOutOfReach()) return;
     recorder_.OnMouse(event);
     if (recorder_.Full()) ShowFull(true);
   });
+}
+
+bool MacroMangerFile::RecordButtonInReach() const {
+  return record_ != nullptr && manager_ != nullptr && record_->IsEnabledInTree() &&
+         record_->IsVisibleInTree();
+}
+
+bool MacroMangerFile::EndRecordingOutOfReach() {
+  if (!recorder_.Recording() || RecordButtonInReach()) return false;
+  StopRecording();
+  return true;
+}
+
+void MacroMangerFile::QueueReachCheck() {
+  // A notification may come with its page disabled (the device gone) or hidden (another
+  // section or page shown); the check runs after every sink has handled it.
+  if (!recorder_.Recording() || reach_check_queued_ || manager_ == nullptr || record_ == nullptr)
+    return;
+  reach_check_queued_ = true;
+  manager_->SendNotify(record_, kNotifyCheckRecording, 0, 0, true);
 }
 
 void MacroMangerFile::RemoveHooks() {
@@ -520,21 +569,40 @@ void MacroMangerFile::RemoveHooks() {
   mouse_hook_ = platform::kNoHook;
 }
 
+void MacroMangerFile::EndRecordingAsPanelGoes() {
+  if (!recorder_.Recording()) return;
+  // What was recorded is kept as a stop keeps it; the controls are not shown again.
+  closing_ = true;
+  StopRecording();
+}
+
+void MacroMangerFile::KeepRecordingsOnDisplayLoss() {
+  const std::vector<MacroMangerFile*> panels = RecordingPanels();
+  for (MacroMangerFile* panel : panels) {
+    panel->display_lost_ = true;
+    panel->closing_ = true;
+    panel->StopRecording();
+  }
+}
+
 void MacroMangerFile::StopRecording() {
-  const macros::MacroEntryPtr entry = Selected();
-  if (entry == nullptr) return;
-  ShowRecordButton(false);
-  RemoveHooks();
+  std::erase(RecordingPanels(), this);
+  if (!display_lost_) RemoveHooks();
   bool removed = false;
   macros::MacroSteps steps;
   steps.rows = recorder_.Stop(&removed);
   steps.loop = CurrentLoop();
   steps.end = end_mode_;
+  if (!closing_) {
+    ShowRecordButton(false);
+    SetEditingEnabled(true);
+  }
+  const macros::MacroEntryPtr entry = Selected();
+  if (entry == nullptr) return;
+  std::vector<std::uint8_t> before = entry->data;
   if (auto data = macros::SerializeMacroSteps(family_, steps)) entry->data = std::move(*data);
-  SaveStore();
-  if (removed) ShowRows(steps);
-  device_->Update(entry);
-  SetEditingEnabled(true);
+  if (removed && !closing_) ShowRows(steps);
+  StoreChange(entry, std::move(before));
 }
 
 void MacroMangerFile::ShowRecordButton(bool recording) {
@@ -608,51 +676,92 @@ bool MacroMangerFile::AskButton(int& index) {
   return ok;
 }
 
-bool MacroMangerFile::RefuseWhenFull() const {
+std::size_t MacroMangerFile::MaxMacros() const {
+  // A file holds no more than it can be read back with; the keyboard uploads six.
+  const std::size_t file_max = macros::MaxMacrosPerFile(family_);
   const std::size_t max = PanelFamilyOf(family_).max_macros;
-  if (max == 0 || Lists().file_list.entries.size() < max) return false;
-  Warn(kMacroListFull);
+  return max != 0 ? std::min(max, file_max) : file_max;
+}
+
+bool MacroMangerFile::RefuseWhenFull() const {
+  if (Lists().file_list.entries.size() < MaxMacros()) return false;
+  if (PanelFamilyOf(family_).max_macros != 0) {
+    Warn(kMacroListFull);
+  } else {
+    Warn(MacroText(kTextFileFull, {std::to_string(MaxMacros())}));
+  }
   return true;
+}
+
+bool MacroMangerFile::NameTaken(std::string_view name, const macros::MacroEntryPtr& except) const {
+  const auto& entries = Lists().file_list.entries;
+  return std::any_of(entries.begin(), entries.end(), [&](const macros::MacroEntryPtr& e) {
+    return e != except && macros::SameMacroName(e->name, name);
+  });
+}
+
+bool MacroMangerFile::AskQuestion(std::string_view title_id, const std::string& question) {
+  Enable(edit_container_, false);
+  MacroEdit dialog(ParentWindow(), family_, EditMode::kConfirm, services_.input_hooks);
+  dialog.SetQuestion(title_id.empty() ? std::string() : MacroText(title_id), question);
+  std::string ignored;
+  const bool ok = dialog.AskText(ignored);
+  Enable(edit_container_, true);
+  return ok;
+}
+
+std::string MacroMangerFile::DeleteMacroQuestion(const macros::MacroEntryPtr& entry) const {
+  std::string question = MacroText(kTextDeleteMacro, {entry->name});
+  if (device_->Holds(entry)) question += " " + MacroText(kTextDeleteMacroInMouse);
+  return question;
 }
 
 void MacroMangerFile::NewMacro() {
   if (RefuseWhenFull()) return;
   std::string name;
   if (!AskText(EditMode::kNewName, name)) return;
+  // Buttons follow their macro by name ignoring case: such names would be one macro to them.
+  if (NameTaken(name)) return;
   auto& entries = Lists().file_list.entries;
-  if (std::any_of(entries.begin(), entries.end(),
-                  [&](const macros::MacroEntryPtr& e) { return e->name == name; }))
-    return;
   entries.push_back(macros::MakeMacroEntry(name, macros::kNewMacroData48xx));
   AddMacroRow(name);
   SaveStore();
+  // The new macro is the one the user goes on with.
+  if (macros_ != nullptr) macros_->SelectItem(macros_->GetCount() - 1, false, false);
+  ShowMacro();
 }
 
 void MacroMangerFile::RenameMacro() {
+  const macros::MacroEntryPtr entry = Selected();
+  if (entry == nullptr) return;
   std::string name;
   if (!AskText(EditMode::kRename, name)) return;
-  auto& entries = Lists().file_list.entries;
-  if (std::any_of(entries.begin(), entries.end(),
-                  [&](const macros::MacroEntryPtr& e) { return e->name == name; }))
+  if (NameTaken(name, entry)) return;
+  const std::string old_name = entry->name;
+  entry->name = name;
+  if (device_->Rename(entry) != DeviceChange::kDone) {
+    entry->name = old_name;
+    Warn(MacroText(kTextRenameRefused, {old_name}));
     return;
-  if (const macros::MacroEntryPtr entry = Selected()) {
-    entry->name = name;
-    if (toolkit::CControlUI* row = macros_->GetItemAt(macros_->GetCurSel())) row->SetText(name);
-    device_->Rename(entry);
   }
+  if (toolkit::CControlUI* row = macros_->GetItemAt(macros_->GetCurSel())) row->SetText(name);
   SaveStore();
 }
 
 void MacroMangerFile::DeleteMacro() {
-  std::string ignored;
-  if (!AskText(EditMode::kConfirm, ignored)) return;
-  if (const macros::MacroEntryPtr entry = Selected()) {
-    const int index = macros_->GetCurSel();
-    macros_->RemoveAt(index);
-    device_->Delete(entry);
-    auto& entries = Lists().file_list.entries;
-    entries.erase(entries.begin() + index);
+  const macros::MacroEntryPtr entry = Selected();
+  if (entry == nullptr) return;
+  if (!AskQuestion({}, DeleteMacroQuestion(entry))) return;
+  // A macro the device would not delete stays listed: it is still there, and its buttons
+  // still play it.
+  if (device_->Delete(entry) != DeviceChange::kDone) {
+    Warn(MacroText(kTextDeleteRefused, {entry->name}));
+    return;
   }
+  const int index = macros_->GetCurSel();
+  macros_->RemoveAt(index);
+  auto& entries = Lists().file_list.entries;
+  entries.erase(entries.begin() + index);
   if (steps_ != nullptr) steps_->RemoveAllRows();
   SaveStore();
 }
@@ -661,23 +770,16 @@ void MacroMangerFile::ShowMacro() {
   if (steps_ == nullptr) return;
   steps_->RemoveAllRows();
   const macros::MacroEntryPtr entry = Selected();
-  if (entry == nullptr || entry->data.size() <= 1) return;
-  macros::MacroSteps steps = macros::ParseMacroSteps(family_, entry->data);
-  macros::FillRowTexts(family_, steps, Texts());
-  ShowRows(steps);
-  for (const LoopOption& option : PanelFamilyOf(family_).loops) {
-    if (option.base.empty() || option.mode != steps.loop.mode) continue;
-    if (option.mode == macros::LoopMode::kCount && loop_edit_ != nullptr) {
-      showing_ = true;
-      loop_edit_->SetText(std::to_string(steps.loop.count));
-      showing_ = false;
-    }
-    if (auto* shown = toolkit::InterfaceOf<toolkit::COptionUI>(
-            manager_->FindSubControlByName(this, Name(option.base)), "Option"))
-      shown->Selected(true, false);
-    loop_mode_ = option.mode;
-    Enable(loop_edit_, option.mode == macros::LoopMode::kCount);
+  if (entry == nullptr) return;
+  // A new macro has no steps yet and is played once.
+  macros::MacroSteps steps;
+  steps.loop = {macros::LoopMode::kCount, kLoopMin};
+  if (entry->data.size() > 1) {
+    steps = macros::ParseMacroSteps(family_, entry->data);
+    macros::FillRowTexts(family_, steps, Texts());
   }
+  ShowRows(steps);
+  ShowLoop(steps.loop);
   if (!PanelFamilyOf(family_).end_modes) return;
   end_mode_ = steps.end;
   for (const EndOption& option : kEndOptions) {
@@ -685,6 +787,24 @@ void MacroMangerFile::ShowMacro() {
         manager_->FindSubControlByName(this, Name(option.base)), "Option");
     if (shown != nullptr) shown->Selected(option.mode == end_mode_, false);
   }
+}
+
+void MacroMangerFile::ShowLoop(const macros::LoopSetting& loop) {
+  // Every macro shows its own loop mode, none included: a mode kept from the macro shown
+  // before would be written into this one with its next change.
+  loop_mode_ = loop.mode;
+  for (const LoopOption& option : PanelFamilyOf(family_).loops) {
+    if (option.base.empty()) continue;
+    if (auto* shown = toolkit::InterfaceOf<toolkit::COptionUI>(
+            manager_->FindSubControlByName(this, Name(option.base)), "Option"))
+      shown->Selected(option.mode == loop.mode, false);
+  }
+  if (loop.mode == macros::LoopMode::kCount && loop_edit_ != nullptr) {
+    showing_ = true;
+    loop_edit_->SetText(std::to_string(loop.count));
+    showing_ = false;
+  }
+  Enable(loop_edit_, loop.mode == macros::LoopMode::kCount);
 }
 
 void MacroMangerFile::SetEndMode(macros::EndMode mode) {
@@ -843,11 +963,12 @@ void MacroMangerFile::EditStep() {
 }
 
 void MacroMangerFile::DeleteStep() {
-  std::string ignored;
-  if (!AskText(EditMode::kConfirm, ignored)) return;
   if (steps_ == nullptr || Selected() == nullptr) return;
   const int index = steps_->GetCurSel();
-  if (index < 0) return;
+  if (index < 0 || index >= steps_->RowCount()) return;
+  if (!AskQuestion({}, MacroText(kTextDeleteStep, {std::to_string(index + 1),
+                                                   PlainRowText(steps_->StepAt(index).text)})))
+    return;
   steps_->RemoveRow(index);
   Commit();
 }
@@ -896,9 +1017,9 @@ void MacroMangerFile::LoopChange() {
   loop_only.loop = CurrentLoop();
   const auto loop_bytes = macros::SerializeMacroSteps(family_, loop_only);
   if (!loop_bytes || loop_bytes->size() < 2 || (*loop_bytes)[0] != sc::kLoop) return;
+  std::vector<std::uint8_t> before = entry->data;
   entry->data[1] = (*loop_bytes)[1];
-  device_->Update(entry);
-  SaveStore();
+  StoreChange(entry, std::move(before));
 }
 
 // ---- export, import -----------------------------------------------------------------------------
@@ -928,6 +1049,8 @@ void MacroMangerFile::ExportOne() {
 }
 
 void MacroMangerFile::ImportAll() {
+  // The whole list goes: the user says so first.
+  if (!AskQuestion(kTextImportAllTitle, MacroText(kTextImportAllQuestion))) return;
   const std::string path = ChooseFile(false);
   if (path.empty()) return;
   const std::string error = MacroFileTransfer(family_).ImportAll(path, Lists().file_list.entries);
@@ -947,11 +1070,7 @@ void MacroMangerFile::ImportOne() {
   const std::string path = ChooseFile(false);
   if (path.empty()) return;
   auto& entries = Lists().file_list.entries;
-  const auto taken = [&entries](std::string_view name) {
-    return std::any_of(entries.begin(), entries.end(), [&](const macros::MacroEntryPtr& e) {
-      return MacroFileTransfer::SameName(e->name, name);
-    });
-  };
+  const auto taken = [this](std::string_view name) { return NameTaken(name); };
   const std::string error = MacroFileTransfer(family_).ImportOne(path, entries, taken);
   if (!error.empty()) return Warn(error);
   FillMacroList();
@@ -971,8 +1090,24 @@ void MacroMangerFile::Commit() {
       manager_->SendNotify(macros_, kNotifyShowStored, 0, 0, true);
     return;
   }
+  std::vector<std::uint8_t> before = entry->data;
   entry->data = *data;
-  device_->Update(entry);
+  StoreChange(entry, std::move(before));
+}
+
+void MacroMangerFile::StoreChange(const macros::MacroEntryPtr& entry,
+                                  std::vector<std::uint8_t> before) {
+  const DeviceChange change = device_->Update(entry);
+  if (change != DeviceChange::kDone) {
+    // The device keeps (or lost) the macro as it was: so does the file, and the panel shows it.
+    entry->data = std::move(before);
+    // A panel being destroyed has no window left to tell it in.
+    if (!closing_)
+      Warn(MacroText(change == DeviceChange::kLost ? kTextUpdateLost : kTextUpdateRefused,
+                     {entry->name}));
+    if (manager_ != nullptr && macros_ != nullptr && !closing_)
+      manager_->SendNotify(macros_, kNotifyShowStored, 0, 0, true);
+  }
   SaveStore();
 }
 

@@ -20,7 +20,8 @@
 //   menu                       either list                  context menu (not while recording)
 //   menu_Name_New/ChangeName/Delete, menu_Content_Edit/Delete   as the buttons / edit, delete step
 //   menu_Name_Export/Import    either list                  export all / import all (replaces
-//                                                           the list; a foreign file is refused)
+//                                                           the list after a question; a
+//                                                           foreign file is refused)
 //   menu_Name_Export_Single/Import_Single                   export / import one macro
 //   click "circle_stop_any_key_4890", "circle_stop_4890"    the 4890's other loop modes
 //   click "circle_stop_%s", "circle_continue_%s" (27Q families)  end mode; the macro is written
@@ -30,13 +31,23 @@
 // The 4820 folder panel (MacroMangerFolder) derives from this class and replaces only the
 // macro list: the protected hooks below.
 //
-// Input hooks are installed only while recording: the idle program observes nothing.
+// Input hooks are installed only while recording: the idle program observes nothing. Recording
+// lasts only while the user can reach the record button to stop it: when its page is disabled
+// (the device gone) or hidden (another section or page), when the panel or its window goes, it
+// stops and keeps what was recorded, as a click on the button does. Recording without a
+// selected macro is refused with a message.
+//
+// A change the device refuses is told; the macro then keeps (file and list) what the device
+// kept. Delete questions say what goes with the macro, step or group.
 // While recording the editing controls are disabled; a macro that is full keeps recording
 // but takes no more events, and the panel says so.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/MouseConfig27Q.h"
 #include "config/MouseConfig48xx.h"
@@ -104,6 +115,11 @@ class MacroMangerFile : public toolkit::CContainerUI,
   // `select` is a row, that macro's steps. Nothing is saved.
   void Reload(int select = -1);
 
+  // The display is gone and the process ends at once (platform::OnDisplayLoss): every
+  // recording keeps what it has, as a stop keeps it (file store, device), without touching
+  // the display, the controls or the input hooks.
+  static void KeepRecordingsOnDisplayLoss();
+
   // For tests and benchmarks.
   MacroRecorder& Recorder() { return recorder_; }
   MacroListUI* StepList() const { return steps_; }
@@ -150,8 +166,19 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void Warn(std::string_view text) const;
   // The step dialog, with the panel's editing controls disabled while it is up.
   bool AskText(EditMode mode, std::string& text);
+  // The confirmation dialog with `question` (and the title of `title_id`, else the skin's).
+  bool AskQuestion(std::string_view title_id, const std::string& question);
+  // The most macros one list (file store, group) takes: what its file can be read back with,
+  // and the keyboard's six.
+  std::size_t MaxMacros() const;
+  // The question before `entry` is deleted: its name, and what goes with it in the device.
+  std::string DeleteMacroQuestion(const macros::MacroEntryPtr& entry) const;
   // Shows the selected macro's steps and loop setting (none: the step list is emptied).
   void ShowMacro();
+  // For the destructors: a recording still on ends and is kept, without showing anything.
+  // A derived panel calls it in its own destructor, while its hooks (the selected macro,
+  // where it is saved) still answer.
+  void EndRecordingAsPanelGoes();
 
  private:
   toolkit::UIWindowHandle ParentWindow() const;
@@ -172,8 +199,20 @@ class MacroMangerFile : public toolkit::CContainerUI,
   void EditStep();
   void DeleteStep();
   void OpenMenu(toolkit::TNotifyUI& msg);
-  // The keyboard's six macros: true (and the user told) when no macro may be added.
+  // The list is full (the keyboard's six macros, or what the file store can be read back
+  // with): true, and the user told, when no macro may be added.
   bool RefuseWhenFull() const;
+  // True when a macro of the list other than `except` has `name` as buttons tell names apart.
+  bool NameTaken(std::string_view name, const macros::MacroEntryPtr& except = nullptr) const;
+  // Brings the changed macro into the device and saves. When the device refuses, the macro
+  // takes `before` again, the user is told, and the panel shows the macro as stored.
+  void StoreChange(const macros::MacroEntryPtr& entry, std::vector<std::uint8_t> before);
+  void ShowLoop(const macros::LoopSetting& loop);
+  // Recording lasts while the user can reach the record button to stop it.
+  bool RecordButtonInReach() const;
+  // Stops a recording whose button is out of reach; true when it did.
+  bool EndRecordingOutOfReach();
+  void QueueReachCheck();
   // Serialize the step list into the selected macro, bring it into the device, save.
   void Commit();
   void AddMacroRow(const std::string& name);
@@ -204,6 +243,9 @@ class MacroMangerFile : public toolkit::CContainerUI,
   macros::LoopMode loop_mode_ = macros::LoopMode::kCount;
   macros::EndMode end_mode_ = macros::EndMode::kContinue;
   bool showing_ = false;  // ShowMacro is filling the controls: their changes are not edits
+  bool reach_check_queued_ = false;
+  bool closing_ = false;       // the panel is being destroyed: nothing is shown any more
+  bool display_lost_ = false;  // the display is gone: nothing that talks to it is done
 
   toolkit::CListUI* macros_ = nullptr;
   MacroListUI* steps_ = nullptr;

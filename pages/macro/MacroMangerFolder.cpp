@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "macros/MacroNames.h"
 #include "pages/macro/MacroEdit.h"
 #include "pages/macro/MacroFileTransfer.h"
 #include "pages/macro/MacroListUI.h"
 #include "pages/macro/MacroMenuNames.h"
+#include "pages/macro/MacroTexts.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CMenuUI.h"
 #include "toolkit/CMenuWndEx.h"
@@ -50,6 +52,11 @@ MacroMangerFolder::MacroMangerFolder(config::MouseConfig48xx& store, const PageS
                       MacroPanelDevice::For48xx(assign::DeviceFamily::k4820, store), services),
       groups_(assign::DeviceFamily::k4820,
               macros::FamilyMacros::Of(assign::DeviceFamily::k4820).groups, Folders()) {}
+
+MacroMangerFolder::~MacroMangerFolder() {
+  // While this panel's selection and saving still answer: a recording goes into its group.
+  EndRecordingAsPanelGoes();
+}
 
 std::string MacroMangerFolder::GetClass() const {
   return "MacroMangerFolder_4820";
@@ -210,6 +217,7 @@ void MacroMangerFolder::OnMenuOpened(toolkit::CMenuWndEx& menu, bool on_macros) 
 void MacroMangerFolder::TellResult(Result result) {
   if (result == Result::kBadName) Warn(MacroFolderGroups::kBadGroupName);
   if (result == Result::kSaveFailed) Warn(kSaveFailed);
+  if (result == Result::kFull) Warn(MacroText(kTextGroupFull, {std::to_string(MaxMacros())}));
 }
 
 void MacroMangerFolder::NewGroup() {
@@ -224,11 +232,13 @@ void MacroMangerFolder::NewGroup() {
 void MacroMangerFolder::NewMacro() {
   const auto ref = SelectedRef();
   if (!ref) return;
+  if (!groups_.Fits(ref->key, 1)) return TellResult(Result::kFull);
   std::string name;
   if (!AskText(EditMode::kNewName, name)) return;
   const Result result = groups_.AddMacro(ref->key, name);
   if (result == Result::kExists) return;
   TellResult(result);
+  if (result == Result::kFull) return;
   const int added = static_cast<int>(groups_.Group(ref->key)->size()) - 1;
   BuildTree(ref->key, NodeRef{ref->key, added});
 }
@@ -247,34 +257,59 @@ void MacroMangerFolder::RenameMacro() {
     }
     return;
   }
-  if (groups_.MacroNameUsed(name)) return;
   const macros::MacroEntryPtr entry = Selected();
-  if (entry == nullptr) return;
+  if (entry == nullptr || groups_.MacroNameUsed(name, entry)) return;
+  const std::string old_name = entry->name;
   entry->name = name;
+  if (Device().Rename(entry) != DeviceChange::kDone) {
+    entry->name = old_name;
+    return Warn(MacroText(kTextRenameRefused, {old_name}));
+  }
   if (toolkit::CTreeNodeUI* node = Tree()->GetNode(Tree()->GetCurSel())) node->SetText(name);
-  Device().Rename(entry);
   SaveGroup(ref->key);
+}
+
+std::string MacroMangerFolder::DeleteGroupQuestion(const std::string& key) const {
+  const auto it = groups_.Groups().groups.find(key);
+  if (it == groups_.Groups().groups.end()) return {};
+  const auto held =
+      std::count_if(it->second.begin(), it->second.end(),
+                    [this](const macros::MacroEntryPtr& e) { return Device().Holds(e); });
+  std::string question = MacroText(
+      kTextDeleteGroup, {MacroFolderGroups::NameOf(key), std::to_string(it->second.size())});
+  if (held > 0) question += " " + MacroText(kTextDeleteGroupInMouse, {std::to_string(held)});
+  return question;
 }
 
 void MacroMangerFolder::DeleteMacro() {
   const auto ref = SelectedRef();
   if (!ref) return;
-  std::string ignored;
-  if (!AskText(EditMode::kConfirm, ignored)) return;
-  if (ref->IsGroup()) {
-    std::vector<macros::MacroEntryPtr> removed;
-    const Result result = groups_.RemoveGroup(ref->key, removed);
-    if (result == Result::kSaveFailed) return Warn(kRemoveFailed);
-    for (const macros::MacroEntryPtr& entry : removed) Device().Delete(entry);
-    BuildTree({});
-    return;
-  }
+  if (ref->IsGroup()) return DeleteGroup(ref->key);
   std::vector<macros::MacroEntryPtr>* group = groups_.Group(ref->key);
   if (group == nullptr || ref->macro >= static_cast<int>(group->size())) return;
-  Device().Delete((*group)[static_cast<std::size_t>(ref->macro)]);
+  const macros::MacroEntryPtr entry = (*group)[static_cast<std::size_t>(ref->macro)];
+  if (!AskQuestion({}, DeleteMacroQuestion(entry))) return;
+  // A macro the device would not delete stays in its group: it is still there, and its
+  // buttons still play it.
+  if (Device().Delete(entry) != DeviceChange::kDone)
+    return Warn(MacroText(kTextDeleteRefused, {entry->name}));
   group->erase(group->begin() + ref->macro);
   SaveGroup(ref->key);
   BuildTree(ref->key);
+}
+
+void MacroMangerFolder::DeleteGroup(const std::string& key) {
+  std::vector<macros::MacroEntryPtr>* group = groups_.Group(key);
+  if (group == nullptr || !AskQuestion({}, DeleteGroupQuestion(key))) return;
+  // The device first: a macro it would not delete keeps its group, so that it stays within
+  // the user's reach. Those it did delete stay in the group too, now only in the file.
+  for (const macros::MacroEntryPtr& entry : *group) {
+    if (Device().Delete(entry) != DeviceChange::kDone)
+      return Warn(MacroText(kTextGroupDeleteRefused, {MacroFolderGroups::NameOf(key)}));
+  }
+  std::vector<macros::MacroEntryPtr> removed;
+  if (groups_.RemoveGroup(key, removed) == Result::kSaveFailed) return Warn(kRemoveFailed);
+  BuildTree({});
 }
 
 // ---- export, import; saving ---------------------------------------------------------------------
@@ -307,9 +342,9 @@ void MacroMangerFolder::ImportAll() {
   // Names already used in any group are made distinct: buttons are relinked by name.
   std::vector<std::string> added;
   const auto taken = [&](std::string_view name) {
-    return groups_.MacroNameTaken(name) ||
+    return groups_.MacroNameUsed(name) ||
            std::any_of(added.begin(), added.end(),
-                       [&](const std::string& a) { return MacroFileTransfer::SameName(a, name); });
+                       [&](const std::string& a) { return macros::SameMacroName(a, name); });
   };
   for (macros::MacroEntryPtr& entry : imported) {
     entry->name = transfer.DistinctName(entry->name, taken);
@@ -317,7 +352,7 @@ void MacroMangerFolder::ImportAll() {
   }
   const Result result = groups_.AppendMacros(key, std::move(imported));
   TellResult(result);
-  if (result != Result::kBadName) BuildTree(key, NodeRef{key, -1});
+  if (result != Result::kBadName && result != Result::kFull) BuildTree(key, NodeRef{key, -1});
 }
 
 void MacroMangerFolder::ExportOne() {
@@ -331,10 +366,11 @@ void MacroMangerFolder::ExportOne() {
 void MacroMangerFolder::ImportOne() {
   const auto ref = SelectedRef();
   if (!ref) return;
+  if (!groups_.Fits(ref->key, 1)) return TellResult(Result::kFull);
   const std::string path = ChooseFile(false);
   std::vector<macros::MacroEntryPtr>* group = groups_.Group(ref->key);
   if (path.empty() || group == nullptr) return;
-  const auto taken = [this](std::string_view name) { return groups_.MacroNameTaken(name); };
+  const auto taken = [this](std::string_view name) { return groups_.MacroNameUsed(name); };
   if (const std::string error = MacroFileTransfer(Family(), true).ImportOne(path, *group, taken);
       !error.empty())
     return Warn(error);

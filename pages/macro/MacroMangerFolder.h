@@ -22,9 +22,11 @@
 //   Update_Macro_Name of the tree (node index)     a group's folder button: tree built again,
 //                                                  every other group collapsed
 //
-// Names already used by a macro of any group are refused without a message (as the file
-// panel does); group names that would leave the folder are refused with one. Save failures
-// are told; the tree keeps what the user did. User interface thread.
+// Names already used by a macro of any group (compared as buttons follow macros: ASCII case
+// ignored) are refused without a message (as the file panel does); group names that would
+// leave the folder, and macros beyond what a group file can be read back with, are refused
+// with one. Save failures and changes the device refused are told; the tree keeps what the
+// user did and the device kept. User interface thread.
 #pragma once
 
 #include <optional>
@@ -45,6 +47,7 @@ namespace korvane::pages::macro {
 class MacroMangerFolder final : public MacroMangerFile {
  public:
   MacroMangerFolder(config::MouseConfig48xx& store, const PageServices& services);
+  ~MacroMangerFolder() override;
 
   std::string GetClass() const override;
   void* GetInterface(std::string_view name) override;
@@ -94,6 +97,9 @@ class MacroMangerFolder final : public MacroMangerFile {
   toolkit::CTreeNodeUI* MakeNode(const std::string& text, std::string_view style) const;
   void OnFolderButton(int row);
   void NewGroup();
+  // Deletes the group after its question: its macros leave the device first.
+  void DeleteGroup(const std::string& key);
+  std::string DeleteGroupQuestion(const std::string& key) const;
   void SaveGroup(const std::string& key);
   void TellResult(MacroFolderGroups::Result result);
 

@@ -8,6 +8,10 @@
 //
 // The 27Q families place macros in the device from the key dialog (by address); the panel
 // only keeps a renamed macro's name in step with the device. User interface thread.
+//
+// Every change reports what the device did with it, so that the panel can tell the user and
+// put the file back where the device stayed. A macro the device does not hold (or that the
+// family's panel never writes) is no device change: kDone.
 #pragma once
 
 #include <memory>
@@ -22,12 +26,22 @@ struct MouseConfig27QBase;
 
 namespace korvane::pages::macro {
 
+enum class DeviceChange {
+  kDone,     // the device took the change, or it has nothing to take
+  kRefused,  // the device refused: it holds the macro as it was before
+  kLost,     // the device refused the new steps after dropping the old ones: it no longer
+             // holds the macro, and the buttons that played it were reset
+};
+
 class MacroPanelDevice {
  public:
   virtual ~MacroPanelDevice() = default;
-  virtual void Update(const macros::MacroEntryPtr& entry) = 0;
-  virtual void Delete(const macros::MacroEntryPtr& entry) = 0;
-  virtual void Rename(const macros::MacroEntryPtr& entry) = 0;
+  // True when a change of the macro is brought into the device by this panel (the device
+  // holds it and the family's panel writes it there).
+  virtual bool Holds(const macros::MacroEntryPtr& entry) const = 0;
+  virtual DeviceChange Update(const macros::MacroEntryPtr& entry) = 0;
+  virtual DeviceChange Delete(const macros::MacroEntryPtr& entry) = 0;
+  virtual DeviceChange Rename(const macros::MacroEntryPtr& entry) = 0;
 
   static std::unique_ptr<MacroPanelDevice> For48xx(assign::DeviceFamily family,
                                                    config::MouseConfig48xx& store);

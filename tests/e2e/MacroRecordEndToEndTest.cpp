@@ -232,6 +232,29 @@ TEST_F(MacroRecordEndToEnd, RecordsDesktopInputIntoTheFileStoreAndTheMouse) {
 
 // The key dialog's keyboard category takes keys from the X server through the input hooks:
 // a single key, a chord of two quick keys and a key with Ctrl and Shift ticked.
+// The display goes while a macro is being recorded: what was recorded is in the file store
+// when the program has ended, as a stop would have kept it.
+TEST_F(MacroRecordEndToEnd, ARecordingIsKeptWhenTheDisplayGoes) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ClickControl("macro_manager_4820");
+  ClickControl("first_macro");
+  ClickControl("recordButton_4820");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_EQ(Xdotool({"key", "b"}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The test's own connection goes first; then the server.
+  XCloseDisplay(display_);
+  display_ = nullptr;
+  xvfb_.reset();
+  ASSERT_TRUE(korvane_->Wait(std::chrono::seconds(20)).has_value()) << "the program went on";
+  const Bytes data = FileStoreRecord(store_path());
+  // FD 01, press B, a pause, release B, FC 00.
+  ASSERT_GE(data.size(), 11u);
+  EXPECT_EQ((Bytes{data[0], data[1], data[2], data[3], data[4]}),
+            (Bytes{0xFD, 0x01, 0x82, 0x05, 0xFE}));
+  EXPECT_EQ((Bytes{data[7], data[8], data[9], data[10]}), (Bytes{0x02, 0x05, 0xFC, 0x00}));
+}
+
 TEST_F(MacroRecordEndToEnd, KeyDialogCapturesTypedKeysIntoTheButton) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   devsim::DeviceControl devices(root_ / "devsim");

@@ -23,6 +23,7 @@
 #include "macros/MacroFileStore.h"
 #include "pages/CDevicePage.h"
 #include "pages/macro/MacroListUI.h"
+#include "pages/macro/MacroTexts.h"
 #include "platform/Folders.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CMenuUI.h"
@@ -285,7 +286,7 @@ const NewGroupCase kNewGroupCases[] = {
     {"..", {"Game", "Work"}, true},
     {"up/down", {"Game", "Work"}, true},
     {"up\\down", {"Game", "Work"}, true},
-    {"", {"Game", "Work"}, true},
+    // Blank names never leave the name dialog (CaseOnlyAndBlankNamesAreRefused).
 };
 
 class MacroFolderNewGroupTest : public MacroFolderPanelTest,
@@ -432,6 +433,121 @@ TEST_F(MacroFolderPanelTest, DeleteGroupRemovesItsFileAndItsMacrosFromTheDevice)
   EXPECT_EQ(Shown(), (Names{"Work"}));
   EXPECT_FALSE(
       macros::FamilyMacros::Of(assign::DeviceFamily::k4820).groups.groups.contains("Game.hex"));
+}
+
+// Names the buttons cannot tell apart (ASCII case ignored) are one name in every group; blank
+// names are refused by the name dialog, which stays open and says why.
+TEST_F(MacroFolderPanelTest, CaseOnlyAndBlankNamesAreRefused) {
+  StartWithGroups();
+  Select("Jump");
+  ClickWithDialog("AddMacroButton_4820", Answer("MAIL"));  // Work's "Mail"
+  Select("Reload");
+  ChooseFromMenu("menu_Name_ChangeName", Answer("jump"));
+  EXPECT_EQ(NamesInFile(GroupFile("Game")), (Names{"Jump", "Reload"}));
+  Select("Jump");
+  ChooseFromMenu("menu_Name_ChangeName", Answer("JUMP"));  // its own name in other case
+  EXPECT_EQ(NamesInFile(GroupFile("Game")), (Names{"JUMP", "Reload"}));
+
+  const std::string why = pages::macro::MacroText(pages::macro::kTextNameNeeded);
+  const Modal spaces = [why](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    EXPECT_TRUE(driver.TypeText(dialog, "  "));
+    EXPECT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+    driver.PumpUntilIdle();
+    toolkit::CControlUI* hint = driver.Find(dialog, "macro_edit_hint_4820");
+    ASSERT_NE(hint, nullptr) << "the dialog closed";
+    EXPECT_EQ(hint->GetText(), why);
+    EXPECT_TRUE(driver.Click(dialog, "btn_cancel_4820"));
+  };
+  const Modal empty = [why](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    EXPECT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+    driver.PumpUntilIdle();
+    toolkit::CControlUI* hint = driver.Find(dialog, "macro_edit_hint_4820");
+    ASSERT_NE(hint, nullptr) << "the dialog closed";
+    EXPECT_EQ(hint->GetText(), why);
+    EXPECT_TRUE(driver.Click(dialog, "btn_cancel_4820"));
+  };
+  for (const Modal& blank : {spaces, empty}) {
+    for (const char* item : {"menu_Name_New", "menu_Name_ChangeName", "menu_Name_New_File"}) {
+      SCOPED_TRACE(item);
+      Select("Reload");
+      ChooseFromMenu(item, blank);
+    }
+  }
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_EQ(NamesInFile(GroupFile("Game")), (Names{"JUMP", "Reload"}));
+  EXPECT_EQ(Shown(), (Names{"Game", "  JUMP", "  Reload", "Work"}));
+}
+
+// Deleting a group says what goes with it; its macros leave the mouse before its file goes, so
+// a macro the mouse keeps stays within reach in its group, and the user is told.
+TEST_F(MacroFolderPanelTest, DeleteGroupSaysWhatGoesAndKeepsWhatTheMouseKept) {
+  WriteGroup(GroupFile("Work"), {Macro("Mail")});
+  WriteGroup(GroupFile("Game"), {Macro("Jump"), Macro("Reload")});
+  app_.Plug("4820");
+  ASSERT_TRUE(app_.Start());
+  AssignFromKeyDialog(8, 2);  // Jump
+  ASSERT_EQ(DeviceMacros(), (Names{"Jump"}));
+  OpenMacros();
+  Select("Game");
+  std::string question;
+  const Modal confirm = [&question](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    question = driver.Find(dialog, "waring_messgae_4820")->GetText();
+    EXPECT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+  };
+  ASSERT_TRUE(app_.Devices().Fault("4820", "Device_Set_Macro_Data_4820", {}).ok);
+  ChooseFromMenu("menu_Name_Delete", confirm);
+  ASSERT_TRUE(app_.Devices().ClearFaults("4820").ok);
+  EXPECT_EQ(question, pages::macro::MacroText(pages::macro::kTextDeleteGroup, {"Game", "2"}) + " " +
+                          pages::macro::MacroText(pages::macro::kTextDeleteGroupInMouse, {"1"}));
+  EXPECT_EQ(warnings_,
+            Names{pages::macro::MacroText(pages::macro::kTextGroupDeleteRefused, {"Game"})});
+  EXPECT_EQ(NamesInFile(GroupFile("Game")), (Names{"Jump", "Reload"}));
+  EXPECT_EQ(DeviceMacros(), (Names{"Jump"}));
+  EXPECT_EQ(DeviceKey(0, 8)[0], 16);
+  EXPECT_EQ(Shown(), (Names{"Game", "  Jump", "  Reload", "Work"}));
+
+  // A macro the mouse would not delete stays too.
+  Select("Jump");
+  ASSERT_TRUE(app_.Devices().Fault("4820", "Device_Set_Macro_Data_4820", {}).ok);
+  ChooseFromMenu("menu_Name_Delete", confirm);
+  ASSERT_TRUE(app_.Devices().ClearFaults("4820").ok);
+  EXPECT_EQ(question, pages::macro::MacroText(pages::macro::kTextDeleteMacro, {"Jump"}) + " " +
+                          pages::macro::MacroText(pages::macro::kTextDeleteMacroInMouse));
+  EXPECT_EQ(NamesInFile(GroupFile("Game")), (Names{"Jump", "Reload"}));
+  EXPECT_EQ(DeviceMacros(), (Names{"Jump"}));
+
+  Select("Game");
+  ChooseFromMenu("menu_Name_Delete", confirm);
+  EXPECT_FALSE(fs::exists(GroupFile("Game")));
+  EXPECT_TRUE(DeviceMacros().empty());
+  EXPECT_EQ(DeviceKey(0, 8), Json(Bytes{0, 0, 0, 0}));
+}
+
+// A group file is read back whole up to the reader's limit: a group that holds that many
+// macros takes no more, by New or by import, and the user is told.
+TEST_F(MacroFolderPanelTest, AFullGroupTakesNoMoreMacros) {
+  const std::size_t max = macros::MaxMacrosPerFile(assign::DeviceFamily::k4820);
+  std::vector<macros::MacroEntryPtr> many;
+  for (std::size_t i = 0; i < max; ++i) many.push_back(Macro("M" + std::to_string(i)));
+  WriteGroup(GroupFile("Big"), many);
+  save_path_ = app_.Root() / "one.hex";
+  WriteGroup(save_path_, {Macro("Extra")});
+  open_path_ = save_path_;
+  Start();
+  Select("Big");
+  ASSERT_TRUE(app_.Click("AddMacroButton_4820"));  // no name is asked for
+  app_.Pump();
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  for (const char* item : {"menu_Name_Import", "menu_Name_Import_Single"}) {
+    app_.Frame().GetPaintManager().SendNotify(Tree(), item, 0, 0);
+    app_.Pump();
+  }
+  const std::string told =
+      pages::macro::MacroText(pages::macro::kTextGroupFull, {std::to_string(max)});
+  EXPECT_EQ(warnings_, (Names{told, told, told}));
+  EXPECT_EQ(NamesInFile(GroupFile("Big")).size(), max);
+  EXPECT_EQ(macros::FamilyMacros::Of(assign::DeviceFamily::k4820).groups.groups["Big.hex"].size(),
+            max);
 }
 
 TEST_F(MacroFolderPanelTest, ImportGroupWithAndWithoutSelection) {

@@ -21,8 +21,11 @@
 #include "macros/MacroCodec27Q.h"
 #include "macros/MacroPlacement27Q.h"
 #include "pages/CDevicePage.h"
+#include "pages/macro/MacroListUI.h"
 #include "pages/macro/MacroManger.h"
 #include "pages/macro/MacroMangerFile.h"
+#include "pages/macro/MacroTexts.h"
+#include "platform/FakeInputSource.h"
 #include "platform/Folders.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CComboUI.h"
@@ -119,11 +122,17 @@ class MacroManagerTest : public ::testing::Test {
     }
     return names;
   }
-  // A menu item of the macro list chosen with the mouse.
+  // A menu item of the macro list chosen with the mouse; Import all's question answered yes.
   void ChooseFromMacroMenu(const std::string& item) {
     ASSERT_FALSE(OpenMenu("Macro_Info_list_4820").empty());
+    if (item == "menu_Name_Import") {
+      Driver().OnNextModal([](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+        EXPECT_TRUE(driver.Click(dialog, "btn_ok_4820"));
+      });
+    }
     ASSERT_TRUE(Driver().Click(*toolkit::CMenuWndEx::Current(), item));
     app_.Pump();
+    EXPECT_EQ(Driver().PendingModalActions(), 0);
   }
 
   AppHarness app_;
@@ -206,9 +215,12 @@ TEST_F(MacroManagerTest, ExportOneWritesOneRecordAndImportOneGivesATakenNameADis
 
 // Two names the buttons cannot tell apart (relinking ignores case) come back distinct.
 TEST_F(MacroManagerTest, ImportAllMakesNamesThatDifferOnlyInCaseDistinct) {
+  // A store written before such names were refused.
+  macros::FileMacroList store;
+  store.entries = {macros::MakeMacroEntry("Fire", {0x00}), macros::MakeMacroEntry("FIRE", {0x00})};
+  ASSERT_TRUE(macros::SaveFileStore(assign::DeviceFamily::k4820,
+                                    pages::macro::MacroMangerFile::Folders(), store));
   Start4820();
-  NewMacro("Fire");
-  NewMacro("FIRE");
   ASSERT_EQ(Rows(), (std::vector<std::string>{"Fire", "FIRE"}));
   const fs::path file = app_.Root() / "two.hex";
   UseFiles(file, file);
@@ -288,6 +300,26 @@ TEST_F(MacroManagerTest, DamagedOrForeignFilesAreRefusedWithAMessageAndTheListSt
   ChooseFromMacroMenu("menu_Name_Export");
   EXPECT_EQ(warnings_.size(), 2u);
   EXPECT_EQ(Rows(), std::vector<std::string>{"Keep"});
+}
+
+// Import one takes the file's first record: without a name it would be saved and then skipped
+// at the next start, so the file is refused.
+TEST_F(MacroManagerTest, ImportOneRefusesAFileWhoseFirstMacroHasNoName) {
+  Start4820();
+  NewMacro("Keep");
+  Select(0);
+  Bytes file(2 * kRecord4820, 0);
+  file[16] = 0x00;              // the first record: no name, empty macro
+  file[kRecord4820 + 1] = 'N';  // the second is named "N"
+  file[kRecord4820 + 16] = 0x00;
+  const fs::path path = app_.Root() / "unnamed.hex";
+  WriteBytes(path, file);
+  const Bytes store = FileBytes(StoreFile("4820"));
+  UseFiles({}, path);
+  ChooseFromMacroMenu("menu_Name_Import_Single");
+  EXPECT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"Keep"});
+  EXPECT_EQ(FileBytes(StoreFile("4820")), store);
 }
 
 TEST_F(MacroManagerTest, CancelledDialogsChangeNothing) {
@@ -466,6 +498,207 @@ TEST_F(MacroManagerTest, Panel27QWritesTheDeviceOnlyWhenAMacroItHoldsIsRenamed) 
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->name, "Burst");
   EXPECT_EQ(stored->data, entry->data);
+}
+
+// ---- loops, pauses and full lists of the other families
+// ------------------------------------------
+
+// A panel on its running page: the controls of `code` below it, notifications sent to them.
+struct PanelDriver {
+  toolkit::CControlUI* root;
+  std::string code;
+  toolkit::CControlUI* Find(const std::string& base) const {
+    return root->GetManager()->FindSubControlByName(root, base + "_" + code);
+  }
+  toolkit::CListUI* List() const {
+    return static_cast<toolkit::CListUI*>(Find("Macro_Info_list")->GetInterface("List"));
+  }
+  void Send(const std::string& base, std::string_view type) const {
+    root->GetManager()->SendNotify(Find(base), type, 0, 0);
+  }
+};
+
+// The panel the page's skin built for `code`, or one attached to the page for it.
+PanelDriver PanelOn(pages::CDevicePage& page, const std::string& code, assign::DeviceFamily family,
+                    config::MouseConfig48xx& store) {
+  toolkit::CControlUI* list =
+      page.GetManager()->FindSubControlByName(&page, "Macro_Info_list_" + code);
+  if (list != nullptr) return {&page, code};
+  auto* panel = new pages::macro::MacroMangerFile(family, store, page.Services());
+  page.Add(panel);
+  return {panel, code};
+}
+
+// A 4890 macro without a loop step (a file's, an import's) shows no loop mode, and its edits
+// keep it without one: the loop mode of the macro shown before is not carried over.
+TEST_F(MacroManagerTest, Panel4890MacroWithoutALoopStepGainsNoneOnEdit) {
+  macros::FileMacroList store;
+  store.entries = {
+      macros::MakeMacroEntry("Plain", {0x82, 0x04, 0x02, 0x04, 0x00}),
+      macros::MakeMacroEntry("Stop", {0xFD, 0x80, 0x82, 0x04, 0x02, 0x04, 0xFC, 0x00})};
+  ASSERT_TRUE(macros::SaveFileStore(assign::DeviceFamily::k4890,
+                                    pages::macro::MacroMangerFile::Folders(), store));
+  app_.Plug("4890");
+  ASSERT_TRUE(app_.Start());
+  const PanelDriver panel = PanelOn(*app_.Page(shell::DeviceFamily::k4890), "4890",
+                                    assign::DeviceFamily::k4890, Store4890());
+  app_.Pump();
+  ASSERT_EQ(panel.List()->GetCount(), 2);
+  panel.List()->SelectItem(1, false, true);
+  app_.Pump();
+  panel.List()->SelectItem(0, false, true);
+  app_.Pump();
+  for (const char* option : {"circle_setting", "circle_stop_any_key", "circle_stop"}) {
+    auto* shown = static_cast<toolkit::COptionUI*>(panel.Find(option)->GetInterface("Option"));
+    EXPECT_FALSE(shown->IsSelected()) << option;
+  }
+  static_cast<toolkit::CComboUI*>(panel.Find("macro_insert_combo")->GetInterface("Combo"))
+      ->SelectItem(3);  // left click
+  app_.Pump();
+  const auto& entries = macros::FamilyMacros::Of(assign::DeviceFamily::k4890).file_list.entries;
+  ASSERT_EQ(entries.size(), 2u);
+  const macros::MacroSteps steps =
+      macros::ParseMacroSteps(assign::DeviceFamily::k4890, entries[0]->data);
+  EXPECT_NE(entries[0]->data.front(), 0xFD);
+  EXPECT_EQ(steps.loop.mode, macros::LoopMode::kNone);
+  EXPECT_EQ(steps.rows.size(), 5u);
+  // The other macro keeps its stop mode; choosing a mode gives the plain one a loop step.
+  EXPECT_EQ(entries[1]->data[1], 0x80);
+  panel.Send("circle_setting", "click");
+  app_.Pump();
+  EXPECT_EQ(entries[0]->data[0], 0xFD);
+  EXPECT_EQ(entries[0]->data[1], 0x01);
+}
+
+// A panel that goes while it records (its window or page closing) keeps what was recorded, as a
+// stop does, and lets go of the desktop's input.
+TEST_F(MacroManagerTest, APanelThatGoesWhileRecordingKeepsTheRecording) {
+  app_.Plug("4870");
+  ASSERT_TRUE(app_.Start());
+  ASSERT_TRUE(app_.PickComboItem("device_combo", 4));  // the 4870 page
+  ASSERT_TRUE(app_.Click("macro_manager_4870"));
+  app_.Pump();
+  pages::macro::MacroMangerFile* panel = nullptr;
+  for (toolkit::CControlUI* c = app_.Control("Macro_Info_list_4870"); c != nullptr && !panel;
+       c = c->GetParent())
+    panel = static_cast<pages::macro::MacroMangerFile*>(c->GetInterface("MacroMangerFile"));
+  ASSERT_NE(panel, nullptr);
+  Driver().OnNextModal([](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+    EXPECT_TRUE(d.TypeText(dialog, "Rec"));
+    EXPECT_TRUE(d.Click(dialog, "btn_ok_4870"));
+  });
+  ASSERT_TRUE(app_.Click("AddMacroButton_4870"));
+  app_.Pump();
+  ASSERT_TRUE(app_.Click("delay_no_4870"));
+  ASSERT_TRUE(app_.Click("recordButton_4870"));
+  ASSERT_TRUE(panel->Recording());
+  for (const auto& [message, time] :
+       {std::pair{platform::kWmKeyDown, 10u}, std::pair{platform::kWmKeyUp, 20u}}) {
+    platform::KeyboardHookEvent event;
+    event.message = message;
+    event.vk_code = 0x41;
+    event.time = time;
+    app_.Input().InjectKeyboard(event);
+  }
+  app_.Pump();
+  ASSERT_EQ(panel->StepList()->RowCount(), 2);
+  ASSERT_NE(panel->GetParent(), nullptr);
+  static_cast<toolkit::CContainerUI*>(panel->GetParent()->GetInterface("Container"))->Remove(panel);
+  app_.Pump();
+  EXPECT_FALSE(app_.Input().Started());
+  const auto& entries = macros::FamilyMacros::Of(assign::DeviceFamily::k4870).file_list.entries;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]->data, (Bytes{0xFD, 0x01, 0x82, 0x04, 0x02, 0x04, 0xFC, 0x00}));
+  macros::FileMacroList stored;
+  ASSERT_TRUE(macros::LoadFileStore(assign::DeviceFamily::k4870,
+                                    pages::macro::MacroMangerFile::Folders(),
+                                    "MacroMouse4870Data.hex", false, stored));
+  ASSERT_EQ(stored.entries.size(), 1u);
+  EXPECT_EQ(stored.entries[0]->data, entries[0]->data);
+}
+
+// The 27Q families keep pauses in units of 8 ms; the step dialog asks for milliseconds, says so,
+// and the value typed is the pause stored (to the unit).
+TEST_F(MacroManagerTest, Panel27QPauseDialogHintAndStoredValueAgree) {
+  macros::FamilyMacros::Of(assign::DeviceFamily::k27Q) = {};
+  app_.Plug("27Q");
+  ASSERT_TRUE(app_.Start());
+  pages::macro::MacroMangerFile* file_panel = nullptr;
+  for (toolkit::CControlUI* c = app_.Control("Macro_Info_list_27Q"); c != nullptr && !file_panel;
+       c = c->GetParent())
+    file_panel = static_cast<pages::macro::MacroMangerFile*>(c->GetInterface("MacroMangerFile"));
+  ASSERT_NE(file_panel, nullptr);
+  const PanelDriver driver{file_panel, "27Q"};
+  Driver().OnNextModal([](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+    EXPECT_TRUE(d.TypeText(dialog, "Pause"));
+    EXPECT_TRUE(d.Click(dialog, "btn_ok_27Q"));
+  });
+  driver.Send("AddMacroButton", "click");
+  app_.Pump();
+  driver.List()->SelectItem(0, false, true);
+  app_.Pump();
+  std::string hint;
+  Driver().OnNextModal([&hint](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+    hint = d.Find(dialog, "macro_edit_hint_27Q")->GetText();
+    EXPECT_TRUE(d.ReplaceText(dialog, "result_value_27Q", "800"));
+    EXPECT_EQ(d.Find(dialog, "result_value_27Q")->GetText(), "800");
+    EXPECT_TRUE(d.Click(dialog, "btn_ok_27Q"));
+  });
+  static_cast<toolkit::CComboUI*>(driver.Find("macro_insert_combo")->GetInterface("Combo"))
+      ->SelectItem(2);  // pause
+  app_.Pump();
+  EXPECT_EQ(hint, pages::macro::MacroText(pages::macro::kTextPauseHint8ms, {"2040"}));
+  const auto& entries = macros::FamilyMacros::Of(assign::DeviceFamily::k27Q).file_list.entries;
+  ASSERT_EQ(entries.size(), 1u);
+  const macros::MacroSteps steps =
+      macros::ParseMacroSteps(assign::DeviceFamily::k27Q, entries[0]->data);
+  ASSERT_EQ(steps.rows.size(), 1u);
+  EXPECT_EQ(steps.rows[0], macros::MacroStep(macros::stepcode::kPause, 800));
+  macros::FamilyMacros::Of(assign::DeviceFamily::k27Q) = {};
+}
+
+// A 27Q Driver file store of 100 macros fills the 204800 bytes the reader takes: a 101st
+// would be lost at the next start, so New and Import one refuse it and say why.
+TEST_F(MacroManagerTest, Panel27QDriverRefusesAMacroBeyondWhatItsStoreReadsBack) {
+  macros::FamilyMacros::Of(assign::DeviceFamily::k27QDriver) = {};
+  const std::size_t max = macros::MaxMacrosPerFile(assign::DeviceFamily::k27QDriver);
+  ASSERT_EQ(max, 100u);
+  macros::FileMacroList store;
+  for (std::size_t i = 0; i < max; ++i)
+    store.entries.push_back(macros::MakeMacroEntry("M" + std::to_string(i), {0x00}));
+  ASSERT_TRUE(macros::SaveFileStore(assign::DeviceFamily::k27QDriver,
+                                    pages::macro::MacroMangerFile::Folders(), store));
+  app_.Plug("27q-driver");
+  ASSERT_TRUE(app_.Start());
+  const fs::path single = app_.Root() / "single.hex";
+  ASSERT_TRUE(macros::ExportMacro(*store.entries[0], 2016, 32, single));
+  pages::CDevicePage& page = *app_.Page(shell::DeviceFamily::k27QDriver);
+  pages::PageServices services = page.Services();
+  services.warn = [this](const std::string& text) { warnings_.push_back(text); };
+  services.choose_macro_open_file = [single] { return single.string(); };
+  page.SetServices(services);
+  pages::macro::MacroMangerFile* file_panel = nullptr;
+  for (toolkit::CControlUI* c = app_.Control("Macro_Info_list_27Q_Driver");
+       c != nullptr && !file_panel; c = c->GetParent())
+    file_panel = static_cast<pages::macro::MacroMangerFile*>(c->GetInterface("MacroMangerFile"));
+  ASSERT_NE(file_panel, nullptr);
+  const PanelDriver driver{file_panel, "27Q_Driver"};
+  app_.Pump();
+  ASSERT_EQ(driver.List()->GetCount(), 100);
+  driver.Send("AddMacroButton", "click");  // no name is asked for
+  app_.Pump();
+  file_panel->GetManager()->SendNotify(driver.List(), "menu_Name_Import_Single", 0, 0);
+  app_.Pump();
+  EXPECT_EQ(Driver().UnhandledModals(), 0);
+  const std::string told =
+      pages::macro::MacroText(pages::macro::kTextFileFull, {std::to_string(max)});
+  EXPECT_EQ(warnings_, (std::vector<std::string>{told, told}));
+  EXPECT_EQ(driver.List()->GetCount(), 100);
+  EXPECT_EQ(macros::FamilyMacros::Of(assign::DeviceFamily::k27QDriver).file_list.entries.size(),
+            max);
+  EXPECT_EQ(FileBytes(platform::AppDataFolderPath() / "MacroMouse27qDriverData.hex").size(),
+            max * 2048);
+  macros::FamilyMacros::Of(assign::DeviceFamily::k27QDriver) = {};
 }
 
 // ---- the keyboard's manager window --------------------------------------------------------------

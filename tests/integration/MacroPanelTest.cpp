@@ -283,8 +283,8 @@ const DialogCase kDialogCases[] = {
     {assign::DeviceFamily::k4820, "_4820", "70000", "65534"},
     {assign::DeviceFamily::k4870, "_4870", "-5", "0"},
     {assign::DeviceFamily::k4890, "_4890", "65535", "65534"},
-    {assign::DeviceFamily::k27Q, "_27Q", "300", "255"},
-    {assign::DeviceFamily::k27QDriver, "_27Q_Driver", "256", "255"},
+    {assign::DeviceFamily::k27Q, "_27Q", "3000", "2040"},  // 255 units of 8 ms
+    {assign::DeviceFamily::k27QDriver, "_27Q_Driver", "2041", "2040"},
     {assign::DeviceFamily::kK58, "", "70000", "70000"},  // not clamped
 };
 

@@ -77,6 +77,18 @@ TEST_F(FileDialogModelTest, DecisionsFollowTheDialogRules) {
   }
 }
 
+// A save through the macro files' filter appends the extension the open dialog lists.
+TEST_F(FileDialogModelTest, SaveAppendsTheExtensionOfTheChosenFilter) {
+  FileDialogModel hex(FileDialogMode::kSave, {{"Hex File", "*.hex"}}, root_);
+  EXPECT_EQ(hex.Decide("macros").path, root_ / "macros.hex");
+  EXPECT_EQ(hex.Decide("macros.txt").path, root_ / "macros.txt");
+  FileDialogModel two(FileDialogMode::kSave, {{"Bin File", "*.bin"}, {"Hex File", "*.hex"}}, root_);
+  two.SetFilterIndex(1);
+  EXPECT_EQ(two.Decide("x").path, root_ / "x.hex");
+  FileDialogModel any(FileDialogMode::kSave, {{"All", "*.*"}}, root_);
+  EXPECT_EQ(any.Decide("x").path, root_ / "x.bin");
+}
+
 TEST_F(FileDialogModelTest, NavigationStaysOnReadableFolders) {
   FileDialogModel model(FileDialogMode::kOpen, {}, root_ / "sub");
   EXPECT_EQ(model.Folder(), fs::canonical(root_ / "sub"));
