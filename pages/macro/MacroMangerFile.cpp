@@ -1112,8 +1112,13 @@ void MacroMangerFile::StoreChange(const macros::MacroEntryPtr& entry,
 }
 
 void MacroMangerFile::SaveStore() {
-  if (!macros::SaveFileStore(family_, Folders(), Lists().file_list) && services_.warn)
-    services_.warn("The macros could not be saved: the data folder cannot be written.");
+  const macros::FileMacroList& list = Lists().file_list;
+  if (macros::SaveFileStore(family_, Folders(), list)) return;
+  // A store that was not read whole is never written over; the user must learn why and
+  // what to do, not that the folder is at fault.
+  if (list.store_unread)
+    return Warn(MacroText(kTextStoreNotRead, {std::string(macros::LayoutOf(family_).file_store)}));
+  Warn(MacroText(kTextStoreNotWritable));
 }
 
 }  // namespace korvane::pages::macro

@@ -379,7 +379,9 @@ void MacroMangerFolder::ImportOne() {
 }
 
 void MacroMangerFolder::SaveGroup(const std::string& key) {
-  if (!groups_.Save(key)) Warn(kSaveFailed);
+  if (groups_.Save(key)) return;
+  if (groups_.Groups().unread.contains(key)) return Warn(MacroText(kTextGroupNotRead, {key}));
+  Warn(kSaveFailed);
 }
 
 void MacroMangerFolder::SaveStore() {

@@ -37,6 +37,12 @@ inline constexpr std::string_view kTextGroupDeleteRefused = "*645";
 // The pause hint of the 27Q families' step dialog (highest value in milliseconds).
 inline constexpr std::string_view kTextPauseHint8ms = "*646";
 
+// A save refused: the store (file name) or group (name) was not read whole at start, so it is
+// not written over; or the folder cannot be written.
+inline constexpr std::string_view kTextStoreNotRead = "*647";
+inline constexpr std::string_view kTextStoreNotWritable = "*648";
+inline constexpr std::string_view kTextGroupNotRead = "*649";
+
 // The language text of `id` with its "%s" places filled by `args` in order (places without
 // an argument stay empty).
 std::string MacroText(std::string_view id, std::initializer_list<std::string> args = {});

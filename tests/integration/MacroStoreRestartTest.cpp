@@ -153,7 +153,9 @@ TEST_F(MacroStoreRestartTest, StoreNotReadWholeIsNeverSavedOver) {
   SelectMacro(0);
   ASSERT_TRUE(app_.PickComboItem("macro_insert_combo_4890", 3));  // a left click
   app_.Pump();
-  EXPECT_EQ(warnings_.size(), 1u);
+  ASSERT_EQ(warnings_.size(), 1u);
+  // The warning says which file was not read whole, not that the folder is at fault.
+  EXPECT_NE(warnings_[0].find("MacroMouse4890Data.hex"), std::string::npos) << warnings_[0];
   EXPECT_EQ(FileBytes(StorePath()), store) << "the last macro is still in the store";
 }
 
