@@ -12,6 +12,7 @@
 #include "pages/macro/MacroMangerFile.h"
 #include "platform/CrashDump.h"
 #include "platform/DisplayLoss.h"
+#include "platform/XProtocolErrors.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 #include "shell/MainFrame.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
       // A recording being made when the display goes is kept before the process ends.
       korvane::platform::OnDisplayLoss(
           [] { korvane::pages::macro::MacroMangerFile::KeepRecordingsOnDisplayLoss(); });
+      korvane::platform::LogXProtocolErrors();
       // 7. The message loop.
       CPaintManagerUI::MessageLoop();
     }
