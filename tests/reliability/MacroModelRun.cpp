@@ -42,6 +42,7 @@
 #include "devicelib/EntryPoints4870.h"
 #include "devicelib/EntryPoints4890.h"
 #include "devicelib/EntryPointsK58.h"
+#include "macros/MacroFamilyLayout.h"
 #include "pages/CDevicePage.h"
 #include "pages/CMouse48xxPage.h"
 #include "pages/macro/MacroListUI.h"
@@ -255,6 +256,8 @@ class ModelRun {
       if (!check_failure_.empty()) return fail(static_cast<int>(i), kCheckRecording, check_failure_);
       if (app.Driver().UnhandledModals() > unhandled_)
         return fail(static_cast<int>(i), kCheckRunning, "a window was left unanswered");
+      // The user looks at the buttons: their names show in the profile's section.
+      ShowButtons(before);
       ModelState after = ReadModelState(row_, app);
       if (options_.verbose) Describe(after, intent.restarted ? "" : words);
       if (auto broken = Check(before, after, intent, fault_fired)) {
@@ -684,7 +687,8 @@ class ModelRun {
           words = "rename \"" + name + "\" to \"" + to + "\"";
           if (name.empty()) return;
           intent.renamed_from = name;
-          intent.renamed_to = to;
+          // The name box takes no more than the family's name field.
+          intent.renamed_to = to.substr(0, macros::LayoutOf(row_.family).editor_name_limit);
           plans_.push_back(TypeName(to));
           Notify(window, MacroListName(), "menu_Name_ChangeName");
         });
@@ -804,9 +808,12 @@ class ModelRun {
 
   // The buttons of the profile on show, as the user opens them.
   void ShowButtons(const ModelState& state) {
-    if (row_.panel == ModelPanel::kKeyboard) return;
-    const std::string tab = "profile" + std::to_string(state.profile + 1) + "_" + code_;
-    if (!app_->Visible(ButtonControl(2))) app_->Click(tab);
+    if (row_.panel == ModelPanel::kKeyboard || !plugged_) return;
+    const nlohmann::json device = app_->DeviceState(row_.device);
+    const int profile = device.value(row_.panel == ModelPanel::kFile27Q ? "key_mode" : "profile",
+                                     state.profile);
+    const std::string tab = "profile" + std::to_string(profile + 1) + "_" + code_;
+    if (!app_->Visible(ButtonControl(2)) && app_->Enabled(tab)) app_->Click(tab);
     Settle();
   }
 

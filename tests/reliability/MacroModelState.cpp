@@ -19,8 +19,6 @@
 #include "shell/FamilyRegistry.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CListUI.h"
-#include "toolkit/CTreeNodeUI.h"
-#include "toolkit/CTreeViewUI.h"
 
 namespace korvane::reliability {
 namespace {
@@ -94,15 +92,15 @@ std::vector<std::string> ListedRows(const ModelFamily& row, testing::AppHarness&
       rows.push_back(entry->name);
     return rows;
   }
-  toolkit::CControlUI* control = app.Control("Macro_Info_list_" + CodeOf(row));
-  if (control == nullptr) return rows;
-  if (auto* tree = static_cast<toolkit::CTreeViewUI*>(control->GetInterface("TreeView"))) {
-    for (int i = 0; i < tree->GetCount(); ++i) {
-      toolkit::CTreeNodeUI* node = tree->GetNode(i);
-      if (node != nullptr && node->GetTreeLevel() > 0) rows.push_back(node->GetText());
+  if (row.panel == ModelPanel::kFolder4820) {
+    // The tree holds the macros of the open group only: the groups it is built from.
+    for (const auto& [key, entries] : macros::FamilyMacros::Of(row.family).groups.groups) {
+      for (const auto& entry : entries) rows.push_back(entry->name);
     }
     return rows;
   }
+  toolkit::CControlUI* control = app.Control("Macro_Info_list_" + CodeOf(row));
+  if (control == nullptr) return rows;
   if (auto* list = static_cast<toolkit::CListUI*>(control->GetInterface("List"))) {
     for (int i = 0; i < list->GetCount(); ++i) rows.push_back(list->GetItemAt(i)->GetText());
   }
