@@ -247,13 +247,16 @@ class ModelRun {
     for (std::size_t i = 0; i < actions.size(); ++i) {
       warnings_.clear();
       check_failure_.clear();
+      run_failure_.clear();
       Intent intent;
       const std::string words = Do(actions[i], before, intent);
       done_.push_back(words);
       if (options_.verbose) std::fprintf(stderr, "  %zu: %s\n", i + 1, words.c_str());
       if (!Settle()) return fail(static_cast<int>(i), kCheckRunning, "not idle within 20 s");
       const bool fault_fired = ClearFault();
-      if (!check_failure_.empty()) return fail(static_cast<int>(i), kCheckRecording, check_failure_);
+      if (!run_failure_.empty()) return fail(static_cast<int>(i), kCheckRunning, run_failure_);
+      if (!check_failure_.empty() && !Known(kCheckRecording))
+        return fail(static_cast<int>(i), kCheckRecording, check_failure_);
       if (app.Driver().UnhandledModals() > unhandled_)
         return fail(static_cast<int>(i), kCheckRunning, "a window was left unanswered");
       // The user looks at the buttons: their names show in the profile's section.
@@ -775,7 +778,7 @@ class ModelRun {
       case Act::kRestart:
         words = "restart the program";
         intent.restarted = true;
-        if (!app_->Restart() || !OpenPanel()) check_failure_ = "the program did not start again";
+        if (!app_->Restart() || !OpenPanel()) run_failure_ = "the program did not start again";
         plugged_ = true;
         break;
       case Act::kFault: {
@@ -1004,7 +1007,8 @@ class ModelRun {
   std::deque<Plan> plans_;
   std::vector<std::string> warnings_;
   std::vector<std::string> done_;
-  std::string check_failure_;
+  std::string check_failure_;  // a recording problem seen during the action
+  std::string run_failure_;    // the program could not go on
   int unhandled_ = 0;
   bool plugged_ = true;
   bool fault_armed_ = false;
@@ -1040,7 +1044,9 @@ std::vector<Action> Shrink(const ModelFamily& row, std::vector<Action> actions,
       std::vector<Action> candidate = actions;
       candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(i));
       ++*runs;
-      const Failure again = ModelRun(row, {}).Run(candidate);
+      RunOptions quiet = settings.run;
+      quiet.verbose = false;
+      const Failure again = ModelRun(row, quiet).Run(candidate);
       if (again.failed() && again.check == failure.check) {
         candidate.resize(static_cast<std::size_t>(again.at) + 1);
         actions = std::move(candidate);
