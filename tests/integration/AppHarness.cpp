@@ -23,10 +23,10 @@
 #include "platform/DevsimFolderSource.h"
 #include "platform/FakeInputSource.h"
 #include "toolkit/AttributeValue.h"
-#include "toolkit/KeyCodes.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CResourceManager.h"
+#include "toolkit/KeyCodes.h"
 
 namespace korvane::testing {
 

@@ -12,10 +12,10 @@
 namespace korvane::reliability {
 
 enum class ModelPanel {
-  kFile48xx,     // 48xx file panel: changes reach the mouse at once
-  kFolder4820,   // 4820 groups of macros (the device info record's macro view kind 1)
-  kFile27Q,      // 27Q families: changes reach the mouse with "Write to mouse"
-  kKeyboard,     // K58: the macro manager window, macros uploaded with the keyboard's write
+  kFile48xx,    // 48xx file panel: changes reach the mouse at once
+  kFolder4820,  // 4820 groups of macros (the device info record's macro view kind 1)
+  kFile27Q,     // 27Q families: changes reach the mouse with "Write to mouse"
+  kKeyboard,    // K58: the macro manager window, macros uploaded with the keyboard's write
 };
 
 // The promise, check by check (the names the failures and the known-fault lists use).
@@ -52,7 +52,8 @@ inline const KnownFault kStaleLink48xx{
     "after a re-read, a restart or \"Import all\" the file entries lose their device ids: edits, "
     "renames and deletes no longer reach the macro the buttons play"};
 inline const KnownFault kCaseRelink48xx{
-    kCheckMoved, "names that differ only in case: relinking by name moves buttons to the other macro"};
+    kCheckMoved,
+    "names that differ only in case: relinking by name moves buttons to the other macro"};
 inline const KnownFault kRefusedKeyWriteSilent{
     kCheckTold, "a refused key write is undone by a re-read without a word to the user"};
 inline const KnownFault kNameAfterFailedRead{
@@ -61,16 +62,19 @@ inline const KnownFault kNameAfterFailedRead{
     "function's, for a button that plays a macro; a device macro at the built-in macro's id shows "
     "as \"Left click macro\""};
 inline const KnownFault kStepEditsStayInFile27Q{
-    kCheckButtonBytes, "step edits, records and loop changes stay in the file: the device keeps "
-                       "playing the old bytes"};
+    kCheckButtonBytes,
+    "step edits, records and loop changes stay in the file: the device keeps "
+    "playing the old bytes"};
 inline const KnownFault kNoNamesAfterRestart27Q{
     kCheckButtonName, "after a restart the macro name cache has no reader: buttons show no name"};
 inline const KnownFault kManagerChangesStayInFileK58{
-    kCheckButtonBytes, "edits, renames and deletes in the macro manager never reach the keyboard's "
-                       "macros or keys"};
+    kCheckButtonBytes,
+    "edits, renames and deletes in the macro manager never reach the keyboard's "
+    "macros or keys"};
 inline const KnownFault kKeyNamesStaleK58{
-    kCheckButtonName, "a renamed macro keeps its old name on its keys; an empty name leaves a key "
-                      "on a keyboard macro without a name"};
+    kCheckButtonName,
+    "a renamed macro keeps its old name on its keys; an empty name leaves a key "
+    "on a keyboard macro without a name"};
 
 inline const std::vector<ModelFamily>& ModelFamilies() {
   static const std::vector<ModelFamily> rows = {

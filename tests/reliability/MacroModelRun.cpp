@@ -50,6 +50,7 @@
 #include "shell/FamilyRegistry.h"
 #include "tests/integration/AppHarness.h"
 #include "tests/reliability/MacroModelFamilies.h"
+#include "tests/reliability/MacroModelPromise.h"
 #include "tests/reliability/MacroModelState.h"
 #include "toolkit/CListUI.h"
 #include "toolkit/CResourceManager.h"
@@ -73,14 +74,24 @@ using toolkit::TestDriver;
 std::vector<std::string> FaultEntryPoints(assign::DeviceFamily family) {
   std::vector<std::string> all;
   switch (family) {
-    case assign::DeviceFamily::k4820: all = {KORVANE_ENTRY_POINTS_4820(KORVANE_MODEL_NAME)}; break;
-    case assign::DeviceFamily::k4870: all = {KORVANE_ENTRY_POINTS_4870(KORVANE_MODEL_NAME)}; break;
-    case assign::DeviceFamily::k4890: all = {KORVANE_ENTRY_POINTS_4890(KORVANE_MODEL_NAME)}; break;
-    case assign::DeviceFamily::k27Q: all = {KORVANE_ENTRY_POINTS_27Q(KORVANE_MODEL_NAME)}; break;
+    case assign::DeviceFamily::k4820:
+      all = {KORVANE_ENTRY_POINTS_4820(KORVANE_MODEL_NAME)};
+      break;
+    case assign::DeviceFamily::k4870:
+      all = {KORVANE_ENTRY_POINTS_4870(KORVANE_MODEL_NAME)};
+      break;
+    case assign::DeviceFamily::k4890:
+      all = {KORVANE_ENTRY_POINTS_4890(KORVANE_MODEL_NAME)};
+      break;
+    case assign::DeviceFamily::k27Q:
+      all = {KORVANE_ENTRY_POINTS_27Q(KORVANE_MODEL_NAME)};
+      break;
     case assign::DeviceFamily::k27QDriver:
       all = {KORVANE_ENTRY_POINTS_27Q_DRIVER(KORVANE_MODEL_NAME)};
       break;
-    case assign::DeviceFamily::kK58: all = {KORVANE_ENTRY_POINTS_K58(KORVANE_MODEL_NAME)}; break;
+    case assign::DeviceFamily::kK58:
+      all = {KORVANE_ENTRY_POINTS_K58(KORVANE_MODEL_NAME)};
+      break;
   }
   std::vector<std::string> picked;
   for (const std::string& name : all) {
@@ -137,12 +148,12 @@ struct Weight {
 
 std::vector<Weight> WeightsFor(ModelPanel panel) {
   std::vector<Weight> weights = {
-      {Act::kNewMacro, 12},     {Act::kRecord, 6},         {Act::kInsertStep, 10},
-      {Act::kEditStep, 5},      {Act::kDeleteStep, 4},     {Act::kLoop, 4},
-      {Act::kRename, 6},        {Act::kDeleteMacro, 4},    {Act::kExportImportOne, 3},
+      {Act::kNewMacro, 12},       {Act::kRecord, 6},       {Act::kInsertStep, 10},
+      {Act::kEditStep, 5},        {Act::kDeleteStep, 4},   {Act::kLoop, 4},
+      {Act::kRename, 6},          {Act::kDeleteMacro, 4},  {Act::kExportImportOne, 3},
       {Act::kExportImportAll, 2}, {Act::kAssign, 14},      {Act::kOtherFunction, 6},
-      {Act::kReRead, 3},        {Act::kReplug, 4},         {Act::kRestart, 4},
-      {Act::kFault, 6},         {Act::kDesktopInput, 2},   {Act::kRecordThenUnplug, 2},
+      {Act::kReRead, 3},          {Act::kReplug, 4},       {Act::kRestart, 4},
+      {Act::kFault, 6},           {Act::kDesktopInput, 2}, {Act::kRecordThenUnplug, 2},
   };
   if (panel == ModelPanel::kFolder4820) weights.push_back({Act::kNewGroup, 4});
   return weights;
@@ -190,7 +201,6 @@ std::vector<Action> Generate(ModelPanel panel, unsigned seed, int steps, const W
   return actions;
 }
 
-
 // ---- one run of a sequence --------------------------------------------------------------------
 
 struct Failure {
@@ -201,22 +211,6 @@ struct Failure {
   bool failed() const { return at >= 0; }
 };
 
-// What an action meant to change, for the checks after it.
-struct Intent {
-  std::string edited;    // the macro whose steps changed
-  std::string deleted;   // the macro the user deleted
-  std::string renamed_from, renamed_to;
-  int button = 0;        // the button given something (1-based)
-  std::string assigned;  // ... this macro
-  bool other_function = false;
-  bool replaced_all = false;  // the whole list came from a file
-  bool imported = false;      // macros were added from a file
-  bool restarted = false;
-  bool wants_change() const {
-    return !edited.empty() || !deleted.empty() || !renamed_to.empty() || button != 0;
-  }
-};
-
 struct RunOptions {
   bool verbose = false;
   bool all_checks = false;
@@ -225,7 +219,10 @@ struct RunOptions {
 class ModelRun {
  public:
   ModelRun(const ModelFamily& row, RunOptions options)
-      : row_(row), options_(options), code_(shell::InfoOf(row.family).identity.code),
+      : row_(row),
+        options_(options),
+        promise_(row, options.all_checks),
+        code_(shell::InfoOf(row.family).identity.code),
         entry_points_(FaultEntryPoints(row.family)) {}
 
   Failure Run(const std::vector<Action>& actions) {
@@ -255,16 +252,16 @@ class ModelRun {
       if (!Settle()) return fail(static_cast<int>(i), kCheckRunning, "not idle within 20 s");
       const bool fault_fired = ClearFault();
       if (!run_failure_.empty()) return fail(static_cast<int>(i), kCheckRunning, run_failure_);
-      if (!check_failure_.empty() && !Known(kCheckRecording))
+      if (!check_failure_.empty() && !promise_.Known(kCheckRecording))
         return fail(static_cast<int>(i), kCheckRecording, check_failure_);
       if (app.Driver().UnhandledModals() > unhandled_)
         return fail(static_cast<int>(i), kCheckRunning, "a window was left unanswered");
       // The user looks at the buttons: their names show in the profile's section.
       ShowButtons(before);
       ModelState after = ReadModelState(row_, app);
-      if (options_.verbose) Describe(after, intent.restarted ? "" : words);
-      if (auto broken = Check(before, after, intent, fault_fired)) {
-        return fail(static_cast<int>(i), broken->first, broken->second);
+      if (options_.verbose) Describe(after);
+      if (auto broken = promise_.Check(before, after, intent, fault_fired, !warnings_.empty())) {
+        return fail(static_cast<int>(i), broken->check, broken->text);
       }
       before = std::move(after);
     }
@@ -296,9 +293,12 @@ class ModelRun {
   }
   std::string WriteButton() const {
     switch (row_.panel) {
-      case ModelPanel::kFile27Q: return Name("write_data");
-      case ModelPanel::kKeyboard: return "write_data_K58";
-      default: return {};
+      case ModelPanel::kFile27Q:
+        return Name("write_data");
+      case ModelPanel::kKeyboard:
+        return "write_data_K58";
+      default:
+        return {};
     }
   }
   std::string ButtonControl(int number) const {
@@ -340,9 +340,8 @@ class ModelRun {
   using Plan = std::function<void(TestDriver&, CWindowWnd&)>;
   void Arm() {
     if (app_->Driver().PendingModalActions() > 0) return;
-    app_->Driver().OnNextModal([this](TestDriver& driver, CWindowWnd& window) {
-      OnModal(driver, window);
-    });
+    app_->Driver().OnNextModal(
+        [this](TestDriver& driver, CWindowWnd& window) { OnModal(driver, window); });
   }
   void OnModal(TestDriver& driver, CWindowWnd& window) {
     Arm();
@@ -384,11 +383,12 @@ class ModelRun {
         toolkit::CControlUI* control = driver.Find(dialog, name);
         return control != nullptr && control->IsVisibleInTree();
       };
-      if (shown(Name("result_value"))) driver.ReplaceText(dialog, Name("result_value"),
-                                                          std::to_string(a % 300));
+      if (shown(Name("result_value")))
+        driver.ReplaceText(dialog, Name("result_value"), std::to_string(a % 300));
       if (shown(Name("result_value2")))
         driver.ReplaceText(dialog, Name("result_value2"), std::to_string(b % 200 - 100));
-      if (shown(Name("result_mouse_combo"))) driver.PickComboItem(dialog, Name("result_mouse_combo"), b % 3);
+      if (shown(Name("result_mouse_combo")))
+        driver.PickComboItem(dialog, Name("result_mouse_combo"), b % 3);
       if (app_->Input().Started()) {
         const std::uint32_t vk = 0x41 + static_cast<std::uint32_t>(a % 26);
         Key(platform::kWmKeyDown, vk);
@@ -574,8 +574,10 @@ class ModelRun {
         words = "new macro \"" + name + "\"";
         WithPanel([&](CWindowWnd& window) {
           if (row_.panel == ModelPanel::kFolder4820) {
-            if (action.b % 2 == 0) SelectMacro(window, action.c);
-            else SelectGroup(window, action.c);
+            if (action.b % 2 == 0)
+              SelectMacro(window, action.c);
+            else
+              SelectGroup(window, action.c);
           }
           plans_.push_back(TypeName(name));
           app_->Driver().Click(window, Name("AddMacroButton"));
@@ -610,7 +612,8 @@ class ModelRun {
         // Unplugging ends the recording; nothing typed afterwards may be recorded.
         WithPanel([&](CWindowWnd& window) {
           const std::string name = SelectMacro(window, action.a);
-          words = "record into \"" + name + "\", unplug the device while recording, type, plug it in";
+          words =
+              "record into \"" + name + "\", unplug the device while recording, type, plug it in";
           intent.edited = name;
           if (name.empty() || !app_->Driver().Click(window, Name("recordButton"))) return;
           app_->Driver().PumpUntilIdle();
@@ -714,7 +717,6 @@ class ModelRun {
           const std::string name = SelectMacro(window, action.a);
           words = "export \"" + name + "\" and import it again";
           if (name.empty()) return;
-          intent.imported = true;
           Notify(window, MacroListName(), "menu_Name_Export_Single");
           Notify(window, MacroListName(), "menu_Name_Import_Single");
         });
@@ -724,7 +726,6 @@ class ModelRun {
         WithPanel([&](CWindowWnd& window) {
           const std::string name = SelectMacro(window, action.a);
           words = "export all and import all again (\"" + name + "\" selected)";
-          intent.imported = true;
           intent.replaced_all = row_.panel != ModelPanel::kFolder4820;
           Notify(window, MacroListName(), "menu_Name_Export");
           plans_.push_back(Confirm());
@@ -759,10 +760,10 @@ class ModelRun {
         words = "give button " + std::to_string(number) + " function item " + std::to_string(item);
         intent.button = number;
         intent.other_function = true;
-        plans_.push_back(KeyDialog(keyboard ? "multimedia_setting" : Name("standard_mouse_keys_setting"),
-                                   keyboard ? "result_mulitmedia_value"
-                                            : Name("result_standard_mouse_keys_value"),
-                                   {}, item));
+        plans_.push_back(KeyDialog(
+            keyboard ? "multimedia_setting" : Name("standard_mouse_keys_setting"),
+            keyboard ? "result_mulitmedia_value" : Name("result_standard_mouse_keys_value"), {},
+            item));
         ShowButtons(state);
         app_->Click(ButtonControl(number));
         break;
@@ -777,7 +778,6 @@ class ModelRun {
         break;
       case Act::kRestart:
         words = "restart the program";
-        intent.restarted = true;
         if (!app_->Restart() || !OpenPanel()) run_failure_ = "the program did not start again";
         plugged_ = true;
         break;
@@ -790,6 +790,9 @@ class ModelRun {
             entry_points_[static_cast<std::size_t>(action.a) % entry_points_.size()];
         words = "make call " + std::to_string(fault.after + 1) + " of " + entry +
                 " fail from now on, once";
+        // One fault at a time, for the next action.
+        app_->Devices().ClearFaults(row_.device);
+        armed_for_one_ = false;
         app_->Devices().Fault(row_.device, entry, fault);
         fault_armed_ = true;
         break;
@@ -813,8 +816,8 @@ class ModelRun {
   void ShowButtons(const ModelState& state) {
     if (row_.panel == ModelPanel::kKeyboard || !plugged_) return;
     const nlohmann::json device = app_->DeviceState(row_.device);
-    const int profile = device.value(row_.panel == ModelPanel::kFile27Q ? "key_mode" : "profile",
-                                     state.profile);
+    const int profile =
+        device.value(row_.panel == ModelPanel::kFile27Q ? "key_mode" : "profile", state.profile);
     const std::string tab = "profile" + std::to_string(profile + 1) + "_" + code_;
     if (!app_->Visible(ButtonControl(2)) && app_->Enabled(tab)) app_->Click(tab);
     Settle();
@@ -845,7 +848,7 @@ class ModelRun {
   }
 
   // What the user's macros and buttons are now, for --verbose.
-  void Describe(const ModelState& state, const std::string&) {
+  void Describe(const ModelState& state) {
     std::string text = "     stored:";
     for (const StoredMacro& macro : state.stored)
       text += " " + macro.name + "(" + std::to_string(macro.data.size()) + ")";
@@ -853,154 +856,15 @@ class ModelRun {
     text += "\n     buttons:";
     for (const ButtonState& button : state.buttons) {
       if (button.plays_macro)
-        text += " " + std::to_string(button.number) + "=" + button.macro_name + "[" + button.shown + "]";
+        text += " " + std::to_string(button.number) + "=" + button.macro_name + "[" + button.shown +
+                "]";
     }
     std::fprintf(stderr, "%s\n", text.c_str());
   }
 
-  // ---- the promise -----------------------------------------------------------------------------
-
-  using Broken = std::optional<std::pair<std::string, std::string>>;
-
-  bool Known(const std::string& check) const {
-    if (options_.all_checks) return false;
-    return std::any_of(row_.known.begin(), row_.known.end(),
-                       [&](const KnownFault& known) { return known.check == check; });
-  }
-
-  Broken Check(const ModelState& before, const ModelState& after, const Intent& intent,
-               bool fault_fired) {
-    std::vector<std::pair<std::string, std::string>> found;
-    const auto broken = [&](const char* check, const std::string& text) {
-      if (!Known(check)) found.emplace_back(check, text);
-    };
-    CheckButtons(after, broken);
-    CheckListed(after, broken);
-    if (!intent.replaced_all) CheckNothingLost(before, after, intent, broken);
-    if (!intent.replaced_all) CheckButtonsStay(before, after, intent, broken);
-    if (fault_fired) CheckTold(before, after, intent, broken);
-    if (found.empty()) return std::nullopt;
-    return found.front();
-  }
-
-  template <class Broken>
-  void CheckButtons(const ModelState& after, Broken& broken) {
-    for (const ButtonState& button : after.buttons) {
-      if (!button.plays_macro) continue;
-      const std::string which = "button " + std::to_string(button.number);
-      if (!button.macro_found) {
-        broken(kCheckButtonName, which + " (" + button.function.dump() +
-                                     ") points where the device holds no macro");
-        continue;
-      }
-      if (after.page_current && button.shown != button.macro_name) {
-        broken(kCheckButtonName, which + " plays \"" + button.macro_name +
-                                     "\" while the page shows \"" + button.shown + "\"");
-      }
-      const StoredMacro* stored = after.Find(button.macro_name);
-      if (stored == nullptr) {
-        broken(kCheckButtonBytes,
-               which + " plays \"" + button.macro_name + "\", which no macro file holds");
-      } else if (!SameMacroBytes(row_.family, stored->data, button.device_data)) {
-        broken(kCheckButtonBytes, which + " plays \"" + button.macro_name + "\" as " +
-                                      HexOf(button.device_data) + ", the file holds " +
-                                      HexOf(stored->data));
-      }
-    }
-  }
-
-  template <class Broken>
-  void CheckListed(const ModelState& after, Broken& broken) {
-    std::vector<std::string> stored;
-    for (const StoredMacro& macro : after.stored) stored.push_back(macro.name);
-    std::vector<std::string> listed = after.listed;
-    if (row_.panel == ModelPanel::kFolder4820) {
-      std::sort(stored.begin(), stored.end());
-      std::sort(listed.begin(), listed.end());
-    }
-    if (stored == listed) return;
-    std::string text = "the panel lists";
-    for (const std::string& name : after.listed) text += " \"" + name + "\"";
-    text += "; the next start would load";
-    for (const std::string& name : stored) text += " \"" + name + "\"";
-    broken(kCheckListed, text);
-  }
-
-  template <class Broken>
-  void CheckNothingLost(const ModelState& before, const ModelState& after, const Intent& intent,
-                        Broken& broken) {
-    for (const StoredMacro& macro : before.stored) {
-      if (macro.name == intent.deleted || macro.name == intent.renamed_from) continue;
-      const StoredMacro* now = after.Find(macro.name);
-      if (now == nullptr) {
-        broken(kCheckLost, "the macro \"" + macro.name + "\" is gone");
-        continue;
-      }
-      if (macro.name != intent.edited && now->data != macro.data) {
-        broken(kCheckLost, "the macro \"" + macro.name + "\" changed from " + HexOf(macro.data) +
-                               " to " + HexOf(now->data) + " without an edit of it");
-      }
-    }
-  }
-
-  template <class Broken>
-  void CheckButtonsStay(const ModelState& before, const ModelState& after, const Intent& intent,
-                        Broken& broken) {
-    for (const ButtonState& was : before.buttons) {
-      if (was.number == intent.button) continue;
-      const ButtonState* now = after.Button(was.number);
-      const std::string which = "button " + std::to_string(was.number);
-      if (!was.plays_macro || !was.macro_found) {
-        if (now != nullptr && now->function != was.function && row_.panel != ModelPanel::kKeyboard)
-          broken(kCheckMoved, which + " changed from " + was.function.dump() + " to " +
-                                  now->function.dump() + " without being edited");
-        continue;
-      }
-      const bool deleted = was.macro_name == intent.deleted;
-      std::string expected = was.macro_name;
-      if (was.macro_name == intent.renamed_from && !intent.renamed_to.empty()) {
-        // Renamed, or not when the name was refused.
-        if (now != nullptr && now->plays_macro && now->macro_name == intent.renamed_to)
-          expected = intent.renamed_to;
-      }
-      const bool plays = now != nullptr && now->plays_macro && now->macro_found;
-      if (deleted) {
-        if (plays && now->macro_name != was.macro_name)
-          broken(kCheckMoved, which + " played the deleted \"" + was.macro_name +
-                                  "\" and now plays \"" + now->macro_name + "\"");
-        continue;
-      }
-      if (!plays) {
-        broken(kCheckMoved, which + " lost its macro \"" + was.macro_name + "\"");
-      } else if (now->macro_name != expected) {
-        broken(kCheckMoved, which + " played \"" + was.macro_name + "\" and now plays \"" +
-                                now->macro_name + "\"");
-      }
-    }
-  }
-
-  // A refused change is told, unless it took effect after all.
-  template <class Broken>
-  void CheckTold(const ModelState& before, const ModelState& after, const Intent& intent,
-                 Broken& broken) {
-    if (!intent.wants_change() || !warnings_.empty()) return;
-    std::string missing;
-    if (intent.button != 0) {
-      const ButtonState* now = after.Button(intent.button);
-      const ButtonState* was = before.Button(intent.button);
-      if (!intent.assigned.empty() &&
-          (now == nullptr || !now->plays_macro || now->macro_name != intent.assigned) &&
-          (was == nullptr || was->macro_name != intent.assigned))
-        missing = "button " + std::to_string(intent.button) + " did not get \"" + intent.assigned + "\"";
-    }
-    if (!intent.deleted.empty() && after.Find(intent.deleted) != nullptr &&
-        before.Find(intent.deleted) != nullptr)
-      missing = "\"" + intent.deleted + "\" was not deleted";
-    if (!missing.empty()) broken(kCheckTold, "a device call failed, " + missing + ", and nothing was said");
-  }
-
   const ModelFamily& row_;
   RunOptions options_;
+  Promise promise_;
   std::string code_;
   std::vector<std::string> entry_points_;
   AppHarness* app_ = nullptr;
@@ -1023,7 +887,7 @@ struct Settings {
   std::vector<std::string> rows;
   std::optional<unsigned> seed;
   int steps = 24;
-  int sequences = 0;  // 0: as many as the budget allows
+  int sequences = 0;    // 0: as many as the budget allows
   bool survey = false;  // every failing sequence in one line, none shrunk; the run goes on
   Without without;
   double seconds = 45;
@@ -1035,8 +899,8 @@ struct Settings {
 std::vector<Action> Shrink(const ModelFamily& row, std::vector<Action> actions,
                            const Failure& failure, const Settings& settings, int* runs) {
   actions.resize(static_cast<std::size_t>(failure.at) + 1);
-  const auto deadline =
-      Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(settings.shrink_seconds * 1000));
+  const auto deadline = Clock::now() + std::chrono::milliseconds(
+                                           static_cast<int64_t>(settings.shrink_seconds * 1000));
   bool dropped = true;
   while (dropped && Clock::now() < deadline) {
     dropped = false;
@@ -1107,10 +971,11 @@ bool RunRow(const ModelFamily& row, const Settings& settings, double seconds, un
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: korvane_macro_model [--family ROW]... [--seed N] [--steps N] [--sequences N]\n"
-               "                           [--seconds S] [--shrink-seconds S] [--all-checks]\n"
-               "                           [--verbose]\n");
+  std::fprintf(
+      stderr,
+      "usage: korvane_macro_model [--family ROW]... [--seed N] [--steps N] [--sequences N]\n"
+      "                           [--seconds S] [--shrink-seconds S] [--all-checks]\n"
+      "                           [--verbose]\n");
   return 2;
 }
 
@@ -1120,7 +985,8 @@ int Usage() {
 int main(int argc, char** argv) {
   using namespace korvane::reliability;
   Settings settings;
-  if (const char* budget = std::getenv("KORVANE_MACRO_MODEL_SECONDS")) settings.seconds = std::atof(budget);
+  if (const char* budget = std::getenv("KORVANE_MACRO_MODEL_SECONDS"))
+    settings.seconds = std::atof(budget);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--verbose") {
@@ -1137,26 +1003,38 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
-    if (arg == "--family") settings.rows.push_back(value);
-    else if (arg == "--seed") settings.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
-    else if (arg == "--steps") settings.steps = std::atoi(value.c_str());
-    else if (arg == "--sequences") settings.sequences = std::atoi(value.c_str());
+    if (arg == "--family")
+      settings.rows.push_back(value);
+    else if (arg == "--seed")
+      settings.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+    else if (arg == "--steps")
+      settings.steps = std::atoi(value.c_str());
+    else if (arg == "--sequences")
+      settings.sequences = std::atoi(value.c_str());
     else if (arg == "--without") {
       for (std::size_t at = 0; at <= value.size();) {
         const std::size_t end = std::min(value.find(',', at), value.size());
         const std::string part = value.substr(at, end - at);
         at = end + 1;
-        if (part == "empty-names") settings.without.empty_names = true;
-        else if (part == "case-names") settings.without.case_names = true;
-        else if (part == "unplug-recording") settings.without.unplug_recording = true;
-        else if (part == "faults") settings.without.faults = true;
-        else if (part == "restarts") settings.without.restarts = true;
-        else return Usage();
+        if (part == "empty-names")
+          settings.without.empty_names = true;
+        else if (part == "case-names")
+          settings.without.case_names = true;
+        else if (part == "unplug-recording")
+          settings.without.unplug_recording = true;
+        else if (part == "faults")
+          settings.without.faults = true;
+        else if (part == "restarts")
+          settings.without.restarts = true;
+        else
+          return Usage();
       }
-    }
-    else if (arg == "--seconds") settings.seconds = std::atof(value.c_str());
-    else if (arg == "--shrink-seconds") settings.shrink_seconds = std::atof(value.c_str());
-    else return Usage();
+    } else if (arg == "--seconds")
+      settings.seconds = std::atof(value.c_str());
+    else if (arg == "--shrink-seconds")
+      settings.shrink_seconds = std::atof(value.c_str());
+    else
+      return Usage();
   }
   std::vector<const ModelFamily*> rows;
   for (const ModelFamily& row : ModelFamilies()) {
@@ -1171,7 +1049,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   bool held = true;
   for (const ModelFamily* row : rows) {
-    held = RunRow(*row, settings, settings.seconds / static_cast<double>(rows.size()), seed) && held;
+    held =
+        RunRow(*row, settings, settings.seconds / static_cast<double>(rows.size()), seed) && held;
     std::fflush(stdout);
   }
   return held ? 0 : 1;

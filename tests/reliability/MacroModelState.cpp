@@ -26,10 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr int kStoredMacro48xx = 16;   // key type of a stored macro, param1/2 its id
+constexpr int kStoredMacro48xx = 16;    // key type of a stored macro, param1/2 its id
 constexpr int kBuiltInMacro48xx = 255;  // param3 of the built-in left-click macro
 constexpr int kStoredMacro27Q[] = {6, 14};
-constexpr int kFirstAddress27Q = 256;   // below: the device's own macros
+constexpr int kFirstAddress27Q = 256;    // below: the device's own macros
 constexpr int kFirstMacroCodeK58 = 192;  // key codes 192..197 play keyboard macros 1..6
 constexpr std::size_t kKeyboardMacroSlots = 6;
 constexpr std::size_t kKeyboardKeys = 104;
@@ -125,7 +125,8 @@ void ReadButtons48xx(const ModelFamily& row, testing::AppHarness& app, const Jso
     button.number = i + 1;
     button.function = keys[i];
     button.shown = app.Text("profile_key_" + code + "_" + std::to_string(i + 1));
-    button.plays_macro = Int(keys[i][0]) == kStoredMacro48xx && Int(keys[i][3]) != kBuiltInMacro48xx;
+    button.plays_macro =
+        Int(keys[i][0]) == kStoredMacro48xx && Int(keys[i][3]) != kBuiltInMacro48xx;
     if (button.plays_macro) {
       const int id = Int(keys[i][1]) << 8 | Int(keys[i][2]);
       for (const Json& macro : device["macros"]) {
@@ -142,9 +143,8 @@ void ReadButtons48xx(const ModelFamily& row, testing::AppHarness& app, const Jso
 void ReadButtons27Q(const ModelFamily& row, testing::AppHarness& app, const Json& device,
                     ModelState& state) {
   const std::string code = CodeOf(row);
-  const devsim::Mouse27QTraits& traits = row.family == assign::DeviceFamily::k27Q
-                                             ? devsim::Traits27Q()
-                                             : devsim::Traits27QDriver();
+  const devsim::Mouse27QTraits& traits =
+      row.family == assign::DeviceFamily::k27Q ? devsim::Traits27Q() : devsim::Traits27QDriver();
   const devsim::MacroMemory27Q memory_model(traits);
   Bytes memory = FromHex(device["macro_memory"]);
   memory.resize(memory_model.Size(), 0);
@@ -223,8 +223,8 @@ const ButtonState* ModelState::Button(int number) const {
 
 ModelState ReadModelState(const ModelFamily& row, testing::AppHarness& app) {
   ModelState state;
-  state.stored = row.panel == ModelPanel::kFolder4820 ? StoredInGroups(row.family)
-                                                      : StoredInFile(row.family);
+  state.stored =
+      row.panel == ModelPanel::kFolder4820 ? StoredInGroups(row.family) : StoredInFile(row.family);
   state.listed = ListedRows(row, app);
   const Json device = app.DeviceState(row.device);
   pages::CDevicePage* page = app.Page(row.family);
@@ -247,12 +247,12 @@ ModelState ReadModelState(const ModelFamily& row, testing::AppHarness& app) {
 bool SameMacroBytes(assign::DeviceFamily family, const Bytes& a, const Bytes& b) {
   if (assign::Is48xx(family)) return macros::TrimMacroData(a) == macros::TrimMacroData(b);
   if (assign::Is27Q(family)) {
-    const devsim::MacroMemory27Q model(family == assign::DeviceFamily::k27Q
-                                           ? devsim::Traits27Q()
-                                           : devsim::Traits27QDriver());
+    const devsim::MacroMemory27Q model(
+        family == assign::DeviceFamily::k27Q ? devsim::Traits27Q() : devsim::Traits27QDriver());
     const std::size_t la = model.MacroLength(a);
     const std::size_t lb = model.MacroLength(b);
-    return la == lb && std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(la), b.begin());
+    return la == lb &&
+           std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(la), b.begin());
   }
   // The keyboard keeps the whole field; zeros after the macro are padding.
   Bytes ta = a, tb = b;

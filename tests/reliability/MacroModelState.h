@@ -27,21 +27,21 @@ struct StoredMacro {
 };
 
 struct ButtonState {
-  int number = 0;                  // 1-based, as in "profile_key_<code>_<n>"
-  nlohmann::json function;         // the device's bytes
-  bool plays_macro = false;        // a stored macro of the user (not a built-in one)
-  bool macro_found = false;        // the device holds a macro where the code points
-  std::string macro_name;          // that macro's name in the device
-  Bytes device_data;               // and its bytes
-  std::string shown;               // the page's text for the button
+  int number = 0;            // 1-based, as in "profile_key_<code>_<n>"
+  nlohmann::json function;   // the device's bytes
+  bool plays_macro = false;  // a stored macro of the user (not a built-in one)
+  bool macro_found = false;  // the device holds a macro where the code points
+  std::string macro_name;    // that macro's name in the device
+  Bytes device_data;         // and its bytes
+  std::string shown;         // the page's text for the button
 };
 
 struct ModelState {
   std::vector<StoredMacro> stored;  // the file or every group, in order
   std::vector<std::string> listed;  // the panel's macro rows
   std::vector<ButtonState> buttons;
-  bool page_current = false;        // the page is connected and shows the device's profile
-  int profile = 0;                  // the device's current profile (key mode), 0-based
+  bool page_current = false;  // the page is connected and shows the device's profile
+  int profile = 0;            // the device's current profile (key mode), 0-based
 
   const StoredMacro* Find(const std::string& name) const;
   const ButtonState* Button(int number) const;
