@@ -88,7 +88,10 @@ void Promise::CheckNothingLost(const ModelState& before, const ModelState& after
 void Promise::CheckButtonsStay(const ModelState& before, const ModelState& after,
                                const Intent& intent, const Report& broken) const {
   for (const ButtonState& was : before.buttons) {
-    if (was.number == intent.button) continue;
+    if (was.number == intent.button ||
+        std::find(intent.pending_buttons.begin(), intent.pending_buttons.end(), was.number) !=
+            intent.pending_buttons.end())
+      continue;
     const ButtonState* now = after.Button(was.number);
     const std::string which = "button " + std::to_string(was.number);
     if (!was.plays_macro || !was.macro_found) {

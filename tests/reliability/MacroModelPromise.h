@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/reliability/MacroModelFamilies.h"
 #include "tests/reliability/MacroModelState.h"
@@ -20,6 +21,9 @@ struct Intent {
   std::string assigned;  // ... this macro
   bool other_function = false;
   bool replaced_all = false;  // the whole list came from a file
+  // Buttons changed by an earlier action whose write the device refused: the page keeps the
+  // change and a later write delivers it (27Q families, K58).
+  std::vector<int> pending_buttons;
   bool wants_change() const {
     return !edited.empty() || !deleted.empty() || !renamed_to.empty() || button != 0;
   }

@@ -246,6 +246,7 @@ class ModelRun {
       check_failure_.clear();
       run_failure_.clear();
       Intent intent;
+      intent.pending_buttons = pending_buttons_;
       const std::string words = Do(actions[i], before, intent);
       done_.push_back(words);
       if (options_.verbose) std::fprintf(stderr, "  %zu: %s\n", i + 1, words.c_str());
@@ -263,6 +264,7 @@ class ModelRun {
       if (auto broken = promise_.Check(before, after, intent, fault_fired, !warnings_.empty())) {
         return fail(static_cast<int>(i), broken->check, broken->text);
       }
+      NotePending(intent, before, after);
       before = std::move(after);
     }
     app_ = nullptr;
@@ -830,6 +832,17 @@ class ModelRun {
     return 2 + choice % static_cast<int>(state.buttons.size() - 1);
   }
 
+  // A button change that did not reach a device with a write button stays pending in the page
+  // until a later write delivers it.
+  void NotePending(const Intent& intent, const ModelState& before, const ModelState& after) {
+    if (WriteButton().empty() || intent.button == 0) return;
+    const ButtonState* was = before.Button(intent.button);
+    const ButtonState* now = after.Button(intent.button);
+    std::erase(pending_buttons_, intent.button);
+    if (was != nullptr && now != nullptr && was->function == now->function)
+      pending_buttons_.push_back(intent.button);
+  }
+
   // True when an armed fault fired during the action; the fault is gone afterwards.
   bool ClearFault() {
     if (!fault_armed_) return false;
@@ -869,6 +882,7 @@ class ModelRun {
   std::vector<std::string> entry_points_;
   AppHarness* app_ = nullptr;
   std::deque<Plan> plans_;
+  std::vector<int> pending_buttons_;
   std::vector<std::string> warnings_;
   std::vector<std::string> done_;
   std::string check_failure_;  // a recording problem seen during the action
@@ -963,7 +977,9 @@ bool RunRow(const ModelFamily& row, const Settings& settings, double seconds, un
     ++seed;
   } while ((settings.sequences == 0 || sequences < settings.sequences) && Clock::now() < deadline);
   std::string skipped;
-  for (const KnownFault& known : row.known) skipped += " " + known.check + " (" + known.fault + ")";
+  for (const KnownFault& known : row.known) {
+    if (!settings.run.all_checks) skipped += "\n    " + known.check + ": " + known.fault;
+  }
   std::printf("macro-model: %s %s: %d sequences (%d failed), %d steps%s%s\n", row.row.c_str(),
               failed == 0 ? "held" : "FAILED", sequences, failed, steps,
               skipped.empty() ? "" : "; known faults skipped:", skipped.c_str());
