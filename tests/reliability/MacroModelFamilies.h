@@ -65,12 +65,18 @@ inline const KnownFault kStepEditsStayInFile27Q{
     kCheckButtonBytes,
     "step edits, records and loop changes stay in the file: the device keeps "
     "playing the old bytes"};
+inline const KnownFault kFreeMovesOthers27Q{
+    kCheckMoved,
+    "freeing a macro moves the later macros down while other buttons keep their old "
+    "addresses"};
 inline const KnownFault kNoNamesAfterRestart27Q{
     kCheckButtonName, "after a restart the macro name cache has no reader: buttons show no name"};
 inline const KnownFault kManagerChangesStayInFileK58{
     kCheckButtonBytes,
     "edits, renames and deletes in the macro manager never reach the keyboard's "
     "macros or keys"};
+inline const KnownFault kRefusedUploadK58{
+    kCheckMoved, "after a refused macro upload a key that played another macro loses it"};
 inline const KnownFault kKeyNamesStaleK58{
     kCheckButtonName,
     "a renamed macro keeps its old name on its keys; an empty name leaves a key "
@@ -106,19 +112,19 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "27q",
        assign::DeviceFamily::k27Q,
        ModelPanel::kFile27Q,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q, kFreeMovesOthers27Q,
         kNoNamesAfterRestart27Q}},
       {"27q-driver",
        "27q-driver",
        assign::DeviceFamily::k27QDriver,
        ModelPanel::kFile27Q,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q, kFreeMovesOthers27Q,
         kNoNamesAfterRestart27Q}},
       {"k58",
        "k58",
        assign::DeviceFamily::kK58,
        ModelPanel::kKeyboard,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kManagerChangesStayInFileK58,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kManagerChangesStayInFileK58, kRefusedUploadK58,
         kKeyNamesStaleK58}},
   };
   return rows;

@@ -72,7 +72,8 @@ void Promise::CheckListed(const ModelState& after, const Report& broken) const {
 void Promise::CheckNothingLost(const ModelState& before, const ModelState& after,
                                const Intent& intent, const Report& broken) const {
   for (const StoredMacro& macro : before.stored) {
-    if (macro.name == intent.deleted || macro.name == intent.renamed_from) continue;
+    if (macro.name == intent.deleted || (intent.renamed && macro.name == intent.renamed_from))
+      continue;
     const StoredMacro* now = after.Find(macro.name);
     if (now == nullptr) {
       broken(kCheckLost, "the macro \"" + macro.name + "\" is gone");
@@ -102,7 +103,7 @@ void Promise::CheckButtonsStay(const ModelState& before, const ModelState& after
     }
     const bool deleted = was.macro_name == intent.deleted;
     std::string expected = was.macro_name;
-    if (was.macro_name == intent.renamed_from && !intent.renamed_to.empty()) {
+    if (intent.renamed && was.macro_name == intent.renamed_from) {
       // Renamed, or not when the name was refused.
       if (now != nullptr && now->plays_macro && now->macro_name == intent.renamed_to)
         expected = intent.renamed_to;

@@ -14,8 +14,9 @@ namespace korvane::reliability {
 
 // What an action meant to change, for the checks after it.
 struct Intent {
-  std::string edited;   // the macro whose steps changed
-  std::string deleted;  // the macro the user deleted
+  std::string edited;    // the macro whose steps changed
+  std::string deleted;   // the macro the user deleted
+  bool renamed = false;  // the user renamed renamed_from to renamed_to (perhaps refused)
   std::string renamed_from, renamed_to;
   int button = 0;        // the button given something (1-based)
   std::string assigned;  // ... this macro
@@ -25,7 +26,7 @@ struct Intent {
   // change and a later write delivers it (27Q families, K58).
   std::vector<int> pending_buttons;
   bool wants_change() const {
-    return !edited.empty() || !deleted.empty() || !renamed_to.empty() || button != 0;
+    return !edited.empty() || !deleted.empty() || renamed || button != 0;
   }
 };
 

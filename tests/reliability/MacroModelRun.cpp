@@ -317,6 +317,11 @@ class ModelRun {
     if (!Settle()) return false;
     if (row_.panel != ModelPanel::kKeyboard && !app_->Click(Name("macro_manager"))) return false;
     app_->Pump();
+    // The folder row runs on the group tree, or not at all.
+    if (row_.panel == ModelPanel::kFolder4820 &&
+        app_->Driver().FindAs<toolkit::CTreeViewUI>(app_->Frame(), MacroListName(), "TreeView") ==
+            nullptr)
+      return false;
     // Export and import go through files of the run's own folder.
     pages::PageServices services = Page()->Services();
     const fs::path file = app_->Root() / "model-export.hex";
@@ -694,6 +699,7 @@ class ModelRun {
           const std::string name = SelectMacro(window, action.a);
           words = "rename \"" + name + "\" to \"" + to + "\"";
           if (name.empty()) return;
+          intent.renamed = true;
           intent.renamed_from = name;
           // The name box takes no more than the family's name field.
           intent.renamed_to = to.substr(0, macros::LayoutOf(row_.family).editor_name_limit);
