@@ -53,7 +53,8 @@ inline const KnownFault kStaleLink48xx{
     "renames and deletes no longer reach the macro the buttons play"};
 inline const KnownFault kCaseRelink48xx{
     kCheckMoved,
-    "names that differ only in case: relinking by name moves buttons to the other macro"};
+    "names that differ only in case: relinking by name moves buttons to the other "
+    "macro; OK in the key dialog without an item frees the button's macro"};
 inline const KnownFault kRefusedKeyWriteSilent{
     kCheckTold, "a refused key write is undone by a re-read without a word to the user"};
 inline const KnownFault kNameAfterFailedRead{
@@ -75,8 +76,6 @@ inline const KnownFault kManagerChangesStayInFileK58{
     kCheckButtonBytes,
     "edits, renames and deletes in the macro manager never reach the keyboard's "
     "macros or keys"};
-inline const KnownFault kRefusedUploadK58{
-    kCheckMoved, "after a refused macro upload a key that played another macro loses it"};
 inline const KnownFault kKeyNamesStaleK58{
     kCheckButtonName,
     "a renamed macro keeps its old name on its keys; an empty name leaves a key "
@@ -124,7 +123,7 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "k58",
        assign::DeviceFamily::kK58,
        ModelPanel::kKeyboard,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kManagerChangesStayInFileK58, kRefusedUploadK58,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kManagerChangesStayInFileK58,
         kKeyNamesStaleK58}},
   };
   return rows;

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "config/KeyboardConfigK58.h"
+#include "devicelib/EntryPoint.h"
 #include "devicelib/EntryPoints27Q.h"
 #include "devicelib/EntryPoints27QDriver.h"
 #include "devicelib/EntryPoints4820.h"
@@ -119,6 +120,7 @@ enum class Act {
   kExportImportAll,
   kAssign,
   kOtherFunction,
+  kNoChoice,
   kReRead,
   kReplug,
   kRestart,
@@ -146,12 +148,13 @@ struct Weight {
 
 std::vector<Weight> WeightsFor(ModelPanel panel) {
   std::vector<Weight> weights = {
-      {Act::kNewMacro, 12},       {Act::kRecord, 6},       {Act::kInsertStep, 10},
-      {Act::kEditStep, 5},        {Act::kDeleteStep, 4},   {Act::kLoop, 4},
-      {Act::kRename, 6},          {Act::kDeleteMacro, 4},  {Act::kExportImportOne, 3},
-      {Act::kExportImportAll, 2}, {Act::kAssign, 14},      {Act::kOtherFunction, 6},
-      {Act::kReRead, 3},          {Act::kReplug, 4},       {Act::kRestart, 4},
-      {Act::kFault, 6},           {Act::kDesktopInput, 2}, {Act::kRecordThenUnplug, 2},
+      {Act::kNewMacro, 12},        {Act::kRecord, 6},      {Act::kInsertStep, 10},
+      {Act::kEditStep, 5},         {Act::kDeleteStep, 4},  {Act::kLoop, 4},
+      {Act::kRename, 6},           {Act::kDeleteMacro, 4}, {Act::kExportImportOne, 3},
+      {Act::kExportImportAll, 2},  {Act::kAssign, 14},     {Act::kOtherFunction, 6},
+      {Act::kNoChoice, 2},         {Act::kReRead, 3},      {Act::kReplug, 4},
+      {Act::kRestart, 4},          {Act::kFault, 6},       {Act::kDesktopInput, 2},
+      {Act::kRecordThenUnplug, 2},
   };
   if (panel == ModelPanel::kFolder4820) weights.push_back({Act::kNewGroup, 4});
   return weights;
@@ -774,6 +777,21 @@ class ModelRun {
         app_->Click(ButtonControl(number));
         break;
       }
+      case Act::kNoChoice: {
+        // A category opened and OK pressed without an item: no new function, no change.
+        const int number = PickButton(state, action.a);
+        if (number == 0) return "no choice (no button)";
+        const bool keyboard = row_.panel == ModelPanel::kKeyboard;
+        const std::string category = keyboard ? "multimedia_setting" : Name("special_keys_setting");
+        words = "open the dialog of button " + std::to_string(number) + ", " + category +
+                ", OK without an item";
+        plans_.push_back([this, category](TestDriver& driver, CWindowWnd& dialog) {
+          if (driver.Click(dialog, category)) ClickOk(driver, dialog);
+        });
+        ShowButtons(state);
+        app_->Click(ButtonControl(number));
+        break;
+      }
       case Act::kReRead:
         words = "read the device again";
         if (Page() != nullptr) Page()->ReadDevice();
@@ -788,12 +806,15 @@ class ModelRun {
         plugged_ = true;
         break;
       case Act::kFault: {
-        devsim::FaultOptions fault;
-        fault.result = 1;
-        fault.after = action.b % 4;
-        fault.times = 1;
         const std::string& entry =
             entry_points_[static_cast<std::size_t>(action.a) % entry_points_.size()];
+        devsim::FaultOptions fault;
+        // The refusal the entry point reports (the keyboard's macro write: -1; others 1).
+        fault.result = devicelib::MissingResultFor(entry) == devicelib::kResultMacroWriteFailed
+                           ? devicelib::kResultMacroWriteFailed
+                           : 1;
+        fault.after = action.b % 4;
+        fault.times = 1;
         words = "make call " + std::to_string(fault.after + 1) + " of " + entry +
                 " fail from now on, once";
         // One fault at a time, for the next action.

@@ -193,9 +193,10 @@ void ReadKeysK58(const Json& device, ModelState& state) {
     const std::size_t slot = static_cast<std::size_t>(code - kFirstMacroCodeK58);
     if (slot < device["macros"].size()) {
       const Json& macro = device["macros"][slot];
-      button.macro_found = !macro.value("name", "").empty();
       button.macro_name = macro.value("name", "");
       button.device_data = FromHex(macro["data"]);
+      // An empty slot has neither name nor data.
+      button.macro_found = !button.macro_name.empty() || !button.device_data.empty();
     }
     if (static_cast<std::size_t>(profile) < store.key_maps.size()) {
       const auto key = store.key_maps[profile].find(config::KeyboardKeyName(i));
