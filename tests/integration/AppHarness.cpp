@@ -5,18 +5,28 @@
 
 #include <stdlib.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
+#include "config/KeyboardConfigK58.h"
+#include "config/MouseConfig27Q.h"
+#include "config/MouseConfig27QDriver.h"
+#include "config/MouseConfig4820.h"
+#include "config/MouseConfig4870.h"
+#include "config/MouseConfig4890.h"
 #include "config/SharedConfigValues.h"
 #include "devicelib/DLLFunctionManager.h"
+#include "macros/FamilyMacros.h"
+#include "macros/MacroFamilyLayout.h"
 #include "platform/DeviceChangeMessages.h"
 #include "platform/DevsimFolderSource.h"
 #include "platform/FakeInputSource.h"
 #include "toolkit/AttributeValue.h"
-#include "toolkit/KeyCodes.h"
 #include "toolkit/CComboUI.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/CResourceManager.h"
+#include "toolkit/KeyCodes.h"
 
 namespace korvane::testing {
 
@@ -49,7 +59,8 @@ AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(Ma
 
   driver_ = std::make_unique<toolkit::TestDriver>();
   driver_->Backend().SetScreenSize(options_.screen_size);
-  const fs::path skins = options_.skin_folder.empty()
+  const fs::path skins = !options_.skin_edits.empty() ? EditedSkinFolder()
+                         : options_.skin_folder.empty()
                              ? fs::path(KORVANE_SOURCE_DIR) / "res" / "Skin"
                              : options_.skin_folder;
   toolkit::CPaintManagerUI::SetInstancePath(
@@ -60,14 +71,7 @@ AppHarness::AppHarness(Options options) : options_(std::move(options)), root_(Ma
 }
 
 AppHarness::~AppHarness() {
-  if (frame_) {
-    WaitForTransfers();
-    // No library thread may call into the pages or post to the loop while they go away.
-    ReleaseLibraryCallbacks();
-    if (frame_->IsWindow()) frame_->DestroyWindow();
-    Pump();
-    frame_.reset();
-  }
+  CloseFrame();
   ReleaseLibraryCallbacks();
   toolkit::CPaintManagerUI::ResetLoopState();
   toolkit::CPaintManagerUI::SetAllDPI(100);
@@ -75,6 +79,75 @@ AppHarness::~AppHarness() {
   std::error_code ec;
   fs::remove_all(root_, ec);
   environment_.reset();
+}
+
+void AppHarness::CloseFrame() {
+  if (!frame_) return;
+  WaitForTransfers();
+  // No library thread may call into the pages or post to the loop while they go away.
+  ReleaseLibraryCallbacks();
+  if (frame_->IsWindow()) frame_->DestroyWindow();
+  Pump();
+  frame_.reset();
+  input_ = nullptr;
+}
+
+// The skin folder with the edited files: the shipped folders and files are linked, the
+// edited ones written, below the run's root.
+fs::path AppHarness::EditedSkinFolder() const {
+  const fs::path shipped = options_.skin_folder.empty()
+                               ? fs::path(KORVANE_SOURCE_DIR) / "res" / "Skin"
+                               : options_.skin_folder;
+  const fs::path folder = root_ / "skin";
+  fs::create_directories(folder / "XML");
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    if (entry.path().filename() != "XML")
+      fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+  }
+  for (const auto& entry : fs::directory_iterator(shipped / "XML")) {
+    const std::string file = entry.path().filename().string();
+    std::string text;
+    bool edited = false;
+    for (const Options::SkinEdit& edit : options_.skin_edits) {
+      if (edit.file != file) continue;
+      if (!edited) {
+        std::ifstream in(entry.path());
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        edited = true;
+      }
+      if (const std::size_t at = text.find(edit.find); at != std::string::npos)
+        text.replace(at, edit.find.size(), edit.replace);
+    }
+    if (edited) {
+      std::ofstream(folder / "XML" / file) << text;
+    } else {
+      fs::create_symlink(entry.path(), folder / "XML" / file);
+    }
+  }
+  return folder;
+}
+
+void AppHarness::ResetProcessState() {
+  for (const assign::DeviceFamily family : macros::kAllFamilies)
+    macros::FamilyMacros::Of(family) = {};
+  config::MouseConfig4820::Instance() = {};
+  config::MouseConfig4870::Instance() = {};
+  config::MouseConfig4890::Instance() = {};
+  config::MouseConfig27Q::Instance() = {};
+  config::MouseConfig27QDriver::Instance() = {};
+  config::KeyboardConfigK58::Instance() = {};
+  config::SharedConfigValues::Instance().waiting_for_reset.store(0);
+}
+
+bool AppHarness::Restart() {
+  CloseFrame();
+  ReleaseLibraryCallbacks();
+  toolkit::CPaintManagerUI::ResetLoopState();
+  toolkit::CPaintManagerUI::SetAllDPI(100);
+  toolkit::CResourceManager::GetInstance().ResetTextMap();
+  ResetProcessState();
+  recorder_.types.clear();
+  return Start();
 }
 
 bool AppHarness::Plug(const std::string& family) {

@@ -46,6 +46,14 @@ class AppHarness {
     std::filesystem::path skin_folder;
     // Size of the headless screen (the main window scales above 2560 pixels of width).
     toolkit::UISize screen_size{1920, 1080};
+    // Skin files of the run changed from the shipped ones: in `file` (below "XML"), the first
+    // `find` becomes `replace`. The run then uses a skin folder of its own.
+    struct SkinEdit {
+      std::string file;
+      std::string find;
+      std::string replace;
+    };
+    std::vector<SkinEdit> skin_edits;
   };
 
   AppHarness();
@@ -65,6 +73,12 @@ class AppHarness {
   // ---- The application --------------------------------------------------------------------
   // Creates the main window and waits for the first read of all devices.
   bool Start();
+  // Ends the program and starts it again on the same simulator and folders, as a new process
+  // would: the main window goes, the process-wide stores and macro lists are reset, and a new
+  // main window reads the devices.
+  bool Restart();
+  // The process-wide stores of every family and their macro lists as a new process has them.
+  static void ResetProcessState();
   shell::MainFrame& Frame() { return *frame_; }
   toolkit::TestDriver& Driver() { return *driver_; }
   // Runs the loop until it is idle.
@@ -108,6 +122,9 @@ class AppHarness {
     }
     std::vector<std::string> types;
   };
+
+  void CloseFrame();
+  std::filesystem::path EditedSkinFolder() const;
 
   Options options_;
   // The run's own folders, named in the environment while the harness lives.

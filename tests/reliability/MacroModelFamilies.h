@@ -1,0 +1,132 @@
+// The rows of the macro model run (MacroModelRun.cpp): one per macro manager a user meets.
+// A row names the device, the page and its controls, the panel kind, the entry points a
+// random fault may hit, and the checks that still fail there because of a known fault of the
+// program (skipped, by name, until the fault is fixed; `--all-checks` runs them anyway).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "assign/DeviceFamily.h"
+
+namespace korvane::reliability {
+
+enum class ModelPanel {
+  kFile48xx,    // 48xx file panel: changes reach the mouse at once
+  kFolder4820,  // 4820 groups of macros (the device info record's macro view kind 1)
+  kFile27Q,     // 27Q families: changes reach the mouse with "Write to mouse"
+  kKeyboard,    // K58: the macro manager window, macros uploaded with the keyboard's write
+};
+
+// The promise, check by check (the names the failures and the known-fault lists use).
+inline constexpr char kCheckButtonName[] = "button-plays-shown-macro";
+inline constexpr char kCheckButtonBytes[] = "device-bytes-equal-file";
+inline constexpr char kCheckLost[] = "nothing-lost";
+inline constexpr char kCheckMoved[] = "buttons-stay";
+inline constexpr char kCheckTold[] = "refusal-told";
+inline constexpr char kCheckListed[] = "list-equals-file";
+inline constexpr char kCheckRecording[] = "recording-visible";
+inline constexpr char kCheckRunning[] = "program-runs";
+
+struct KnownFault {
+  std::string check;  // one of the names above
+  std::string fault;  // what in the program makes it fail
+};
+
+struct ModelFamily {
+  std::string row;     // --family name
+  std::string device;  // korvane-devsim family
+  assign::DeviceFamily family;
+  ModelPanel panel;
+  std::vector<KnownFault> known;
+};
+
+// Faults of the program the rows below still hit (each with the check it breaks); remove a
+// line once its fault is fixed, so that the check runs in every suite again.
+inline const KnownFault kEmptyNameSaved{
+    kCheckListed, "an empty macro name is accepted and saved, and the next start skips the macro"};
+inline const KnownFault kRecordingOutlivesDevice{
+    kCheckRecording, "recording goes on after the device is unplugged, with its button disabled"};
+inline const KnownFault kStaleLink48xx{
+    kCheckButtonBytes,
+    "after a re-read, a restart or \"Import all\" the file entries lose their device ids: edits, "
+    "renames and deletes no longer reach the macro the buttons play"};
+inline const KnownFault kCaseRelink48xx{
+    kCheckMoved,
+    "names that differ only in case: relinking by name moves buttons to the other "
+    "macro; OK in the key dialog without an item frees the button's macro"};
+inline const KnownFault kRefusedKeyWriteSilent{
+    kCheckTold, "a refused key write is undone by a re-read without a word to the user"};
+inline const KnownFault kNameAfterFailedRead{
+    kCheckButtonName,
+    "after a refused macro read (or the 4870 after a restart) the page shows no name, or another "
+    "function's, for a button that plays a macro; a device macro at the built-in macro's id shows "
+    "as \"Left click macro\""};
+inline const KnownFault kStepEditsStayInFile27Q{
+    kCheckButtonBytes,
+    "step edits, records and loop changes stay in the file: the device keeps "
+    "playing the old bytes"};
+inline const KnownFault kFreeMovesOthers27Q{
+    kCheckMoved,
+    "freeing a macro moves the later macros down while other buttons keep their old "
+    "addresses"};
+inline const KnownFault kNoNamesAfterRestart27Q{
+    kCheckButtonName, "after a restart the macro name cache has no reader: buttons show no name"};
+inline const KnownFault kManagerChangesStayInFileK58{
+    kCheckButtonBytes,
+    "edits, renames and deletes in the macro manager never reach the keyboard's "
+    "macros or keys"};
+inline const KnownFault kKeyNamesStaleK58{
+    kCheckButtonName,
+    "a renamed macro keeps its old name on its keys; an empty name leaves a key "
+    "on a keyboard macro without a name"};
+
+inline const std::vector<ModelFamily>& ModelFamilies() {
+  static const std::vector<ModelFamily> rows = {
+      {"4820-file",
+       "4820",
+       assign::DeviceFamily::k4820,
+       ModelPanel::kFile48xx,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kStaleLink48xx, kCaseRelink48xx,
+        kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+      {"4820-folder",
+       "4820",
+       assign::DeviceFamily::k4820,
+       ModelPanel::kFolder4820,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kStaleLink48xx, kCaseRelink48xx,
+        kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+      {"4870",
+       "4870",
+       assign::DeviceFamily::k4870,
+       ModelPanel::kFile48xx,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kStaleLink48xx, kCaseRelink48xx,
+        kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+      {"4890",
+       "4890",
+       assign::DeviceFamily::k4890,
+       ModelPanel::kFile48xx,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kStaleLink48xx, kCaseRelink48xx,
+        kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+      {"27q",
+       "27q",
+       assign::DeviceFamily::k27Q,
+       ModelPanel::kFile27Q,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q, kFreeMovesOthers27Q,
+        kNoNamesAfterRestart27Q}},
+      {"27q-driver",
+       "27q-driver",
+       assign::DeviceFamily::k27QDriver,
+       ModelPanel::kFile27Q,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q, kFreeMovesOthers27Q,
+        kNoNamesAfterRestart27Q}},
+      {"k58",
+       "k58",
+       assign::DeviceFamily::kK58,
+       ModelPanel::kKeyboard,
+       {kEmptyNameSaved, kRecordingOutlivesDevice, kManagerChangesStayInFileK58,
+        kKeyNamesStaleK58}},
+  };
+  return rows;
+}
+
+}  // namespace korvane::reliability
