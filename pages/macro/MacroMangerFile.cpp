@@ -1060,6 +1060,7 @@ void MacroMangerFile::ImportAll() {
     entries.resize(max);
     Warn(kImportCut);
   }
+  Device().LinkEntries();
   FillMacroList();
   if (steps_ != nullptr) steps_->RemoveAllRows();
   SaveStore();
@@ -1073,6 +1074,7 @@ void MacroMangerFile::ImportOne() {
   const auto taken = [this](std::string_view name) { return NameTaken(name); };
   const std::string error = MacroFileTransfer(family_).ImportOne(path, entries, taken);
   if (!error.empty()) return Warn(error);
+  Device().LinkEntries();
   FillMacroList();
   if (steps_ != nullptr) steps_->RemoveAllRows();
   SaveStore();

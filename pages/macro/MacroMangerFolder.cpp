@@ -351,6 +351,7 @@ void MacroMangerFolder::ImportAll() {
     added.push_back(entry->name);
   }
   const Result result = groups_.AppendMacros(key, std::move(imported));
+  Device().LinkEntries();
   TellResult(result);
   if (result != Result::kBadName && result != Result::kFull) BuildTree(key, NodeRef{key, -1});
 }
@@ -374,6 +375,7 @@ void MacroMangerFolder::ImportOne() {
   if (const std::string error = MacroFileTransfer(Family(), true).ImportOne(path, *group, taken);
       !error.empty())
     return Warn(error);
+  Device().LinkEntries();
   SaveGroup(ref->key);
   BuildTree(ref->key, NodeRef{ref->key, static_cast<int>(group->size()) - 1});
 }

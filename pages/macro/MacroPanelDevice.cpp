@@ -49,6 +49,7 @@ class Device48xx final : public MacroPanelDevice {
     if (entry == nullptr || Operations().RenameDeviceMacro(entry)) return DeviceChange::kDone;
     return Linked(entry) ? DeviceChange::kRefused : DeviceChange::kDone;
   }
+  void LinkEntries() override { Operations().LinkEntries(); }
 
  private:
   static bool Linked(const macros::MacroEntryPtr& entry) {

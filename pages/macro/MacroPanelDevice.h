@@ -42,6 +42,11 @@ class MacroPanelDevice {
   virtual DeviceChange Update(const macros::MacroEntryPtr& entry) = 0;
   virtual DeviceChange Delete(const macros::MacroEntryPtr& entry) = 0;
   virtual DeviceChange Rename(const macros::MacroEntryPtr& entry) = 0;
+  // Links the macros an import just brought into the lists to the device macros they are,
+  // before the user changes any of them: a change made to an unlinked entry would stay in
+  // the file while the buttons go on playing the device's copy. (Stores loaded at start are
+  // linked by the page's first read.)
+  virtual void LinkEntries() {}
 
   static std::unique_ptr<MacroPanelDevice> For48xx(assign::DeviceFamily family,
                                                    config::MouseConfig48xx& store);

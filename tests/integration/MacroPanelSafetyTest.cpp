@@ -473,5 +473,28 @@ TEST_F(MacroPanelSafetyTest, ANewMacroIsSelectedOnceMade) {
   EXPECT_EQ(Files().entries[0]->data, Bytes{0x00});
 }
 
+// "Import all" brings new entries for macros the mouse already holds: an edit right after it
+// reaches the mouse's copy (before, the imported entry was not linked until the next read,
+// and the edit stayed in the file while the button played the old steps).
+TEST_F(MacroPanelSafetyTest, AnEditAfterImportAllReachesTheMacroTheMouseHolds) {
+  NewMacro("A");
+  InsertClick();
+  PutInDevice(0);
+  file_ = app_.Root() / "all.hex";
+  Menu(MacroList(), "menu_Name_Export");
+  WithDialog(Confirm(), [this] { Menu(MacroList(), "menu_Name_Import"); });
+  ASSERT_EQ(Rows(), Names{"A"});
+  ASSERT_NE(Files().entries[0]->id, macros::kNotInDevice) << "the imported macro is linked";
+
+  Select(0);
+  InsertClick();
+  ASSERT_TRUE(app_.WaitForTransfers());
+  const auto in_mouse = DeviceMacros();
+  ASSERT_EQ(in_mouse.size(), 1u);
+  EXPECT_EQ(in_mouse[0].first, "A");
+  EXPECT_EQ(in_mouse[0].second, Files().entries[0]->data);
+  EXPECT_TRUE(warnings_.empty());
+}
+
 }  // namespace
 }  // namespace korvane::testing
