@@ -47,14 +47,6 @@ inline const KnownFault kEmptyNameSaved{
     kCheckListed, "an empty macro name is accepted and saved, and the next start skips the macro"};
 inline const KnownFault kRecordingOutlivesDevice{
     kCheckRecording, "recording goes on after the device is unplugged, with its button disabled"};
-inline const KnownFault kStaleLink48xx{
-    kCheckButtonBytes,
-    "after a re-read, a restart or \"Import all\" the file entries lose their device ids: edits, "
-    "renames and deletes no longer reach the macro the buttons play"};
-inline const KnownFault kCaseRelink48xx{
-    kCheckMoved,
-    "names that differ only in case: relinking by name moves buttons to the other "
-    "macro; OK in the key dialog without an item frees the button's macro"};
 inline const KnownFault kRefusedKeyWriteSilent{
     kCheckTold, "a refused key write is undone by a re-read without a word to the user"};
 inline const KnownFault kNameAfterFailedRead{
@@ -87,26 +79,22 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "4820",
        assign::DeviceFamily::k4820,
        ModelPanel::kFile48xx,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStaleLink48xx, kCaseRelink48xx,
-        kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+       {kRefusedKeyWriteSilent, kNameAfterFailedRead}},
       {"4820-folder",
        "4820",
        assign::DeviceFamily::k4820,
        ModelPanel::kFolder4820,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStaleLink48xx, kCaseRelink48xx,
-        kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+       {kRefusedKeyWriteSilent, kNameAfterFailedRead}},
       {"4870",
        "4870",
        assign::DeviceFamily::k4870,
        ModelPanel::kFile48xx,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStaleLink48xx, kCaseRelink48xx,
-        kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+       {kRefusedKeyWriteSilent, kNameAfterFailedRead}},
       {"4890",
        "4890",
        assign::DeviceFamily::k4890,
        ModelPanel::kFile48xx,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStaleLink48xx, kCaseRelink48xx,
-        kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+       {kRefusedKeyWriteSilent, kNameAfterFailedRead}},
       {"27q",
        "27q",
        assign::DeviceFamily::k27Q,
