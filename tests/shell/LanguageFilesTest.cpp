@@ -2,10 +2,10 @@
 // display name is the AZERTY language name.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 // Every text id ("*NNN") the program's sources and skins name, found by reading them, so a
 // new message cannot ship without its texts.
 std::set<std::string> UsedIds() {
-  static const std::regex kId(R"re("\*([0-9]{3})")re");
   const fs::path root(KORVANE_SOURCE_DIR);
   std::set<std::string> ids;
   for (const char* folder : {"assign", "config", "ctl", "macros", "pages", "shell", "res/Skin/XML"}) {
@@ -28,9 +27,14 @@ std::set<std::string> UsedIds() {
       if (!item.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".xml")) continue;
       std::ifstream in(item.path());
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), kId);
-           it != std::sregex_iterator(); ++it) {
-        ids.insert("*" + (*it)[1].str());
+      // A quoted "*NNN".
+      for (std::size_t at = text.find("\"*"); at != std::string::npos;
+           at = text.find("\"*", at + 1)) {
+        const std::string id = text.substr(at + 1, 4);
+        const bool digits = id.size() == 4 && std::isdigit(static_cast<unsigned char>(id[1])) &&
+                            std::isdigit(static_cast<unsigned char>(id[2])) &&
+                            std::isdigit(static_cast<unsigned char>(id[3]));
+        if (digits && at + 5 < text.size() && text[at + 5] == '"') ids.insert(id);
       }
     }
   }
