@@ -562,9 +562,10 @@ class ModelRun {
     Arm();
     std::string words = DoAction(action, state, intent);
     const std::string write = WriteButton();
+    // A recording ended by the unplug is the user's edit like any other: the write after the
+    // device is back brings it there.
     const bool writes = action.act != Act::kRestart && action.act != Act::kReplug &&
-                        action.act != Act::kReRead && action.act != Act::kFault &&
-                        action.act != Act::kRecordThenUnplug;
+                        action.act != Act::kReRead && action.act != Act::kFault;
     if (!write.empty() && writes && plugged_ && app_->Enabled(write)) {
       Settle();
       app_->Click(write);
