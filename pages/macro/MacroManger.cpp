@@ -1,9 +1,9 @@
 // The keyboard's macro manager window.
 #include "pages/macro/MacroManger.h"
 
-#include "pages/macro/MacroMangerFile.h"
 #include <vector>
 
+#include "pages/macro/MacroMangerFile.h"
 #include "toolkit/AttributeValue.h"
 #include "toolkit/CWindowWnd.h"
 #include "toolkit/NotifyTypes.h"
