@@ -14,6 +14,7 @@
 #include "devsim/core/SimulatorFolder.h"
 #include "devsim/core/StateFile.h"
 #include "macros/FamilyMacros.h"
+#include "macros/MacroCodec.h"
 #include "macros/MacroEntry.h"
 #include "pages/CDialogKeySetting.h"
 #include "pages/keyboard/KeyboardKeyPanel.h"
@@ -655,23 +656,54 @@ class KeyboardMacroManager : public KeyboardPage {
   }
 };
 
-// A step inserted in the manager after the keyboard was read reaches the keyboard's macro
-// with the next write.
-TEST_F(KeyboardMacroManager, StepEditAfterAReadReachesTheKeyboard) {
-  KeyPlaysM1AfterARead(0x11);
-  InManager([](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
-    ASSERT_TRUE(driver.PickListItem(window, "listex", 0));
-    driver.OnNextModal([](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
-      EXPECT_TRUE(d.ReplaceText(dialog, "result_value", "100"));
-      EXPECT_TRUE(d.Click(dialog, "btn_ok"));
+// An edit in the manager after the keyboard was read (a step, the loop mode, a recording)
+// reaches the keyboard's macro with the next write.
+TEST_F(KeyboardMacroManager, EditsAfterAReadReachTheKeyboard) {
+  struct Case {
+    const char* edit;
+    std::function<void(toolkit::TestDriver&, toolkit::CWindowWnd&)> make;
+  };
+  const Case cases[] = {
+      {"insert a pause",
+       [](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+         driver.OnNextModal([](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+           EXPECT_TRUE(d.ReplaceText(dialog, "result_value", "100"));
+           EXPECT_TRUE(d.Click(dialog, "btn_ok"));
+         });
+         EXPECT_TRUE(driver.PickComboItem(window, "macro_insert_combo", 2));
+       }},
+      {"loop until stopped",
+       [](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+         EXPECT_TRUE(driver.Click(window, "circle_stop"));
+       }},
+      {"record",
+       [this](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+         ASSERT_TRUE(driver.Click(window, "recordButton"));
+         driver.PumpUntilIdle();
+         driver.Hover(window, "listex1");
+         Press(kVkA, 100);
+         ASSERT_TRUE(driver.Click(window, "recordButton"));
+       }},
+  };
+  // M1 as the manager makes it: one pause, played once.
+  macros::MacroSteps steps;
+  steps.loop = {macros::LoopMode::kCount, 1};
+  steps.rows = {macros::MacroStep(macros::stepcode::kPause, 50)};
+  File(0)->data = *macros::SerializeMacroSteps(assign::DeviceFamily::kK58, steps);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    KeyPlaysM1AfterARead(0x11);
+    const std::vector<uint8_t> was = File(0)->data;
+    InManager([&c](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+      ASSERT_TRUE(driver.PickListItem(window, "listex", 0));
+      c.make(driver, window);
     });
-    EXPECT_TRUE(driver.PickComboItem(window, "macro_insert_combo", 2));
-  });
-  const std::vector<uint8_t> file = File(0)->data;
-  ASSERT_GT(file.size(), 2u);
-  Write();
-  EXPECT_EQ(DeviceData(0, file.size()), file);
-  EXPECT_EQ(Record(0)[0x11], 192);
+    const std::vector<uint8_t> file = File(0)->data;
+    EXPECT_NE(file, was);
+    Write();
+    EXPECT_EQ(DeviceData(0, file.size()), file);
+    EXPECT_EQ(Record(0)[0x11], 192);
+  }
 }
 
 // A rename in the manager: the key shows the new name, and the write names the keyboard's
