@@ -86,6 +86,12 @@ inline const KnownFault kRefusedUploadNamesK58{
     "the placeholder \"Macro n\", told) the page names another macro than the keyboard plays",
     true};
 
+inline const KnownFault kRenumberedOnPartialWriteK58{
+    kCheckMoved,
+    "every key dialog renumbers the keyboard's macros in key order: when the keyboard takes "
+    "the macros but refuses a profile record, keys it kept point at a renumbered place",
+    true};
+
 inline const std::vector<ModelFamily>& ModelFamilies() {
   static const std::vector<ModelFamily> rows = {
       {"4820-file",
@@ -128,7 +134,8 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "k58",
        assign::DeviceFamily::kK58,
        ModelPanel::kKeyboard,
-       {kEmptyNameSaved, kRefusedUploadPendingK58, kRefusedUploadNamesK58}},
+       {kEmptyNameSaved, kRefusedUploadPendingK58, kRefusedUploadNamesK58,
+        kRenumberedOnPartialWriteK58}},
   };
   return rows;
 }
