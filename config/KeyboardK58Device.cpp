@@ -59,18 +59,20 @@ WriteOutcome KeyboardK58Device::WriteDevice() {
       failed_parts_ |= failed_bit;
     }
   };
-  // A refused part does not stop the others: the keyboard takes everything at once and
-  // needs the lighting and the reload either way; the caller learns what was refused.
+  // The macros go first: keys that play a macro the keyboard refused would play an empty or
+  // another slot, so a refused upload keeps the keys the keyboard has (told as refused too).
   static constexpr unsigned kProfileParts[] = {kWriteProfile0, kWriteProfile1};
-  for (int profile = 0; profile < static_cast<int>(kKeyboardProfileCount); ++profile) {
+  const bool macros_taken = !options_.hooks.upload_macros || options_.hooks.upload_macros();
+  if (!macros_taken) failed_parts_ |= kWriteMacros | kWriteProfile0 | kWriteProfile1;
+  // Otherwise a refused part does not stop the others: the keyboard takes everything at once
+  // and needs the lighting and the reload either way; the caller learns what was refused.
+  for (int profile = 0; macros_taken && profile < static_cast<int>(kKeyboardProfileCount);
+       ++profile) {
     write_part(kReadProfileParts[profile], kProfileParts[profile],
                [&] { return WriteProfile(profile); });
   }
   write_part(kReadProfileIndex, kWriteProfileIndex,
              [&] { return dll_.Device_WriteProFileIndex(store_.current_profile) == 0; });
-  if (options_.hooks.upload_macros && !options_.hooks.upload_macros()) {
-    failed_parts_ |= kWriteMacros;
-  }
   for (int profile = 0; profile < static_cast<int>(kKeyboardProfileCount); ++profile) {
     write_part(kReadLightingParts[profile], kWriteLighting, [&] { return WriteLighting(profile); });
   }

@@ -1,6 +1,7 @@
-// The device side of the K58 keyboard page: the full read, the full write (both profile
-// records, the profile index, the macro upload, the lighting, the reload) and the
-// configuration images, which on this page run on the user interface thread.
+// The device side of the K58 keyboard page: the full read, the full write (the macro upload,
+// both profile records - only when the keyboard took the macros -, the profile index, the
+// lighting, the reload) and the configuration images, which on this page run on the user
+// interface thread.
 //
 // Image outcomes the page turns into warnings: kNotConnected -> "*081", kDeviceFailed ->
 // "*083"; a missing file shows nothing.

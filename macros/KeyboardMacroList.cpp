@@ -3,13 +3,25 @@
 
 #include <algorithm>
 
+#include "macros/MacroNames.h"
+
 namespace korvane::macros {
 
 MacroEntryPtr KeyboardMacroList::FindByName(std::string_view name) const {
   for (const MacroEntryPtr& entry : entries_) {
-    if (entry && entry->name == name && !UnreadSlot(entry)) return entry;
+    if (entry && SameMacroName(entry->name, name) && !UnreadSlot(entry)) return entry;
   }
   return nullptr;
+}
+
+void KeyboardMacroList::LinkTo(const std::vector<MacroEntryPtr>& files) {
+  for (MacroEntryPtr& entry : entries_) {
+    if (!entry || UnreadSlot(entry)) continue;
+    const auto file = std::find_if(files.begin(), files.end(), [&entry](const MacroEntryPtr& f) {
+      return f && SameMacroName(f->name, entry->name);
+    });
+    if (file != files.end()) entry = *file;
+  }
 }
 
 void KeyboardMacroList::MarkUnread(const MacroEntryPtr& entry, int slot) {

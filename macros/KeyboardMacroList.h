@@ -36,8 +36,13 @@ class KeyboardMacroList : public assign::MacroNameSource {
   // the macro in the list unless one of that name exists.
   std::optional<std::string> MacroName(int number) override;
 
-  // The first macro named `name` whose content is known, or null.
+  // The first macro named `name` (SameMacroName) whose content is known, or null.
   MacroEntryPtr FindByName(std::string_view name) const;
+
+  // Every known macro of the list that a macro of `files` names (SameMacroName) becomes that
+  // file entry itself, so that edits and renames in the file list are the keyboard's
+  // macros too; the next upload writes the file's bytes. Placeholders stay.
+  void LinkTo(const std::vector<MacroEntryPtr>& files);
 
   void MarkUnread(const MacroEntryPtr& entry, int slot);
   std::optional<int> UnreadSlot(const MacroEntryPtr& entry) const;

@@ -6,6 +6,8 @@
 #include "config/KeyboardConfigK58.h"
 #include "config/SequenceTypes.h"
 #include "macros/FamilyMacros.h"
+#include "macros/KeyboardMacroKeys.h"
+#include "pages/macro/MacroManger.h"
 #include "pages/keyboard/KeyboardMacroNotices.h"
 #include "pages/keyboard/KeyboardPageDevice.h"
 #include "pages/keyboard/KeyboardPartNotices.h"
@@ -151,7 +153,14 @@ void CDialogKeySetting::OnFnSetting(int, toolkit::TNotifyUI&) {
 }
 
 void CDialogKeySetting::OnMacroManager(int, toolkit::TNotifyUI&) {
-  if (open_macro_manager_) open_macro_manager_();
+  if (!open_macro_manager_) return;
+  open_macro_manager_();
+  if (Device()->InTransfer()) return;  // the transfer's end shows the store
+  // Renamed macros keep their keys under the new name; deleted ones left theirs.
+  macros::FamilyMacros& macros = macros::FamilyMacros::Of(assign::DeviceFamily::kK58);
+  macros.keyboard.LinkTo(macros.file_list.entries);
+  macros::NameKeyboardMacroKeys(store_, macros.keyboard);
+  ShowProfile();
 }
 
 void CDialogKeySetting::OnWrite(int, toolkit::TNotifyUI&) {
@@ -224,6 +233,11 @@ void CDialogKeySetting::Warn(const std::string& text) {
 
 // ---- events from the transfer thread, showing the store -------------------------------------
 
+void CDialogKeySetting::Notify(toolkit::TNotifyUI& msg) {
+  CDevicePage::Notify(msg);
+  macro::MacroManger::CheckKeyboardReach();
+}
+
 void CDialogKeySetting::OnPageEvent(PageEvent event) {
   if (event == PageEvent::kRefresh) {
     if (Device()->TakeFinishedWrites()) {
@@ -233,6 +247,7 @@ void CDialogKeySetting::OnPageEvent(PageEvent event) {
     }
   }
   CDevicePage::OnPageEvent(event);
+  macro::MacroManger::CheckKeyboardReach();
 }
 
 void CDialogKeySetting::ShowStore() {

@@ -7,7 +7,9 @@
 //   click           a key button "KB_%02X"  key dialog on the current profile's record;
 //                                           the button's image follows
 //   click           "FN_Setting"            key dialog on the current profile's FN map
-//   click           "macro_manager"         the keyboard's macro manager (opener hook)
+//   click           "macro_manager"         the keyboard's macro manager (opener hook); when
+//                                           it closes, the keys show their macros' names
+//                                           (renamed, or reset by a delete)
 //   click           "write_data_K58"        broadcast "WRITE_K58DATA" (0, 0, async)
 //   click           "reset_data_K58"        load "DefaultData_1.bin" into the keyboard
 //   click           "save_data_K58"         save dialog, keyboard image into the file
@@ -21,6 +23,8 @@
 // settings (a profile's keys, a profile's lighting, the current profile) and keyboard macros
 // that a read could not bring back are named after that read, and again after each write
 // that left them in the keyboard because the user had not changed them.
+// Whenever the page's state changes (the keyboard gone, a transfer), an open macro manager
+// checks that its recording can still be stopped.
 #pragma once
 
 #include <functional>
@@ -49,6 +53,7 @@ class CDialogKeySetting : public CDevicePage {
   std::string GetClass() const override { return "KeyboardPage"; }
   void* GetInterface(std::string_view name) override;
   void OnPageEvent(PageEvent event) override;
+  void Notify(toolkit::TNotifyUI& msg) override;
 
   // Opens the keyboard's macro manager window; the macro layer plugs it in.
   // Without one the "macro_manager" button stays disabled.

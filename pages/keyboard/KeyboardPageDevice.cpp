@@ -69,6 +69,8 @@ config::WriteOutcome KeyboardPageDevice::DoWrite(int32_t) {
 
 void KeyboardPageDevice::NameAfterRead() {
   FillKeyboardMacroList(store_, macros::MakeKeyboardMacroReader(Library()), KeyboardMacros());
+  // A macro the file holds is the file's entry: the manager's edits reach the keyboard.
+  KeyboardMacros().LinkTo(macros::FamilyMacros::Of(assign::DeviceFamily::kK58).file_list.entries);
   NameKeyboardRecords(store_, layout_.load(), KeyboardMacros());
   unread_macro_slots_.store(PlayedUnreadSlots(store_, KeyboardMacros()));
   unread_parts_.store(Device().UnreadParts());

@@ -3,7 +3,8 @@
 //
 //   call            thread      effect
 //   DoRead          transfer    read both profiles, lighting, index; macro list filled
-//                               (entry n = keyboard macro n); every record named; played
+//                               (entry n = keyboard macro n, the file's entry where the
+//                               file holds that name); every record named; played
 //                               macros that could not be read kept for TakeUnreadMacroSlots,
 //                               parts that could not be read for TakeUnreadParts
 //   DoWrite         transfer    everything at once (the code is ignored) but the unread

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "assign/KeyboardKeyDescriber.h"
+#include "macros/KeyboardMacroKeys.h"
 
 namespace korvane::pages {
 
@@ -58,7 +59,7 @@ void KeyboardKeyAssigner::AssignMultimedia(KeyboardKeyRecord& record, std::uint8
 }
 
 void KeyboardKeyAssigner::Reset(KeyboardKeyRecord& record) {
-  AssignKey(record, record.default_code, record.default_name);
+  macros::ResetKeyboardRecord(record);
 }
 
 KeyboardRefusal KeyboardKeyAssigner::AssignMacro(KeyboardKeyRecord& record,

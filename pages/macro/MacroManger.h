@@ -2,12 +2,19 @@
 // "XML\MacroManagerPage.xml"): the K58 file panel (macros "listex", steps "listex1", recorder,
 // insert, delay and loop controls; six macros of at most 144 bytes in
 // "MacroKeyBoardData_27q.hex") in a modal window of its own. Every change is saved at once;
-// nothing is written to the keyboard here - its page uploads the macros with its settings.
+// the keyboard's macro list holds the file's entries, so edits and renames reach the keyboard
+// with its page's next write, and a deleted macro leaves its keys (KeyboardPanelDevice).
 //
 //   notification   sender                          effect
 //   click          "okbtn"                         close, result OK
 //   click          "cancelbtn", "closebtn"         close, result Cancel (changes stay saved)
+//                                                  (a recording ends first and is kept)
 //   (the rest)     the panel's controls            MacroMangerFile
+//
+// Recording lasts while the user can stop it: the record button is disabled, and a recording
+// ends as a stop ends it, while the button that opened the window ("macro_manager" of the
+// parent window) cannot be used - the keyboard is gone or its page busy. The keyboard page
+// calls CheckKeyboardReach whenever its state changes.
 //
 // User interface thread; the window is modal over its parent.
 #pragma once
@@ -41,7 +48,15 @@ class MacroManger : public toolkit::WindowImplBase {
 
   MacroMangerFile* Panel() const { return panel_; }
 
+  // Every open manager window checks whether its opener can still be used (see above).
+  static void CheckKeyboardReach();
+
+  ~MacroManger() override;
+
  private:
+  // The parent window's "macro_manager" button can be used.
+  bool OpenerInReach() const;
+
   toolkit::UIWindowHandle parent_;
   const PageServices& services_;
   MacroMangerFile* panel_ = nullptr;  // owned by the window's controls

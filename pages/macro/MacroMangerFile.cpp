@@ -21,6 +21,7 @@
 #include "macros/MacroCodec.h"
 #include "macros/MacroNames.h"
 #include "macros/MacroRowText.h"
+#include "pages/macro/KeyboardPanelDevice.h"
 #include "pages/macro/MacroEdit.h"
 #include "pages/macro/MacroFileTransfer.h"
 #include "pages/macro/MacroListUI.h"
@@ -124,6 +125,8 @@ struct PanelFamily {
   bool mouse_clicks = true;    // insert items 3-5 (the keyboard encodes no mouse buttons)
   bool axis_moves = false;     // a movement is an X row and a Y row (FB, FA), not one 04 row
   std::size_t max_macros = 0;  // 0: no limit
+  // The delete question's sentence for a macro the device holds (none: the mouse's).
+  std::string (*held_notice)(const macros::MacroEntryPtr&) = nullptr;
 };
 constexpr LoopOption kNoOption{{}, macros::LoopMode::kNone};
 constexpr std::array<LoopOption, kMaxLoopOptions> kCountOrAll{
@@ -179,7 +182,8 @@ constexpr PanelFamily kPanelFamilies[] = {
      .step_list = "listex1",
      .mouse_clicks = false,
      .axis_moves = true,
-     .max_macros = kKeyboardMacroSlots},
+     .max_macros = kKeyboardMacroSlots,
+     .held_notice = &KeyboardPanelDevice::DeleteNotice},
 };
 const PanelFamily& PanelFamilyOf(assign::DeviceFamily family) {
   for (const PanelFamily& row : kPanelFamilies) {
@@ -234,7 +238,7 @@ MacroMangerFile* MacroMangerFile::Create(assign::DeviceFamily family,
                                          const PageServices& services) {
   switch (family) {
     case assign::DeviceFamily::kK58:
-      return new MacroMangerFile(family, MacroPanelDevice::None(), services);
+      return new MacroMangerFile(family, std::make_unique<KeyboardPanelDevice>(), services);
     case assign::DeviceFamily::k4820:
       return new MacroMangerFile(family, config::MouseConfig4820::Instance(), services);
     case assign::DeviceFamily::k4870:
@@ -540,7 +544,12 @@ void MacroMangerFile::InstallHooks() {
 
 bool MacroMangerFile::RecordButtonInReach() const {
   return record_ != nullptr && manager_ != nullptr && record_->IsEnabledInTree() &&
-         record_->IsVisibleInTree();
+         record_->IsVisibleInTree() && (!owner_reach_ || owner_reach_());
+}
+
+void MacroMangerFile::CheckRecordingReach() {
+  if (owner_reach_) Enable(record_, owner_reach_());
+  EndRecordingOutOfReach();
 }
 
 bool MacroMangerFile::EndRecordingOutOfReach() {
@@ -712,8 +721,9 @@ bool MacroMangerFile::AskQuestion(std::string_view title_id, const std::string& 
 
 std::string MacroMangerFile::DeleteMacroQuestion(const macros::MacroEntryPtr& entry) const {
   std::string question = MacroText(kTextDeleteMacro, {entry->name});
-  if (device_->Holds(entry)) question += " " + MacroText(kTextDeleteMacroInMouse);
-  return question;
+  if (!device_->Holds(entry)) return question;
+  const auto held_notice = PanelFamilyOf(family_).held_notice;
+  return question + " " + (held_notice ? held_notice(entry) : MacroText(kTextDeleteMacroInMouse));
 }
 
 void MacroMangerFile::NewMacro() {

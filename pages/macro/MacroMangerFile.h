@@ -44,6 +44,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +115,15 @@ class MacroMangerFile : public toolkit::CContainerUI,
   // Shows the family's list again (after the list changed outside the panel) and, when
   // `select` is a row, that macro's steps. Nothing is saved.
   void Reload(int select = -1);
+
+  // The window that holds the panel may take recording out of the user's reach besides the
+  // panel's own controls (the keyboard's manager window when its keyboard goes):
+  // `in_reach` is asked with every reach check, and while it is false the record button is
+  // disabled.
+  void SetOwnerReach(std::function<bool()> in_reach) { owner_reach_ = std::move(in_reach); }
+  // Checks now whether the record button is in reach (the owner's state changed): a
+  // recording out of reach ends and keeps what it has, as a stop does.
+  void CheckRecordingReach();
 
   // The display is gone and the process ends at once (platform::OnDisplayLoss): every
   // recording keeps what it has, as a stop keeps it (file store, device), without touching
@@ -239,6 +249,7 @@ class MacroMangerFile : public toolkit::CContainerUI,
   MacroRecorder recorder_;
   platform::HookId keyboard_hook_ = platform::kNoHook;
   platform::HookId mouse_hook_ = platform::kNoHook;
+  std::function<bool()> owner_reach_;
   bool built_ = false;
   macros::LoopMode loop_mode_ = macros::LoopMode::kCount;
   macros::EndMode end_mode_ = macros::EndMode::kContinue;

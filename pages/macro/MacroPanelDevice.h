@@ -4,7 +4,7 @@
 //   4820/70/90    UpdateDeviceMacro            DeleteDeviceMacro      RenameDeviceMacro
 //   27Q, Driver   nothing                      nothing                the whole macro at the
 //                                                                     address in its id
-//   K58           nothing                      nothing                nothing
+//   K58           KeyboardPanelDevice: the keyboard's list holds the file's entries; keys follow
 //
 // The 27Q families place macros in the device from the key dialog (by address); the panel
 // only keeps a renamed macro's name in step with the device. User interface thread.

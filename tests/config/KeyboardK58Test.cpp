@@ -173,10 +173,14 @@ TEST_F(KeyboardK58Test, Write_RefusedPartsAreNamedAndTheRestStillWritten) {
     EXPECT_TRUE(device.WriteDevice().Ok());
     EXPECT_EQ(device.FailedWriteParts(), 0u);
   }
+  // Keys are not written over macros the keyboard refused: they wait with the macros.
   upload_result_ = false;
+  fake_.calls.clear();
   KeyboardK58Device device(dll_, store_, Options());
   device.WriteDevice();
-  EXPECT_EQ(device.FailedWriteParts(), kWriteMacros);
+  EXPECT_EQ(device.FailedWriteParts(), kWriteMacros | kWriteProfile0 | kWriteProfile1);
+  EXPECT_TRUE(fake_.CallsOf("Device_WriteProFileData").empty());
+  EXPECT_EQ(fake_.Names().back(), "Device_ReloadDevice");
 }
 
 TEST_F(KeyboardK58Test, Write_FullSequenceInOrder) {
@@ -187,9 +191,9 @@ TEST_F(KeyboardK58Test, Write_FullSequenceInOrder) {
   KeyboardK58Device device(dll_, store_, Options());
   EXPECT_TRUE(device.WriteDevice().Ok());
   EXPECT_EQ(fake_.Names(),
-            (std::vector<std::string>{"InitMCUDevice", "Device_WriteProFileData",
-                                      "Device_WriteProFileData", "Device_WriteProFileIndex",
-                                      "(macro upload)", "Device_WriteLedData",
+            (std::vector<std::string>{"InitMCUDevice", "(macro upload)",
+                                      "Device_WriteProFileData", "Device_WriteProFileData",
+                                      "Device_WriteProFileIndex", "Device_WriteLedData",
                                       "Device_WriteLedData", "Device_ReloadDevice"}));
   EXPECT_EQ(fake_.CallsOf("Device_WriteProFileIndex")[0], "Device_WriteProFileIndex(1)");
   EXPECT_EQ(fake_.CallsOf("Device_WriteLedData")[1], "Device_WriteLedData(1,4,5,6,1)");

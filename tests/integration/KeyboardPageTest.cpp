@@ -14,6 +14,7 @@
 #include "devsim/core/SimulatorFolder.h"
 #include "devsim/core/StateFile.h"
 #include "macros/FamilyMacros.h"
+#include "macros/MacroCodec.h"
 #include "macros/MacroEntry.h"
 #include "pages/CDialogKeySetting.h"
 #include "pages/keyboard/KeyboardKeyPanel.h"
@@ -322,8 +323,16 @@ TEST_F(KeyboardPage, RefusedMacroUploadIsToldAndTheRestIsWritten) {
   Write();
   ASSERT_EQ(warnings_.size(), 1u);
   EXPECT_NE(warnings_[0].find("the macros"), std::string::npos) << warnings_[0];
-  EXPECT_EQ(warnings_[0].find("profile"), std::string::npos) << warnings_[0];
+  // The keys are not written over macros the keyboard did not take: the key keeps what the
+  // keyboard has, and the user learns that the keys wait for the next write too.
+  EXPECT_NE(warnings_[0].find("the keys of profile 1"), std::string::npos) << warnings_[0];
+  EXPECT_EQ(Record(0)[kBacktick], 53);
+  ASSERT_TRUE(app_.Devices().ClearFaults("k58").ok);
+  warnings_.clear();
+  Write();
+  EXPECT_TRUE(warnings_.empty());
   EXPECT_EQ(Record(0)[kBacktick], 192);
+  EXPECT_EQ(app_.DeviceState("k58")["macros"][0]["name"], "M1");
 }
 
 // Six distinct macros fit; a seventh is refused and changes nothing. A chord given to two
@@ -601,6 +610,196 @@ TEST_F(KeyboardPageFiles, DamagedImageIsRefusedAndTheKeyboardKeepsItsSettings) {
   ASSERT_TRUE(app_.Click("reset_data_K58"));
   app_.Pump();
   EXPECT_EQ(warnings_, std::vector<std::string>{"*081"});
+}
+
+// ---- the keyboard's macro manager, opened with the page's button ---------------------------
+
+class KeyboardMacroManager : public KeyboardPage {
+ public:
+  // Opens the manager with its button, runs `body` on its window, closes it with OK.
+  void InManager(const Modal& body) {
+    app_.Driver().OnNextModal(
+        [body](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+          body(driver, window);
+          driver.PumpUntilIdle();
+          if (!driver.Click(window, "okbtn")) window.Close(toolkit::kIdOk);
+        });
+    ASSERT_TRUE(app_.Click("macro_manager"));
+    app_.Pump();
+    EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  }
+  static macros::MacroEntryPtr File(std::size_t index) {
+    return macros::FamilyMacros::Of(assign::DeviceFamily::kK58).file_list.entries.at(index);
+  }
+  Json DeviceMacro(int slot) { return app_.DeviceState("k58")["macros"][slot]; }
+  // The keyboard's data of `slot` as long as the file's entry of `file`.
+  std::vector<uint8_t> DeviceData(int slot, std::size_t length) {
+    std::vector<uint8_t> bytes;
+    devsim::FromHex(DeviceMacro(slot)["data"].get<std::string>(), &bytes);
+    bytes.resize(length, 0);
+    return bytes;
+  }
+  // Gives key `index` file macro M1 and writes; the page then reads the keyboard again, so
+  // its macro list holds what the keyboard gave back.
+  void KeyPlaysM1AfterARead(int index) {
+    Assign(KeyName(index), Pick("macro_setting", "result_macro_value", 0));
+    Write();
+    Page().ReadDevice();
+    ASSERT_TRUE(app_.WaitForTransfers());
+    app_.Pump();
+    ASSERT_EQ(DeviceMacro(0)["name"], "M1");
+  }
+  static void Menu(toolkit::TestDriver& driver, toolkit::CWindowWnd& window,
+                   const std::string& item) {
+    toolkit::TestDriver::ManagerOf(window)->SendNotify(driver.Find(window, "listex"), item, 0, 0);
+    driver.PumpUntilIdle();
+  }
+};
+
+// An edit in the manager after the keyboard was read (a step, the loop mode, a recording)
+// reaches the keyboard's macro with the next write.
+TEST_F(KeyboardMacroManager, EditsAfterAReadReachTheKeyboard) {
+  struct Case {
+    const char* edit;
+    std::function<void(toolkit::TestDriver&, toolkit::CWindowWnd&)> make;
+  };
+  const Case cases[] = {
+      {"insert a pause",
+       [](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+         driver.OnNextModal([](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+           EXPECT_TRUE(d.ReplaceText(dialog, "result_value", "100"));
+           EXPECT_TRUE(d.Click(dialog, "btn_ok"));
+         });
+         EXPECT_TRUE(driver.PickComboItem(window, "macro_insert_combo", 2));
+       }},
+      {"loop until stopped",
+       [](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+         EXPECT_TRUE(driver.Click(window, "circle_stop"));
+       }},
+      {"record",
+       [this](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+         ASSERT_TRUE(driver.Click(window, "recordButton"));
+         driver.PumpUntilIdle();
+         driver.Hover(window, "listex1");
+         Press(kVkA, 100);
+         ASSERT_TRUE(driver.Click(window, "recordButton"));
+       }},
+  };
+  // M1 as the manager makes it: one pause, played once.
+  macros::MacroSteps steps;
+  steps.loop = {macros::LoopMode::kCount, 1};
+  steps.rows = {macros::MacroStep(macros::stepcode::kPause, 50)};
+  File(0)->data = *macros::SerializeMacroSteps(assign::DeviceFamily::kK58, steps);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    KeyPlaysM1AfterARead(0x11);
+    const std::vector<uint8_t> was = File(0)->data;
+    InManager([&c](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+      ASSERT_TRUE(driver.PickListItem(window, "listex", 0));
+      c.make(driver, window);
+    });
+    const std::vector<uint8_t> file = File(0)->data;
+    EXPECT_NE(file, was);
+    Write();
+    EXPECT_EQ(DeviceData(0, file.size()), file);
+    EXPECT_EQ(Record(0)[0x11], 192);
+  }
+}
+
+// A rename in the manager: the key shows the new name, and the write names the keyboard's
+// macro so.
+TEST_F(KeyboardMacroManager, RenameFollowsOnTheKeysAndInTheKeyboard) {
+  KeyPlaysM1AfterARead(0x11);
+  InManager([](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+    ASSERT_TRUE(driver.PickListItem(window, "listex", 0));
+    driver.OnNextModal([](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+      EXPECT_TRUE(d.ReplaceText(dialog, "result_value", "Renamed"));
+      EXPECT_TRUE(d.Click(dialog, "btn_ok"));
+    });
+    Menu(driver, window, "menu_Name_ChangeName");
+  });
+  EXPECT_EQ(File(0)->name, "Renamed");
+  EXPECT_EQ(Store().key_maps[0][KeyName(0x11)].display_name, "Renamed");
+  Write();
+  EXPECT_EQ(DeviceMacro(0)["name"], "Renamed");
+  EXPECT_EQ(Record(0)[0x11], 192);
+}
+
+// Deleting a macro keys play asks first, naming those keys, then gives them their own
+// function back; the write takes the macro off them.
+TEST_F(KeyboardMacroManager, DeleteOfAPlayedMacroNamesItsKeysAndResetsThem) {
+  const config::KeyboardKeyRecord before = Store().key_maps[0][KeyName(0x11)];
+  Assign(KeyName(0x11), Pick("macro_setting", "result_macro_value", 0));
+  Assign(KeyName(0x12), Pick("macro_setting", "result_macro_value", 1));
+  Write();
+  std::string question;
+  InManager([&question](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+    ASSERT_TRUE(driver.PickListItem(window, "listex", 0));
+    driver.OnNextModal([&question](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+      if (toolkit::CControlUI* text = d.Find(dialog, "waring_messgae"))
+        question = text->GetText();
+      EXPECT_TRUE(d.Click(dialog, "btn_ok"));
+    });
+    EXPECT_TRUE(driver.Click(window, "DeleteMacroButton"));
+  });
+  EXPECT_NE(question.find("\"M1\""), std::string::npos) << question;
+  EXPECT_NE(question.find(before.default_name + " (profile 1)"), std::string::npos) << question;
+  const config::KeyboardKeyRecord& now = Store().key_maps[0][KeyName(0x11)];
+  EXPECT_EQ(now.current_code, before.default_code);
+  EXPECT_EQ(now.display_name, before.default_name);
+  EXPECT_EQ(File(0)->name, "M2");
+  Write();
+  EXPECT_EQ(Record(0)[0x11], before.default_code);
+  // The other key keeps its macro, wherever the keyboard now holds it.
+  const int other = Record(0)[0x12];
+  ASSERT_GE(other, 192);
+  EXPECT_EQ(DeviceMacro(other - 192)["name"], "M2");
+}
+
+// Unplugging the keyboard ends a recording in the manager: what was typed before is kept,
+// nothing typed afterwards is observed, and the record button is off until it returns.
+TEST_F(KeyboardMacroManager, RecordingEndsWhenTheKeyboardIsUnplugged) {
+  std::vector<uint8_t> at_unplug;
+  bool observed_after = true;
+  bool button_enabled = true;
+  InManager([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+    ASSERT_TRUE(driver.PickListItem(window, "listex", 0));
+    ASSERT_TRUE(driver.Click(window, "recordButton"));
+    driver.PumpUntilIdle();
+    ASSERT_TRUE(app_.Input().Started());
+    driver.Hover(window, "listex1");
+    Press(kVkA, 100);
+    ASSERT_TRUE(app_.Unplug("k58"));
+    app_.SendDeviceRemoval();
+    ASSERT_TRUE(app_.WaitForTransfers());
+    app_.Pump();
+    at_unplug = File(0)->data;
+    observed_after = app_.Input().Started();
+    button_enabled = driver.Find(window, "recordButton")->IsEnabledInTree();
+    Press(kVkB, 200);
+    ASSERT_TRUE(app_.Plug("k58"));
+    app_.SendDeviceArrival();
+    ASSERT_TRUE(app_.WaitForTransfers());
+    app_.Pump();
+    EXPECT_TRUE(driver.Find(window, "recordButton")->IsEnabledInTree());
+  });
+  EXPECT_FALSE(observed_after);
+  EXPECT_FALSE(button_enabled);
+  EXPECT_NE(at_unplug, (std::vector<uint8_t>{1, 1}));  // the A was kept
+  EXPECT_EQ(File(0)->data, at_unplug);                   // the B was never recorded
+}
+
+// OK while recording closes the window; the recording ends and is kept as a stop keeps it.
+TEST_F(KeyboardMacroManager, ClosingTheWindowWhileRecordingKeepsTheRecording) {
+  InManager([this](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+    ASSERT_TRUE(driver.PickListItem(window, "listex", 0));
+    ASSERT_TRUE(driver.Click(window, "recordButton"));
+    driver.PumpUntilIdle();
+    driver.Hover(window, "listex1");
+    Press(kVkA, 100);
+  });
+  EXPECT_FALSE(app_.Input().Started());
+  EXPECT_NE(File(0)->data, (std::vector<uint8_t>{1, 1}));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ inline constexpr char kCheckRunning[] = "program-runs";
 struct KnownFault {
   std::string check;  // one of the names above
   std::string fault;  // what in the program makes it fail
+  // Skipped only once a device fault has fired in the sequence: the check still runs on
+  // every sequence (or its part) without one.
+  bool after_device_fault = false;
 };
 
 struct ModelFamily {
@@ -64,14 +67,22 @@ inline const KnownFault kFreeMovesOthers27Q{
     "addresses"};
 inline const KnownFault kNoNamesAfterRestart27Q{
     kCheckButtonName, "after a restart the macro name cache has no reader: buttons show no name"};
-inline const KnownFault kManagerChangesStayInFileK58{
+inline const KnownFault kRefusedUploadPendingK58{
     kCheckButtonBytes,
-    "edits, renames and deletes in the macro manager never reach the keyboard's "
-    "macros or keys"};
-inline const KnownFault kKeyNamesStaleK58{
+    "a keyboard write whose macro upload is refused is told, and the manager's edits stay "
+    "pending in the file until the next write: the keyboard meanwhile plays the old bytes",
+    true};
+inline const KnownFault kRefusedUploadNamesK58{
     kCheckButtonName,
-    "a renamed macro keeps its old name on its keys; an empty name leaves a key "
-    "on a keyboard macro without a name"};
+    "after a refused macro upload (a rename pending) or a refused macro read (the key shows "
+    "the placeholder \"Macro n\", told) the page names another macro than the keyboard plays",
+    true};
+
+inline const KnownFault kRenumberedOnPartialWriteK58{
+    kCheckMoved,
+    "every key dialog renumbers the keyboard's macros in key order: when the keyboard takes "
+    "the macros but refuses a profile record, keys it kept point at a renumbered place",
+    true};
 
 inline const std::vector<ModelFamily>& ModelFamilies() {
   static const std::vector<ModelFamily> rows = {
@@ -111,8 +122,8 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "k58",
        assign::DeviceFamily::kK58,
        ModelPanel::kKeyboard,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kManagerChangesStayInFileK58,
-        kKeyNamesStaleK58}},
+       {kEmptyNameSaved, kRefusedUploadPendingK58, kRefusedUploadNamesK58,
+        kRenumberedOnPartialWriteK58}},
   };
   return rows;
 }

@@ -6,18 +6,19 @@
 
 namespace korvane::reliability {
 
-bool Promise::Known(const std::string& check) const {
+bool Promise::Known(const std::string& check, bool fault_seen) const {
   if (all_checks_) return false;
-  return std::any_of(row_.known.begin(), row_.known.end(),
-                     [&](const KnownFault& known) { return known.check == check; });
+  return std::any_of(row_.known.begin(), row_.known.end(), [&](const KnownFault& known) {
+    return known.check == check && (!known.after_device_fault || fault_seen);
+  });
 }
 
 std::optional<BrokenPromise> Promise::Check(const ModelState& before, const ModelState& after,
-                                            const Intent& intent, bool fault_fired,
-                                            bool told) const {
+                                            const Intent& intent, bool fault_fired, bool told,
+                                            bool fault_seen) const {
   std::vector<BrokenPromise> found;
   const Report broken = [&](const char* check, const std::string& text) {
-    if (!Known(check)) found.push_back({check, text});
+    if (!Known(check, fault_seen)) found.push_back({check, text});
   };
   CheckButtons(after, broken);
   CheckListed(after, broken);

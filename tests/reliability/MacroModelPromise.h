@@ -41,11 +41,13 @@ class Promise {
   Promise(const ModelFamily& row, bool all_checks) : row_(row), all_checks_(all_checks) {}
 
   // A check the row's known faults skip.
-  bool Known(const std::string& check) const;
+  // `fault_seen`: a device fault has fired earlier in the sequence (or now).
+  bool Known(const std::string& check, bool fault_seen = false) const;
   // The first check that `after` breaks; none when the promise holds. `fault_fired`: a device
   // call failed during the action; `told`: the user was shown a warning.
   std::optional<BrokenPromise> Check(const ModelState& before, const ModelState& after,
-                                     const Intent& intent, bool fault_fired, bool told) const;
+                                     const Intent& intent, bool fault_fired, bool told,
+                                     bool fault_seen = false) const;
 
  private:
   using Report = std::function<void(const char* check, const std::string& text)>;

@@ -242,6 +242,7 @@ class ModelRun {
     if (!app.Plug(row_.device) || !app.Start() || !OpenPanel())
       return fail(0, kCheckRunning, "the program did not start with the " + row_.device);
     ModelState before = ReadModelState(row_, app);
+    bool fault_seen = false;
     for (std::size_t i = 0; i < actions.size(); ++i) {
       warnings_.clear();
       check_failure_.clear();
@@ -253,6 +254,7 @@ class ModelRun {
       if (options_.verbose) std::fprintf(stderr, "  %zu: %s\n", i + 1, words.c_str());
       if (!Settle()) return fail(static_cast<int>(i), kCheckRunning, "not idle within 20 s");
       const bool fault_fired = ClearFault();
+      fault_seen |= fault_fired;
       if (!run_failure_.empty()) return fail(static_cast<int>(i), kCheckRunning, run_failure_);
       if (!check_failure_.empty() && !promise_.Known(kCheckRecording))
         return fail(static_cast<int>(i), kCheckRecording, check_failure_);
@@ -262,7 +264,8 @@ class ModelRun {
       ShowButtons(before);
       ModelState after = ReadModelState(row_, app);
       if (options_.verbose) Describe(after);
-      if (auto broken = promise_.Check(before, after, intent, fault_fired, !warnings_.empty())) {
+      if (auto broken =
+              promise_.Check(before, after, intent, fault_fired, !warnings_.empty(), fault_seen)) {
         return fail(static_cast<int>(i), broken->check, broken->text);
       }
       NotePending(intent, before, after);
@@ -562,9 +565,10 @@ class ModelRun {
     Arm();
     std::string words = DoAction(action, state, intent);
     const std::string write = WriteButton();
+    // A recording ended by the unplug is the user's edit like any other: the write after the
+    // device is back brings it there.
     const bool writes = action.act != Act::kRestart && action.act != Act::kReplug &&
-                        action.act != Act::kReRead && action.act != Act::kFault &&
-                        action.act != Act::kRecordThenUnplug;
+                        action.act != Act::kReRead && action.act != Act::kFault;
     if (!write.empty() && writes && plugged_ && app_->Enabled(write)) {
       Settle();
       app_->Click(write);
