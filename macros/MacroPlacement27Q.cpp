@@ -2,12 +2,15 @@
 #include "macros/MacroPlacement27Q.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "assign/KeyFunction.h"
 #include "macros/DeviceMacroBuffers.h"
 #include "macros/MacroCodec27Q.h"
 #include "macros/MacroFamilyLayout.h"
 #include "macros/MacroNameCodec.h"
+#include "macros/MacroNames.h"
 
 namespace korvane::macros {
 namespace {
@@ -108,16 +111,25 @@ void MacroPlacement27Q::Apply(const Layout& layout) {
   for (const auto& [entry, address] : layout) cache_.Insert(address, entry);
 }
 
-bool MacroPlacement27Q::MoveButtons(const std::vector<MacroButton>& buttons) {
+bool MacroPlacement27Q::MoveButtons(const std::vector<MacroButton>& buttons,
+                                    const MacroEntryPtr& retyped) {
   bool all_written = true;
   for (const MacroButton& button : buttons) {
-    if (!button.macro || button.macro->id == button.address) continue;
+    if (!button.macro) continue;
     config::KeySlot& slot = store_.key_lists[button.table][button.key];
+    const auto played = slot.function;
+    if (button.macro == retyped) slot.function[0] = MacroButtonType27Q(*button.macro);
     slot.function[1] = static_cast<std::uint8_t>((button.macro->id >> 8) & 0xFF);
     slot.function[2] = static_cast<std::uint8_t>(button.macro->id & 0xFF);
+    if (slot.function == played) continue;
     all_written = WriteKey(button.table, slot) && all_written;
   }
   return all_written;
+}
+
+std::uint8_t MacroPlacement27Q::MacroButtonType27Q(const MacroEntry& entry) {
+  return !entry.data.empty() && entry.data[0] == 1 ? assign::type27q::kStoredMacroMode2
+                                                   : assign::type27q::kStoredMacro;
 }
 
 bool MacroPlacement27Q::WriteKey(std::size_t table, const config::KeySlot& slot) const {
@@ -200,6 +212,51 @@ PlaceResult MacroPlacement27Q::PlaceMacro27Q(const MacroEntryPtr& entry) {
   // layout now. (The command line writes every button again after a placement.)
   MoveButtons(buttons);
   return {PlaceStatus::kPlaced, entry->id};
+}
+
+PlaceResult MacroPlacement27Q::ChangeMacro27Q(const MacroEntryPtr& entry,
+                                              std::vector<std::uint8_t> data) {
+  if (!entry || cache_.Find(entry->id) != entry || !IsLaidOutByProgram(entry->id) ||
+      data.empty() || data.size() > LayoutOf(family_).data_size) {
+    return {PlaceStatus::kNoRoom, kNotInDevice};
+  }
+  const std::vector<MacroButton> buttons = MacroButtons(std::nullopt);
+  // The memory as it is, for writing it back: the entry with the bytes the device holds.
+  Layout current = CurrentLayout();
+  for (auto& item : current) {
+    if (item.first == entry) item.first = std::make_shared<MacroEntry>(*entry);
+  }
+  std::vector<std::uint8_t> old = std::exchange(entry->data, std::move(data));
+  std::int32_t next = kMemoryStart;
+  const Layout layout = LayOut(&next);
+  // The last macro of the layout fits as a macro placed there would.
+  if (!Fits(next - kNameField, 0)) {
+    entry->data = std::move(old);
+    return {PlaceStatus::kNoRoom, entry->id};
+  }
+  if (!Rewrite(layout, current)) {
+    entry->data = std::move(old);
+    return {PlaceStatus::kWriteFailed, entry->id};
+  }
+  Apply(layout);
+  MoveButtons(buttons, entry);
+  // A shorter layout leaves the old copies of moved macros behind its end.
+  MarkMemoryEnd27Q();
+  return {PlaceStatus::kPlaced, entry->id};
+}
+
+std::optional<std::int32_t> MacroPlacement27Q::LinkedAddress(const MacroEntryPtr& entry) {
+  if (!entry) return std::nullopt;
+  if (IsLaidOutByProgram(entry->id) && cache_.Find(entry->id) == entry) return entry->id;
+  MacroButtons(std::nullopt);
+  for (const auto& [address, cached] : cache_.entries()) {
+    if (!IsLaidOutByProgram(address) || !cached || !SameMacroName(cached->name, entry->name) ||
+        cached->data != entry->data)
+      continue;
+    cache_.Insert(address, entry);
+    return address;
+  }
+  return std::nullopt;
 }
 
 void MacroPlacement27Q::ReadStoredMacros27Q() {

@@ -69,6 +69,24 @@ class MacroPlacement27Q {
   // nothing.
   PlaceResult PlaceMacro27Q(const MacroEntryPtr& entry);
 
+  // Gives the cached `entry` the steps `data` (the macro panel's edits): lays the memory
+  // out again with the new length, writes it, moves the later macros' buttons and gives
+  // the entry's own buttons the type its end mode asks for (MacroButtonType27Q), then marks
+  // where the memory ends. The entry keeps its old data when it does not fit or a write is
+  // refused (the table above: the old layout is written back). An entry the cache does
+  // not hold at its id changes nothing (kNoRoom).
+  PlaceResult ChangeMacro27Q(const MacroEntryPtr& entry, std::vector<std::uint8_t> data);
+
+  // The address of the macro the device holds as `entry`: the entry itself when the cache
+  // holds it at its id, else a cached macro with its name (as buttons tell names apart)
+  // and its bytes, which the entry then replaces in the cache (a copy read from the device
+  // after a restart or an import). The buttons' macros are read first. Nothing when the
+  // device holds no such macro.
+  std::optional<std::int32_t> LinkedAddress(const MacroEntryPtr& entry);
+
+  // The button type that plays `entry`: 14 when its end mode byte is 1 (stop), else 6.
+  static std::uint8_t MacroButtonType27Q(const MacroEntry& entry);
+
   // Drops the macro at `dropped_address`: resets (and writes at once) the buttons that
   // played it, then erases it from the cache, lays the remaining macros out again, writes
   // the memory and moves (and writes) their buttons. True when every write succeeded; the
@@ -130,7 +148,9 @@ class MacroPlacement27Q {
   void Apply(const Layout& layout);
   // Points the buttons at their macros' new addresses and writes those that moved; true
   // when every write succeeded.
-  bool MoveButtons(const std::vector<MacroButton>& buttons);
+  // Buttons of `retyped` also take the type its data asks for.
+  bool MoveButtons(const std::vector<MacroButton>& buttons,
+                   const MacroEntryPtr& retyped = nullptr);
   bool WriteKey(std::size_t table, const config::KeySlot& slot) const;
   // Resets the buttons of the dropped macro and writes them; a refused write restores that
   // button, whose macro the device still holds.

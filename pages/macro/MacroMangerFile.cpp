@@ -218,8 +218,9 @@ MacroMangerFile::MacroMangerFile(assign::DeviceFamily family, config::MouseConfi
     : MacroMangerFile(family, MacroPanelDevice::For48xx(family, store), services) {}
 
 MacroMangerFile::MacroMangerFile(assign::DeviceFamily family, config::MouseConfig27QBase& store,
-                                 const PageServices& services)
-    : MacroMangerFile(family, MacroPanelDevice::For27Q(family, store), services) {}
+                                 const PageServices& services, std::function<bool()> connected)
+    : MacroMangerFile(family, MacroPanelDevice::For27Q(family, store, std::move(connected)),
+                      services) {}
 
 MacroMangerFile::MacroMangerFile(assign::DeviceFamily family,
                                  std::unique_ptr<MacroPanelDevice> device,
@@ -739,7 +740,7 @@ void MacroMangerFile::RenameMacro() {
   if (NameTaken(name, entry)) return;
   const std::string old_name = entry->name;
   entry->name = name;
-  if (device_->Rename(entry) != DeviceChange::kDone) {
+  if (device_->Rename(entry, old_name) != DeviceChange::kDone) {
     entry->name = old_name;
     Warn(MacroText(kTextRenameRefused, {old_name}));
     return;
@@ -1097,7 +1098,7 @@ void MacroMangerFile::Commit() {
 
 void MacroMangerFile::StoreChange(const macros::MacroEntryPtr& entry,
                                   std::vector<std::uint8_t> before) {
-  const DeviceChange change = device_->Update(entry);
+  const DeviceChange change = device_->Update(entry, before);
   if (change != DeviceChange::kDone) {
     // The device keeps (or lost) the macro as it was: so does the file, and the panel shows it.
     entry->data = std::move(before);

@@ -2,19 +2,25 @@
 //
 //   family        Update (steps changed)       Delete                 Rename
 //   4820/70/90    UpdateDeviceMacro            DeleteDeviceMacro      RenameDeviceMacro
-//   27Q, Driver   nothing                      nothing                the whole macro at the
-//                                                                     address in its id
+//   27Q, Driver   ChangeMacro27Q: memory laid  FreeMacro27Q: buttons  the whole macro at its
+//                 out again, buttons moved     reset, memory laid     address
+//                                              out again
 //   K58           nothing                      nothing                nothing
 //
-// The 27Q families place macros in the device from the key dialog (by address); the panel
-// only keeps a renamed macro's name in step with the device. User interface thread.
+// The 27Q families place macros in the device from the key dialog (by address); a file entry
+// is linked to the cached macro that is it, or to a copy read from the device with its name
+// and bytes (MacroPlacement27Q::LinkedAddress). User interface thread.
 //
 // Every change reports what the device did with it, so that the panel can tell the user and
 // put the file back where the device stayed. A macro the device does not hold (or that the
 // family's panel never writes) is no device change: kDone.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "assign/DeviceFamily.h"
 #include "macros/MacroEntry.h"
@@ -39,14 +45,20 @@ class MacroPanelDevice {
   // True when a change of the macro is brought into the device by this panel (the device
   // holds it and the family's panel writes it there).
   virtual bool Holds(const macros::MacroEntryPtr& entry) const = 0;
-  virtual DeviceChange Update(const macros::MacroEntryPtr& entry) = 0;
+  // `entry` holds the new steps; `before` the steps the device holds until it takes them.
+  virtual DeviceChange Update(const macros::MacroEntryPtr& entry,
+                              const std::vector<std::uint8_t>& before) = 0;
   virtual DeviceChange Delete(const macros::MacroEntryPtr& entry) = 0;
-  virtual DeviceChange Rename(const macros::MacroEntryPtr& entry) = 0;
+  // `entry` holds the new name; `before` the name the device holds until it takes it.
+  virtual DeviceChange Rename(const macros::MacroEntryPtr& entry, const std::string& before) = 0;
 
   static std::unique_ptr<MacroPanelDevice> For48xx(assign::DeviceFamily family,
                                                    config::MouseConfig48xx& store);
+  // `connected` (none: always) tells whether the mouse is there: a change of a macro it holds
+  // is refused while it is not.
   static std::unique_ptr<MacroPanelDevice> For27Q(assign::DeviceFamily family,
-                                                  config::MouseConfig27QBase& store);
+                                                  config::MouseConfig27QBase& store,
+                                                  std::function<bool()> connected = {});
   // The keyboard: its macros reach it when the keyboard page writes its settings.
   static std::unique_ptr<MacroPanelDevice> None();
 };
