@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "assign/KeyFunction.h"
@@ -30,6 +31,20 @@ constexpr std::int64_t kFitLimitDriver = 40448;
 
 bool IsLaidOutByProgram(std::int32_t address) {
   return address >= kMemoryStart;
+}
+
+// The macro's bytes up to its checksum: the Driver's data field is padded with zeros, as
+// read from the device and as some files hold it.
+std::span<const std::uint8_t> MacroBytes(const std::vector<std::uint8_t>& data, bool driver) {
+  const std::optional<std::size_t> field = MacroCodec27Q::LengthField(data, driver);
+  const std::size_t length = field ? *field + MacroCodec27Q::HeaderSize(driver) : data.size();
+  return std::span<const std::uint8_t>(data).first(std::min(length, data.size()));
+}
+
+bool SameMacroBytes(const MacroEntry& a, const MacroEntry& b, bool driver) {
+  const auto bytes_a = MacroBytes(a.data, driver);
+  const auto bytes_b = MacroBytes(b.data, driver);
+  return std::equal(bytes_a.begin(), bytes_a.end(), bytes_b.begin(), bytes_b.end());
 }
 
 bool IsMacroKey(const config::KeySlot& slot) {
@@ -251,7 +266,7 @@ std::optional<std::int32_t> MacroPlacement27Q::LinkedAddress(const MacroEntryPtr
   MacroButtons(std::nullopt);
   for (const auto& [address, cached] : cache_.entries()) {
     if (!IsLaidOutByProgram(address) || !cached || !SameMacroName(cached->name, entry->name) ||
-        cached->data != entry->data)
+        !SameMacroBytes(*cached, *entry, driver()))
       continue;
     cache_.Insert(address, entry);
     return address;

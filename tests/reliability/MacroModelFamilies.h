@@ -62,16 +62,6 @@ inline const KnownFault kNameAfterFailedRead{
     "after a refused macro read (or the 4870 after a restart) the page shows no name, or another "
     "function's, for a button that plays a macro; a device macro at the built-in macro's id shows "
     "as \"Left click macro\""};
-inline const KnownFault kStepEditsStayInFile27Q{
-    kCheckButtonBytes,
-    "step edits, records and loop changes stay in the file: the device keeps "
-    "playing the old bytes"};
-inline const KnownFault kFreeMovesOthers27Q{
-    kCheckMoved,
-    "freeing a macro moves the later macros down while other buttons keep their old "
-    "addresses"};
-inline const KnownFault kNoNamesAfterRestart27Q{
-    kCheckButtonName, "after a restart the macro name cache has no reader: buttons show no name"};
 inline const KnownFault kManagerChangesStayInFileK58{
     kCheckButtonBytes,
     "edits, renames and deletes in the macro manager never reach the keyboard's "
@@ -111,14 +101,12 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "27q",
        assign::DeviceFamily::k27Q,
        ModelPanel::kFile27Q,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q, kFreeMovesOthers27Q,
-        kNoNamesAfterRestart27Q}},
+       {kEmptyNameSaved, kRecordingOutlivesDevice}},
       {"27q-driver",
        "27q-driver",
        assign::DeviceFamily::k27QDriver,
        ModelPanel::kFile27Q,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q, kFreeMovesOthers27Q,
-        kNoNamesAfterRestart27Q}},
+       {kEmptyNameSaved, kRecordingOutlivesDevice}},
       {"k58",
        "k58",
        assign::DeviceFamily::kK58,
