@@ -152,11 +152,21 @@ bool MacroPlacement27Q::WriteKey(std::size_t table, const config::KeySlot& slot)
   return (*calls_.set_key)(static_cast<std::int32_t>(table), slot.index, f[0], f[1], f[2]) == 0;
 }
 
-bool MacroPlacement27Q::RewriteMacro27Q(const MacroEntryPtr& entry) {
-  if (entry == nullptr || entry->id < kMemoryStart) return false;
-  if (!WriteMacro(*entry, entry->id)) return false;
-  if (const MacroEntryPtr cached = cache_.Find(entry->id)) cached->name = entry->name;
-  return true;
+bool MacroPlacement27Q::RenameMacro27Q(const MacroEntryPtr& entry, std::string name) {
+  if (entry == nullptr || !IsLaidOutByProgram(entry->id) || cache_.Find(entry->id) != entry)
+    return false;
+  // A macro's write clears the data field behind it (the Driver's is fixed), where a
+  // later macro may start: those are written again after it.
+  Layout current;
+  for (const auto& item : CurrentLayout()) {
+    if (item.second >= entry->id) current.push_back(item);
+  }
+  Layout target = current;
+  current.front().first = std::make_shared<MacroEntry>(*entry);
+  std::string old = std::exchange(entry->name, std::move(name));
+  if (Rewrite(target, current)) return true;
+  entry->name = std::move(old);
+  return false;
 }
 
 bool MacroPlacement27Q::WriteMacro(const MacroEntry& entry, std::int32_t address) const {

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -112,10 +113,12 @@ class MacroPlacement27Q {
   // memory has no room after the layout. False when the device refused the write.
   bool MarkMemoryEnd27Q();
 
-  // Writes `entry` (name and data) at the address in its id, where the device holds it
-  // already; the cached macro at that address takes the new name. Nothing is written for
-  // an entry the device does not hold or for the device's own addresses. True when written.
-  bool RewriteMacro27Q(const MacroEntryPtr& entry);
+  // Gives the cached `entry` the name `name` and writes it again at its address, with the
+  // macros after it (writing a macro clears the data field behind it). Nothing is written
+  // for an entry the cache does not hold at its id or for the device's own addresses. True
+  // when written; otherwise the entry keeps its name (the table above: a refusal after the
+  // first write writes the old names back).
+  bool RenameMacro27Q(const MacroEntryPtr& entry, std::string name);
 
  private:
   struct Calls {

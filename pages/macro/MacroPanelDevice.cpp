@@ -119,10 +119,10 @@ class Device27Q final : public MacroPanelDevice {
     // The cache compares what the device holds: the old name.
     std::string after = std::exchange(entry->name, before);
     const bool held = placement.LinkedAddress(entry).has_value();
+    const bool renamed = held && Connected() && placement.RenameMacro27Q(entry, after);
     entry->name = std::move(after);
     if (!held) return DeviceChange::kDone;
-    if (!Connected()) return DeviceChange::kRefused;
-    return placement.RewriteMacro27Q(entry) ? DeviceChange::kDone : DeviceChange::kRefused;
+    return renamed ? DeviceChange::kDone : DeviceChange::kRefused;
   }
 
  private:

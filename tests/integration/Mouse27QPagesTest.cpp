@@ -646,8 +646,9 @@ TEST_P(Mouse27QHeldMacros, AfterARestartButtonsAreNamedAndARenameReachesThem) {
   EXPECT_NE(app_.Text("profile_key_" + code + "_4").find("Alpha"), std::string::npos);
   EXPECT_NE(app_.Text("profile_key_" + code + "_5").find("Beta"), std::string::npos);
 
+  // Alpha: the macro behind it stays whole.
   ASSERT_TRUE(Click("macro_manager"));
-  SelectMacro(1);
+  SelectMacro(0);
   ASSERT_TRUE(app_.Driver().RightClick(app_.Frame(), Name("Macro_Info_list")));
   app_.Pump();
   ASSERT_NE(toolkit::CMenuWndEx::Current(), nullptr);
@@ -657,8 +658,8 @@ TEST_P(Mouse27QHeldMacros, AfterARestartButtonsAreNamedAndARenameReachesThem) {
   ASSERT_TRUE(Click("profile1"));
   ASSERT_TRUE(Click("write_data"));
   EXPECT_TRUE(warnings_.empty()) << warnings_.front();
-  ExpectPlays(4, "Alpha");
-  ExpectPlays(5, "Gamma");
+  ExpectPlays(4, "Gamma");
+  ExpectPlays(5, "Beta");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, Mouse27QHeldMacros, ::testing::Values(&k27Q, &k27QDriver),
