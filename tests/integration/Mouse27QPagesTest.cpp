@@ -26,6 +26,7 @@
 #include "pages/CMouse27QPage.h"
 #include "pages/macro/MacroMangerFile.h"
 #include "pages/macro/MacroTexts.h"
+#include "platform/FakeInputSource.h"
 #include "platform/Folders.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CEditUI.h"
@@ -659,6 +660,40 @@ TEST_P(Mouse27QHeldMacros, AfterARestartButtonsAreNamedAndARenameReachesThem) {
   ASSERT_TRUE(Click("write_data"));
   EXPECT_TRUE(warnings_.empty()) << warnings_.front();
   ExpectPlays(4, "Gamma");
+  ExpectPlays(5, "Beta");
+}
+
+// Unplugging the mouse ends a recording into Alpha; the mouse that is gone cannot take it
+// (the read at its return would replace what its library took): told, and the file keeps
+// the steps the mouse plays.
+TEST_P(Mouse27QHeldMacros, ARecordingEndedByAnUnplugIsToldAndTheFileKeepsWhatTheMousePlays) {
+  OpenWithTwoButtonMacros();
+  const std::vector<std::uint8_t> before = FileBytes("Alpha");
+  SelectMacro(0);
+  ASSERT_TRUE(Click("delay_no"));
+  ASSERT_TRUE(Click("recordButton"));
+  ASSERT_TRUE(app_.Input().Started());
+  ASSERT_TRUE(app_.Driver().Hover(app_.Frame(), Name("Macro_Content_list")));
+  for (const std::uint32_t message : {platform::kWmKeyDown, platform::kWmKeyUp}) {
+    platform::KeyboardHookEvent event;
+    event.message = message;
+    event.vk_code = 0x41;  // A
+    app_.Input().InjectKeyboard(event);
+  }
+  app_.Pump();
+  ASSERT_TRUE(app_.Unplug(family_->device));
+  app_.SendDeviceRemoval();
+  app_.Pump();
+  EXPECT_FALSE(app_.Input().Started());
+  EXPECT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(FileBytes("Alpha"), before);
+
+  ASSERT_TRUE(app_.Plug(family_->device));
+  app_.SendDeviceArrival();
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Click("profile1"));
+  ASSERT_TRUE(Click("write_data"));
+  ExpectPlays(4, "Alpha");
   ExpectPlays(5, "Beta");
 }
 
