@@ -1096,6 +1096,21 @@ void MacroMangerFile::Commit() {
   StoreChange(entry, std::move(before));
 }
 
+namespace {
+
+std::string_view UpdateRefusalText(DeviceChange change) {
+  switch (change) {
+    case DeviceChange::kLost:
+      return kTextUpdateLost;
+    case DeviceChange::kNotConnected:
+      return kTextUpdateNotConnected;
+    default:
+      return kTextUpdateRefused;
+  }
+}
+
+}  // namespace
+
 void MacroMangerFile::StoreChange(const macros::MacroEntryPtr& entry,
                                   std::vector<std::uint8_t> before) {
   const DeviceChange change = device_->Update(entry, before);
@@ -1103,9 +1118,7 @@ void MacroMangerFile::StoreChange(const macros::MacroEntryPtr& entry,
     // The device keeps (or lost) the macro as it was: so does the file, and the panel shows it.
     entry->data = std::move(before);
     // A panel being destroyed has no window left to tell it in.
-    if (!closing_)
-      Warn(MacroText(change == DeviceChange::kLost ? kTextUpdateLost : kTextUpdateRefused,
-                     {entry->name}));
+    if (!closing_) Warn(MacroText(UpdateRefusalText(change), {entry->name}));
     if (manager_ != nullptr && macros_ != nullptr && !closing_)
       manager_->SendNotify(macros_, kNotifyShowStored, 0, 0, true);
   }

@@ -97,7 +97,7 @@ class Device27Q final : public MacroPanelDevice {
     const bool held = placement.LinkedAddress(entry).has_value();
     if (!held || !Connected()) {
       entry->data = std::move(after);
-      return held ? DeviceChange::kRefused : DeviceChange::kDone;
+      return held ? DeviceChange::kNotConnected : DeviceChange::kDone;
     }
     const macros::PlaceResult changed = placement.ChangeMacro27Q(entry, std::move(after));
     return changed ? DeviceChange::kDone : DeviceChange::kRefused;
@@ -107,7 +107,7 @@ class Device27Q final : public MacroPanelDevice {
     macros::MacroPlacement27Q placement = Placement();
     const std::optional<std::int32_t> address = placement.LinkedAddress(entry);
     if (!address) return DeviceChange::kDone;
-    if (!Connected()) return DeviceChange::kRefused;
+    if (!Connected()) return DeviceChange::kNotConnected;
     placement.FreeMacro27Q(*address);
     // Refused before the macro left the memory: it stays, and so do its buttons.
     return Cache().Find(*address) == entry ? DeviceChange::kRefused : DeviceChange::kDone;
@@ -119,10 +119,11 @@ class Device27Q final : public MacroPanelDevice {
     // The cache compares what the device holds: the old name.
     std::string after = std::exchange(entry->name, before);
     const bool held = placement.LinkedAddress(entry).has_value();
-    const bool renamed = held && Connected() && placement.RenameMacro27Q(entry, after);
+    const bool connected = Connected();
+    const bool renamed = held && connected && placement.RenameMacro27Q(entry, after);
     entry->name = std::move(after);
-    if (!held) return DeviceChange::kDone;
-    return renamed ? DeviceChange::kDone : DeviceChange::kRefused;
+    if (!held || renamed) return DeviceChange::kDone;
+    return connected ? DeviceChange::kRefused : DeviceChange::kNotConnected;
   }
 
  private:

@@ -35,6 +35,7 @@ namespace korvane::pages::macro {
 enum class DeviceChange {
   kDone,     // the device took the change, or it has nothing to take
   kRefused,  // the device refused: it holds the macro as it was before
+  kNotConnected,  // the device is not there: it holds the macro as it was before
   kLost,     // the device refused the new steps after dropping the old ones: it no longer
              // holds the macro, and the buttons that played it were reset
 };
@@ -55,7 +56,7 @@ class MacroPanelDevice {
   static std::unique_ptr<MacroPanelDevice> For48xx(assign::DeviceFamily family,
                                                    config::MouseConfig48xx& store);
   // `connected` (none: always) tells whether the mouse is there: a change of a macro it holds
-  // is refused while it is not.
+  // is refused (kNotConnected) while it is not.
   static std::unique_ptr<MacroPanelDevice> For27Q(assign::DeviceFamily family,
                                                   config::MouseConfig27QBase& store,
                                                   std::function<bool()> connected = {});

@@ -685,7 +685,9 @@ TEST_P(Mouse27QHeldMacros, ARecordingEndedByAnUnplugIsToldAndTheFileKeepsWhatThe
   app_.SendDeviceRemoval();
   app_.Pump();
   EXPECT_FALSE(app_.Input().Started());
-  EXPECT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(warnings_,
+            std::vector<std::string>{pages::macro::MacroText(
+                pages::macro::kTextUpdateNotConnected, {"Alpha"})});
   EXPECT_EQ(FileBytes("Alpha"), before);
 
   ASSERT_TRUE(app_.Plug(family_->device));
