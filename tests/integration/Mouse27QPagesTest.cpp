@@ -663,6 +663,37 @@ TEST_P(Mouse27QHeldMacros, AfterARestartButtonsAreNamedAndARenameReachesThem) {
   ExpectPlays(5, "Beta");
 }
 
+// "Import all" of an export gives the list new entries (the Driver's with their whole data
+// field): Alpha there and the Alpha the mouse holds are one macro. A third button given Alpha
+// plays the same copy, and no second one is placed.
+TEST_P(Mouse27QHeldMacros, AfterImportAllAMacroTheMouseHoldsIsGivenToAButtonWithoutACopy) {
+  OpenWithTwoButtonMacros();
+  const std::string exported = (app_.Root() / "all.hex").string();
+  pages::PageServices services = Page().Services();
+  services.choose_macro_save_file = [exported] { return exported; };
+  services.choose_macro_open_file = [exported] { return exported; };
+  Page().SetServices(services);
+  toolkit::CControlUI* list = app_.Control(Name("Macro_Info_list"));
+  list->GetManager()->SendNotify(list, "menu_Name_Export", 0, 0);
+  app_.Pump();
+  ConfirmNext();
+  list->GetManager()->SendNotify(list, "menu_Name_Import", 0, 0);
+  app_.Pump();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  ASSERT_NE(FileMacro("Alpha"), nullptr);
+
+  ASSERT_TRUE(Click("profile1"));
+  GiveMacro(6, 0);
+  ASSERT_TRUE(Click("write_data"));
+  const Json state = app_.DeviceState(family_->device);
+  EXPECT_EQ(state["keys"][0][5], state["keys"][0][3]);
+  int copies = 0;
+  for (const Json& macro : state["macros"]) copies += macro.value("name", "") == "Alpha";
+  EXPECT_EQ(copies, 1) << state["macros"].dump();
+  ExpectPlays(6, "Alpha");
+}
+
 // Unplugging the mouse ends a recording into Alpha; the mouse that is gone cannot take it
 // (the read at its return would replace what its library took): told, and the file keeps
 // the steps the mouse plays.
