@@ -2,9 +2,9 @@
 //
 //   family        Update (steps changed)       Delete                 Rename
 //   4820/70/90    UpdateDeviceMacro            DeleteDeviceMacro      RenameDeviceMacro
-//   27Q, Driver   ChangeMacro27Q: memory laid  FreeMacro27Q: buttons  the whole macro at its
-//                 out again, buttons moved     reset, memory laid     address
-//                                              out again
+//   27Q, Driver   ChangeMacro27Q: memory laid  FreeMacro27Q: buttons  RenameMacro27Q: the
+//                 out again, buttons moved     reset, memory laid     macro and those behind
+//                                              out again              it written again
 //   K58           nothing                      nothing                nothing
 //
 // The 27Q families place macros in the device from the key dialog (by address); a file entry
@@ -33,11 +33,11 @@ struct MouseConfig27QBase;
 namespace korvane::pages::macro {
 
 enum class DeviceChange {
-  kDone,     // the device took the change, or it has nothing to take
-  kRefused,  // the device refused: it holds the macro as it was before
-  kNotConnected,  // the device is not there: it holds the macro as it was before
-  kLost,     // the device refused the new steps after dropping the old ones: it no longer
-             // holds the macro, and the buttons that played it were reset
+  kDone,          // the device took the change, or it has nothing to take
+  kRefused,       // the device refused: it holds the macro as it was before
+  kNotConnected,  // the device is not there: it holds the macro as it was before (27Q)
+  kLost,          // the device refused the new steps after dropping the old ones: it no
+                  // longer holds the macro, and the buttons that played it were reset
 };
 
 class MacroPanelDevice {
