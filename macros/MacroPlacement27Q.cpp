@@ -2,12 +2,16 @@
 #include "macros/MacroPlacement27Q.h"
 
 #include <algorithm>
+#include <memory>
+#include <span>
+#include <utility>
 
 #include "assign/KeyFunction.h"
 #include "macros/DeviceMacroBuffers.h"
 #include "macros/MacroCodec27Q.h"
 #include "macros/MacroFamilyLayout.h"
 #include "macros/MacroNameCodec.h"
+#include "macros/MacroNames.h"
 
 namespace korvane::macros {
 namespace {
@@ -27,6 +31,20 @@ constexpr std::int64_t kFitLimitDriver = 40448;
 
 bool IsLaidOutByProgram(std::int32_t address) {
   return address >= kMemoryStart;
+}
+
+// The macro's bytes up to its checksum: the Driver's data field is padded with zeros, as
+// read from the device and as some files hold it.
+std::span<const std::uint8_t> MacroBytes(const std::vector<std::uint8_t>& data, bool driver) {
+  const std::optional<std::size_t> field = MacroCodec27Q::LengthField(data, driver);
+  const std::size_t length = field ? *field + MacroCodec27Q::HeaderSize(driver) : data.size();
+  return std::span<const std::uint8_t>(data).first(std::min(length, data.size()));
+}
+
+bool SameMacroBytes(const MacroEntry& a, const MacroEntry& b, bool driver) {
+  const auto bytes_a = MacroBytes(a.data, driver);
+  const auto bytes_b = MacroBytes(b.data, driver);
+  return std::equal(bytes_a.begin(), bytes_a.end(), bytes_b.begin(), bytes_b.end());
 }
 
 bool IsMacroKey(const config::KeySlot& slot) {
@@ -108,16 +126,25 @@ void MacroPlacement27Q::Apply(const Layout& layout) {
   for (const auto& [entry, address] : layout) cache_.Insert(address, entry);
 }
 
-bool MacroPlacement27Q::MoveButtons(const std::vector<MacroButton>& buttons) {
+bool MacroPlacement27Q::MoveButtons(const std::vector<MacroButton>& buttons,
+                                    const MacroEntryPtr& retyped) {
   bool all_written = true;
   for (const MacroButton& button : buttons) {
-    if (!button.macro || button.macro->id == button.address) continue;
+    if (!button.macro) continue;
     config::KeySlot& slot = store_.key_lists[button.table][button.key];
+    const auto played = slot.function;
+    if (button.macro == retyped) slot.function[0] = MacroButtonType27Q(*button.macro);
     slot.function[1] = static_cast<std::uint8_t>((button.macro->id >> 8) & 0xFF);
     slot.function[2] = static_cast<std::uint8_t>(button.macro->id & 0xFF);
+    if (slot.function == played) continue;
     all_written = WriteKey(button.table, slot) && all_written;
   }
   return all_written;
+}
+
+std::uint8_t MacroPlacement27Q::MacroButtonType27Q(const MacroEntry& entry) {
+  return !entry.data.empty() && entry.data[0] == 1 ? assign::type27q::kStoredMacroMode2
+                                                   : assign::type27q::kStoredMacro;
 }
 
 bool MacroPlacement27Q::WriteKey(std::size_t table, const config::KeySlot& slot) const {
@@ -125,11 +152,21 @@ bool MacroPlacement27Q::WriteKey(std::size_t table, const config::KeySlot& slot)
   return (*calls_.set_key)(static_cast<std::int32_t>(table), slot.index, f[0], f[1], f[2]) == 0;
 }
 
-bool MacroPlacement27Q::RewriteMacro27Q(const MacroEntryPtr& entry) {
-  if (entry == nullptr || entry->id < kMemoryStart) return false;
-  if (!WriteMacro(*entry, entry->id)) return false;
-  if (const MacroEntryPtr cached = cache_.Find(entry->id)) cached->name = entry->name;
-  return true;
+bool MacroPlacement27Q::RenameMacro27Q(const MacroEntryPtr& entry, std::string name) {
+  if (entry == nullptr || !IsLaidOutByProgram(entry->id) || cache_.Find(entry->id) != entry)
+    return false;
+  // A macro's write clears the data field behind it (the Driver's is fixed), where a
+  // later macro may start: those are written again after it.
+  Layout current;
+  for (const auto& item : CurrentLayout()) {
+    if (item.second >= entry->id) current.push_back(item);
+  }
+  Layout target = current;
+  current.front().first = std::make_shared<MacroEntry>(*entry);
+  std::string old = std::exchange(entry->name, std::move(name));
+  if (Rewrite(target, current)) return true;
+  entry->name = std::move(old);
+  return false;
 }
 
 bool MacroPlacement27Q::WriteMacro(const MacroEntry& entry, std::int32_t address) const {
@@ -200,6 +237,51 @@ PlaceResult MacroPlacement27Q::PlaceMacro27Q(const MacroEntryPtr& entry) {
   // layout now. (The command line writes every button again after a placement.)
   MoveButtons(buttons);
   return {PlaceStatus::kPlaced, entry->id};
+}
+
+PlaceResult MacroPlacement27Q::ChangeMacro27Q(const MacroEntryPtr& entry,
+                                              std::vector<std::uint8_t> data) {
+  if (!entry || cache_.Find(entry->id) != entry || !IsLaidOutByProgram(entry->id) ||
+      data.empty() || data.size() > LayoutOf(family_).data_size) {
+    return {PlaceStatus::kNoRoom, kNotInDevice};
+  }
+  const std::vector<MacroButton> buttons = MacroButtons(std::nullopt);
+  // The memory as it is, for writing it back: the entry with the bytes the device holds.
+  Layout current = CurrentLayout();
+  for (auto& item : current) {
+    if (item.first == entry) item.first = std::make_shared<MacroEntry>(*entry);
+  }
+  std::vector<std::uint8_t> old = std::exchange(entry->data, std::move(data));
+  std::int32_t next = kMemoryStart;
+  const Layout layout = LayOut(&next);
+  // The last macro of the layout fits as a macro placed there would.
+  if (!Fits(next - kNameField, 0)) {
+    entry->data = std::move(old);
+    return {PlaceStatus::kNoRoom, entry->id};
+  }
+  if (!Rewrite(layout, current)) {
+    entry->data = std::move(old);
+    return {PlaceStatus::kWriteFailed, entry->id};
+  }
+  Apply(layout);
+  MoveButtons(buttons, entry);
+  // A shorter layout leaves the old copies of moved macros behind its end.
+  MarkMemoryEnd27Q();
+  return {PlaceStatus::kPlaced, entry->id};
+}
+
+std::optional<std::int32_t> MacroPlacement27Q::LinkedAddress(const MacroEntryPtr& entry) {
+  if (!entry) return std::nullopt;
+  if (IsLaidOutByProgram(entry->id) && cache_.Find(entry->id) == entry) return entry->id;
+  MacroButtons(std::nullopt);
+  for (const auto& [address, cached] : cache_.entries()) {
+    if (!IsLaidOutByProgram(address) || !cached || !SameMacroName(cached->name, entry->name) ||
+        !SameMacroBytes(*cached, *entry, driver()))
+      continue;
+    cache_.Insert(address, entry);
+    return address;
+  }
+  return std::nullopt;
 }
 
 void MacroPlacement27Q::ReadStoredMacros27Q() {

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,24 @@ class MacroPlacement27Q {
   // nothing.
   PlaceResult PlaceMacro27Q(const MacroEntryPtr& entry);
 
+  // Gives the cached `entry` the steps `data` (the macro panel's edits): lays the memory
+  // out again with the new length, writes it, moves the later macros' buttons and gives
+  // the entry's own buttons the type its end mode asks for (MacroButtonType27Q), then marks
+  // where the memory ends. The entry keeps its old data when it does not fit or a write is
+  // refused (the table above: the old layout is written back). An entry the cache does
+  // not hold at its id changes nothing (kNoRoom).
+  PlaceResult ChangeMacro27Q(const MacroEntryPtr& entry, std::vector<std::uint8_t> data);
+
+  // The address of the macro the device holds as `entry`: the entry itself when the cache
+  // holds it at its id, else a cached macro with its name (as buttons tell names apart)
+  // and its bytes, which the entry then replaces in the cache (a copy read from the device
+  // after a restart or an import). The buttons' macros are read first. Nothing when the
+  // device holds no such macro.
+  std::optional<std::int32_t> LinkedAddress(const MacroEntryPtr& entry);
+
+  // The button type that plays `entry`: 14 when its end mode byte is 1 (stop), else 6.
+  static std::uint8_t MacroButtonType27Q(const MacroEntry& entry);
+
   // Drops the macro at `dropped_address`: resets (and writes at once) the buttons that
   // played it, then erases it from the cache, lays the remaining macros out again, writes
   // the memory and moves (and writes) their buttons. True when every write succeeded; the
@@ -94,10 +113,12 @@ class MacroPlacement27Q {
   // memory has no room after the layout. False when the device refused the write.
   bool MarkMemoryEnd27Q();
 
-  // Writes `entry` (name and data) at the address in its id, where the device holds it
-  // already; the cached macro at that address takes the new name. Nothing is written for
-  // an entry the device does not hold or for the device's own addresses. True when written.
-  bool RewriteMacro27Q(const MacroEntryPtr& entry);
+  // Gives the cached `entry` the name `name` and writes it again at its address, with the
+  // macros after it (writing a macro clears the data field behind it). Nothing is written
+  // for an entry the cache does not hold at its id or for the device's own addresses. True
+  // when written; otherwise the entry keeps its name (the table above: a refusal after the
+  // first write writes the old names back).
+  bool RenameMacro27Q(const MacroEntryPtr& entry, std::string name);
 
  private:
   struct Calls {
@@ -130,7 +151,9 @@ class MacroPlacement27Q {
   void Apply(const Layout& layout);
   // Points the buttons at their macros' new addresses and writes those that moved; true
   // when every write succeeded.
-  bool MoveButtons(const std::vector<MacroButton>& buttons);
+  // Buttons of `retyped` also take the type its data asks for.
+  bool MoveButtons(const std::vector<MacroButton>& buttons,
+                   const MacroEntryPtr& retyped = nullptr);
   bool WriteKey(std::size_t table, const config::KeySlot& slot) const;
   // Resets the buttons of the dropped macro and writes them; a refused write restores that
   // button, whose macro the device still holds.

@@ -132,8 +132,12 @@ void* CMouse27QPage::GetInterface(std::string_view name) {
 }
 
 toolkit::CControlUI* CMouse27QPage::CreateControl(const std::string& class_name) {
-  if (auto* panel =
-          macro::MacroMangerFile::ForPageSkin(class_name, table_.family, *store_.base, Services()))
+  // The panel may outlive the page's controls (a recording kept as the window goes): it asks
+  // the device object, which it shares.
+  std::shared_ptr<Mouse27QMirror> mirror = mirror_;
+  if (auto* panel = macro::MacroMangerFile::ForPageSkin(
+          class_name, table_.family, *store_.base, Services(),
+          std::function<bool()>([mirror] { return mirror != nullptr && mirror->Connected() != 0; })))
     return panel;
   const fire::FireFamilyTable* fire_table = fire::FindFireTable(table_.family);
   if (fire_table == nullptr || store_.full == nullptr ||

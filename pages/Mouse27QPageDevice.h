@@ -10,6 +10,7 @@
 //   ReadMirror(group)    | UI           | the group's getters: what the mirror really holds
 //   change callback      | library      | posts kDeviceChanged (27Q only)
 //
+// Made on the user interface thread, it gives the family's macro name cache its reader.
 // Nothing reaches the device before the page's commit (write code 0). The device object is
 // made on first use, on the thread that first needs it (the libraries load there).
 #pragma once
@@ -18,10 +19,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "assign/DeviceFamily.h"
 #include "config/SequenceTypes.h"
 #include "devicelib/DLLFunctionManager.h"
+#include "macros/DeviceMacroReaders.h"
 #include "macros/FamilyMacros.h"
 #include "pages/PageDevice.h"
 #include "pages/PageReadCount.h"
@@ -69,7 +72,9 @@ class Mouse27QPageDevice final : public Mouse27QMirror {
         has_change_callback_(has_change_callback),
         make_(std::move(make)),
         init_(std::move(init)),
-        write_(std::move(write)) {}
+        write_(std::move(write)) {
+    InstallMacroReader();
+  }
 
   PageSummary Summary() const override {
     PageSummary summary;
@@ -121,6 +126,19 @@ class Mouse27QPageDevice final : public Mouse27QMirror {
   }
 
  private:
+  // The buttons' macro names come from the device's memory, for a program that did not place
+  // them itself (after a restart). The libraries are looked up at each read: they load on
+  // the thread that first needs them.
+  void InstallMacroReader() {
+    const bool driver = family_ == assign::DeviceFamily::k27QDriver;
+    macros::FamilyMacros::Of(family_).name_cache.SetReader(
+        [driver](int address) -> std::optional<macros::MacroEntry> {
+          const auto& dll = *devicelib::DLLFunctionManager::GetInstance();
+          return driver ? macros::MakeMacroReader27QDriver(dll)(address)
+                        : macros::MakeMacroReader27Q(dll)(address);
+        });
+  }
+
   assign::DeviceFamily family_;
   Store& store_;
   const MirrorCallTable<Device>& calls_;

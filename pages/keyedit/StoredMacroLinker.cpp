@@ -130,15 +130,10 @@ class MemoryLayoutLinker final : public StoredMacroLinker {
   MacroLink Link(const macros::MacroEntryPtr& entry) override {
     if (!entry) return {};
     if (auto function = FunctionOf(entry)) return {function, {}};
-    // The memory holds the same macro (a copy read from the device): the entry takes its
-    // place instead of a second copy.
-    for (const auto& [address, cached] : cache_.entries()) {
-      if (address < kFirstProgramAddress || !cached || cached == entry ||
-          !macros::SameMacroName(cached->name, entry->name) || cached->data != entry->data)
-        continue;
-      cache_.Insert(address, entry);
-      return {FunctionAt(*entry, address), {}};
-    }
+    // The memory holds the same macro (a copy read from the device, or the entry a file
+    // held before an import): the entry takes its place instead of a second copy.
+    if (const std::optional<std::int32_t> address = placement_.LinkedAddress(entry))
+      return {FunctionAt(*entry, *address), {}};
     const macros::PlaceResult placed = placement_.PlaceMacro27Q(entry);
     if (placed.status == macros::PlaceStatus::kNoRoom) return {std::nullopt, kMacroNoRoomText};
     if (!placed) return {std::nullopt, kMacroDeviceErrorText};

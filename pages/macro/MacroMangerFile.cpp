@@ -222,8 +222,9 @@ MacroMangerFile::MacroMangerFile(assign::DeviceFamily family, config::MouseConfi
     : MacroMangerFile(family, MacroPanelDevice::For48xx(family, store), services) {}
 
 MacroMangerFile::MacroMangerFile(assign::DeviceFamily family, config::MouseConfig27QBase& store,
-                                 const PageServices& services)
-    : MacroMangerFile(family, MacroPanelDevice::For27Q(family, store), services) {}
+                                 const PageServices& services, std::function<bool()> connected)
+    : MacroMangerFile(family, MacroPanelDevice::For27Q(family, store, std::move(connected)),
+                      services) {}
 
 MacroMangerFile::MacroMangerFile(assign::DeviceFamily family,
                                  std::unique_ptr<MacroPanelDevice> device,
@@ -749,7 +750,7 @@ void MacroMangerFile::RenameMacro() {
   if (NameTaken(name, entry)) return;
   const std::string old_name = entry->name;
   entry->name = name;
-  if (device_->Rename(entry) != DeviceChange::kDone) {
+  if (device_->Rename(entry, old_name) != DeviceChange::kDone) {
     entry->name = old_name;
     Warn(MacroText(kTextRenameRefused, {old_name}));
     return;
@@ -1107,16 +1108,29 @@ void MacroMangerFile::Commit() {
   StoreChange(entry, std::move(before));
 }
 
+namespace {
+
+std::string_view UpdateRefusalText(DeviceChange change) {
+  switch (change) {
+    case DeviceChange::kLost:
+      return kTextUpdateLost;
+    case DeviceChange::kNotConnected:
+      return kTextUpdateNotConnected;
+    default:
+      return kTextUpdateRefused;
+  }
+}
+
+}  // namespace
+
 void MacroMangerFile::StoreChange(const macros::MacroEntryPtr& entry,
                                   std::vector<std::uint8_t> before) {
-  const DeviceChange change = device_->Update(entry);
+  const DeviceChange change = device_->Update(entry, before);
   if (change != DeviceChange::kDone) {
     // The device keeps (or lost) the macro as it was: so does the file, and the panel shows it.
     entry->data = std::move(before);
     // A panel being destroyed has no window left to tell it in.
-    if (!closing_)
-      Warn(MacroText(change == DeviceChange::kLost ? kTextUpdateLost : kTextUpdateRefused,
-                     {entry->name}));
+    if (!closing_) Warn(MacroText(UpdateRefusalText(change), {entry->name}));
     if (manager_ != nullptr && macros_ != nullptr && !closing_)
       manager_->SendNotify(macros_, kNotifyShowStored, 0, 0, true);
   }

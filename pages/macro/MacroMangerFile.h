@@ -48,6 +48,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/MouseConfig27Q.h"
@@ -88,8 +89,11 @@ class MacroMangerFile : public toolkit::CContainerUI,
 
   MacroMangerFile(assign::DeviceFamily family, config::MouseConfig48xx& store,
                   const PageServices& services);
+  // `connected`: whether the page's mouse is there; a 27Q macro changes only while it is
+  // (the library's mirror takes changes for a mouse that is gone, and the read at its return
+  // replaces them).
   MacroMangerFile(assign::DeviceFamily family, config::MouseConfig27QBase& store,
-                  const PageServices& services);
+                  const PageServices& services, std::function<bool()> connected = {});
   // The panel of a family on the family's own store: for the keyboard's manager window
   // (MacroManger) and for panels made outside a page skin.
   static MacroMangerFile* Create(assign::DeviceFamily family, const PageServices& services);
@@ -98,11 +102,12 @@ class MacroMangerFile : public toolkit::CContainerUI,
   static bool IsPageSkinClass(std::string_view class_name, assign::DeviceFamily family);
   // A mouse page's control factory: the panel of `family` on the page's store when
   // `class_name` is the family's page skin class, else null.
-  template <class Store>
+  template <class Store, class... Extra>
   static MacroMangerFile* ForPageSkin(std::string_view class_name, assign::DeviceFamily family,
-                                      Store& store, const PageServices& services) {
+                                      Store& store, const PageServices& services,
+                                      Extra&&... extra) {
     if (!IsPageSkinClass(class_name, family)) return nullptr;
-    return new MacroMangerFile(family, store, services);
+    return new MacroMangerFile(family, store, services, std::forward<Extra>(extra)...);
   }
   ~MacroMangerFile() override;
 

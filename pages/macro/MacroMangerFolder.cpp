@@ -261,7 +261,7 @@ void MacroMangerFolder::RenameMacro() {
   if (entry == nullptr || groups_.MacroNameUsed(name, entry)) return;
   const std::string old_name = entry->name;
   entry->name = name;
-  if (Device().Rename(entry) != DeviceChange::kDone) {
+  if (Device().Rename(entry, old_name) != DeviceChange::kDone) {
     entry->name = old_name;
     return Warn(MacroText(kTextRenameRefused, {old_name}));
   }

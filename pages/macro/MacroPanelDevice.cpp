@@ -2,6 +2,10 @@
 #include "pages/macro/MacroPanelDevice.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "config/MouseConfig27Q.h"
 #include "config/MouseConfig48xx.h"
@@ -13,9 +17,6 @@
 
 namespace korvane::pages::macro {
 namespace {
-
-// 27Q macros live at addresses from 256; the addresses below are the device's own.
-constexpr std::int32_t kFirst27QMacroAddress = 256;
 
 class Device48xx final : public MacroPanelDevice {
  public:
@@ -34,7 +35,8 @@ class Device48xx final : public MacroPanelDevice {
   }
   // The operations act only on a macro the device holds; one they leave linked after a
   // false is still in the device as it was.
-  DeviceChange Update(const macros::MacroEntryPtr& entry) override {
+  DeviceChange Update(const macros::MacroEntryPtr& entry,
+                      const std::vector<std::uint8_t>&) override {
     const bool was_linked = Linked(entry);
     if (entry == nullptr || Operations().UpdateDeviceMacro(entry)) return DeviceChange::kDone;
     if (Linked(entry)) return DeviceChange::kRefused;
@@ -45,7 +47,7 @@ class Device48xx final : public MacroPanelDevice {
     if (entry == nullptr || Operations().DeleteDeviceMacro(entry)) return DeviceChange::kDone;
     return Linked(entry) ? DeviceChange::kRefused : DeviceChange::kDone;
   }
-  DeviceChange Rename(const macros::MacroEntryPtr& entry) override {
+  DeviceChange Rename(const macros::MacroEntryPtr& entry, const std::string&) override {
     if (entry == nullptr || Operations().RenameDeviceMacro(entry)) return DeviceChange::kDone;
     return Linked(entry) ? DeviceChange::kRefused : DeviceChange::kDone;
   }
@@ -67,36 +69,79 @@ class Device48xx final : public MacroPanelDevice {
 class NoDevice final : public MacroPanelDevice {
  public:
   bool Holds(const macros::MacroEntryPtr&) const override { return false; }
-  DeviceChange Update(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
+  DeviceChange Update(const macros::MacroEntryPtr&, const std::vector<std::uint8_t>&) override {
+    return DeviceChange::kDone;
+  }
   DeviceChange Delete(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
-  DeviceChange Rename(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
+  DeviceChange Rename(const macros::MacroEntryPtr&, const std::string&) override {
+    return DeviceChange::kDone;
+  }
 };
 
 class Device27Q final : public MacroPanelDevice {
  public:
-  Device27Q(assign::DeviceFamily family, config::MouseConfig27QBase& store)
-      : family_(family), store_(store) {}
-  // Steps and deletions reach the device when the key dialog places macros: only a rename
-  // is this panel's to write.
-  bool Holds(const macros::MacroEntryPtr&) const override { return false; }
-  DeviceChange Update(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
-  DeviceChange Delete(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
-  DeviceChange Rename(const macros::MacroEntryPtr& entry) override {
-    if (entry == nullptr || entry->id < kFirst27QMacroAddress) return DeviceChange::kDone;
-    return Placement().RewriteMacro27Q(entry) ? DeviceChange::kDone : DeviceChange::kRefused;
+  Device27Q(assign::DeviceFamily family, config::MouseConfig27QBase& store,
+            std::function<bool()> connected)
+      : family_(family), store_(store), connected_(std::move(connected)) {}
+  // The memory holds the entry, or a copy with its name and bytes read from the device
+  // (which it is linked to).
+  bool Holds(const macros::MacroEntryPtr& entry) const override {
+    return Placement().LinkedAddress(entry).has_value();
+  }
+  // The memory is laid out again with the new length; the buttons follow their macros.
+  DeviceChange Update(const macros::MacroEntryPtr& entry,
+                      const std::vector<std::uint8_t>& before) override {
+    if (entry == nullptr) return DeviceChange::kDone;
+    macros::MacroPlacement27Q placement = Placement();
+    // The cache compares what the device holds: the entry's steps before the edit.
+    std::vector<std::uint8_t> after = std::exchange(entry->data, before);
+    const bool held = placement.LinkedAddress(entry).has_value();
+    if (!held || !Connected()) {
+      entry->data = std::move(after);
+      return held ? DeviceChange::kNotConnected : DeviceChange::kDone;
+    }
+    const macros::PlaceResult changed = placement.ChangeMacro27Q(entry, std::move(after));
+    return changed ? DeviceChange::kDone : DeviceChange::kRefused;
+  }
+  // Freed as the key dialog frees it: its buttons reset, the memory laid out again.
+  DeviceChange Delete(const macros::MacroEntryPtr& entry) override {
+    macros::MacroPlacement27Q placement = Placement();
+    const std::optional<std::int32_t> address = placement.LinkedAddress(entry);
+    if (!address) return DeviceChange::kDone;
+    if (!Connected()) return DeviceChange::kNotConnected;
+    placement.FreeMacro27Q(*address);
+    // Refused before the macro left the memory: it stays, and so do its buttons.
+    return Cache().Find(*address) == entry ? DeviceChange::kRefused : DeviceChange::kDone;
+  }
+  // The whole macro is written again at its address under the new name.
+  DeviceChange Rename(const macros::MacroEntryPtr& entry, const std::string& before) override {
+    if (entry == nullptr) return DeviceChange::kDone;
+    macros::MacroPlacement27Q placement = Placement();
+    // The cache compares what the device holds: the old name.
+    std::string after = std::exchange(entry->name, before);
+    const bool held = placement.LinkedAddress(entry).has_value();
+    const bool connected = Connected();
+    const bool renamed = held && connected && placement.RenameMacro27Q(entry, after);
+    entry->name = std::move(after);
+    if (!held || renamed) return DeviceChange::kDone;
+    return connected ? DeviceChange::kRefused : DeviceChange::kNotConnected;
   }
 
  private:
-  macros::MacroPlacement27Q Placement() {
+  // The library's mirror takes changes for a mouse that is gone; the read when it returns
+  // replaces them, so the file would hold what the mouse never got.
+  bool Connected() const { return !connected_ || connected_(); }
+  macros::MacroNameCache& Cache() const { return macros::FamilyMacros::Of(family_).name_cache; }
+  macros::MacroPlacement27Q Placement() const {
     auto& dll = *devicelib::DLLFunctionManager::GetInstance();
-    macros::MacroNameCache& cache = macros::FamilyMacros::Of(family_).name_cache;
     if (family_ == assign::DeviceFamily::k27QDriver)
-      return {static_cast<const devicelib::EntryPoints27QDriver&>(dll), store_, cache};
-    return {static_cast<const devicelib::EntryPoints27Q&>(dll), store_, cache};
+      return {static_cast<const devicelib::EntryPoints27QDriver&>(dll), store_, Cache()};
+    return {static_cast<const devicelib::EntryPoints27Q&>(dll), store_, Cache()};
   }
 
   assign::DeviceFamily family_;
   config::MouseConfig27QBase& store_;
+  std::function<bool()> connected_;
 };
 
 }  // namespace
@@ -107,8 +152,9 @@ std::unique_ptr<MacroPanelDevice> MacroPanelDevice::For48xx(assign::DeviceFamily
 }
 
 std::unique_ptr<MacroPanelDevice> MacroPanelDevice::For27Q(assign::DeviceFamily family,
-                                                           config::MouseConfig27QBase& store) {
-  return std::make_unique<Device27Q>(family, store);
+                                                           config::MouseConfig27QBase& store,
+                                                           std::function<bool()> connected) {
+  return std::make_unique<Device27Q>(family, store, std::move(connected));
 }
 
 std::unique_ptr<MacroPanelDevice> MacroPanelDevice::None() {

@@ -434,8 +434,9 @@ TEST_F(MacroManagerTest, FamilyPanelsKeepTheirRecordSizesAndLoopModes) {
   }
 }
 
-// The 27Q panel: steps and loops go to the file store only (the key dialog places macros in
-// the device); renaming a macro the device holds writes it again at its address.
+// The 27Q panel: steps and loops of a macro the device does not hold go to the file store only
+// (the key dialog places macros in the device); renaming a macro the device holds writes it
+// again at its address.
 TEST_F(MacroManagerTest, Panel27QWritesTheDeviceOnlyWhenAMacroItHoldsIsRenamed) {
   app_.Plug("27Q");
   ASSERT_TRUE(app_.Start());

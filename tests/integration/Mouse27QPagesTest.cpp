@@ -9,13 +9,24 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "config/MouseConfig27Q.h"
+#include "devsim/core/Hex.h"
+#include "devsim/families/MacroMemory27Q.h"
+#include "devsim/families/Mouse27QTraits.h"
+#include "macros/MacroCodec27Q.h"
+#include "macros/MacroFileStore.h"
+#include "macros/MacroNameCodec.h"
 #include "macros/FamilyMacros.h"
 #include "macros/MacroCodec.h"
 #include "pages/CMouse27QPage.h"
+#include "pages/macro/MacroMangerFile.h"
+#include "pages/macro/MacroTexts.h"
+#include "platform/FakeInputSource.h"
 #include "platform/Folders.h"
 #include "tests/integration/AppHarness.h"
 #include "toolkit/CEditUI.h"
@@ -463,6 +474,264 @@ TEST_P(Mouse27QMacroSection, FreeingAMacroTakesTheButtonsOfTheMovedMacrosAlong) 
   EXPECT_NE(after["keys"][0][3][0], 6);
   EXPECT_NE(after["keys"][0][3][0], 14);
 }
+
+// ---- changes in the macro section of macros the buttons play ---------------------------------
+
+// Alpha on button 4 and Beta on button 5, written to the mouse.
+class Mouse27QHeldMacros : public Mouse27QMacroSection {
+ protected:
+  void OpenWithTwoButtonMacros() {
+    const assign::DeviceFamily family = FamilyOf(*GetParam());
+    auto& lists = macros::FamilyMacros::Of(family);
+    lists.file_list.entries = {macros::MakeMacroEntry("Alpha", Presses(family, 3)),
+                               macros::MakeMacroEntry("Beta", Presses(family, 1))};
+    lists.file_store_loaded = true;
+    ASSERT_TRUE(macros::SaveFileStore(family, pages::macro::MacroMangerFile::Folders(),
+                                      lists.file_list));
+    Open(*GetParam());
+    ASSERT_TRUE(Click("profile1"));
+    GiveMacro(4, 0);
+    GiveMacro(5, 1);
+    ASSERT_TRUE(Click("write_data"));
+    ASSERT_TRUE(Click("macro_manager"));
+  }
+  static std::vector<std::uint8_t> Presses(assign::DeviceFamily family, int presses) {
+    macros::MacroSteps steps;
+    for (int i = 0; i < presses; ++i) {
+      steps.rows.push_back({macros::stepcode::kKeyPress, 4, {}});
+      steps.rows.push_back({macros::stepcode::kKeyRelease, 4, {}});
+    }
+    return *macros::SerializeMacroSteps(family, steps);
+  }
+  void GiveMacro(int number, int item) {
+    const std::string code = family_->code;
+    app_.Driver().OnNextModal([=](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      EXPECT_TRUE(driver.Click(dialog, "base_macro_setting_" + code));
+      EXPECT_TRUE(driver.PickListItem(dialog, "result_macro_file_value_" + code, item));
+      EXPECT_TRUE(driver.Click(dialog, "btn_ok_" + code));
+    });
+    ASSERT_TRUE(app_.Click("profile_key_" + code + "_" + std::to_string(number)) && Settle());
+    EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  }
+  void ConfirmNext() {
+    const std::string code = family_->code;
+    app_.Driver().OnNextModal([this, code](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+      toolkit::CControlUI* shown = driver.Find(dialog, "waring_messgae_" + code);
+      question_ = shown != nullptr ? shown->GetText() : std::string();
+      EXPECT_TRUE(driver.Click(dialog, "btn_ok_" + code));
+    });
+  }
+  void SelectMacro(int index) {
+    ASSERT_TRUE(app_.Driver().PickListItem(app_.Frame(), Name("Macro_Info_list"), index));
+    app_.Pump();
+  }
+  // Deletes the first step of the selected macro (the step list's menu, confirmed).
+  void DeleteFirstStep() {
+    ASSERT_TRUE(app_.Driver().PickListItem(app_.Frame(), Name("Macro_Content_list"), 0));
+    ConfirmNext();
+    toolkit::CControlUI* steps = app_.Control(Name("Macro_Content_list"));
+    steps->GetManager()->SendNotify(steps, "menu_Content_Delete", 0, 0);
+    app_.Pump();
+    ASSERT_TRUE(Settle());
+  }
+  macros::MacroEntryPtr FileMacro(const std::string& name) {
+    for (const auto& entry : macros::FamilyMacros::Of(FamilyOf(*GetParam())).file_list.entries)
+      if (entry->name == name) return entry;
+    return nullptr;
+  }
+  // What the mouse plays on button `number` of the first key mode: nothing unless a stored
+  // macro; its name and bytes (up to the checksum) from the mouse's macro memory.
+  struct Played {
+    std::string name;
+    std::vector<std::uint8_t> data;
+  };
+  std::optional<Played> PlayedBy(int number) {
+    const Json state = app_.DeviceState(family_->device);
+    const Json key = state["keys"][0][number - 1];
+    if (key[0] != 6 && key[0] != 14) return std::nullopt;
+    const int address = key[1].get<int>() * 256 + key[2].get<int>();
+    const devsim::Mouse27QTraits& traits = family_->family == shell::DeviceFamily::k27Q
+                                               ? devsim::Traits27Q()
+                                               : devsim::Traits27QDriver();
+    const devsim::MacroMemory27Q memory_model(traits);
+    std::vector<std::uint8_t> memory;
+    devsim::FromHex(state["macro_memory"].get<std::string>(), &memory);
+    memory.resize(memory_model.Size(), 0);
+    std::uint8_t name[34] = {};
+    std::vector<std::uint8_t> data(traits.macro_data_read_size, 0);
+    if (memory_model.Get(memory, address, name, data.data()) != 0) return Played{"?", {}};
+    data.resize(memory_model.MacroLength(data));
+    return Played{macros::DecodeNameField(std::span<const std::uint8_t>(name, 32)), data};
+  }
+  // The file's bytes of `name` up to its checksum, as the mouse keeps them.
+  std::vector<std::uint8_t> FileBytes(const std::string& name) {
+    const macros::MacroEntryPtr entry = FileMacro(name);
+    if (entry == nullptr) return {};
+    const bool driver = family_->family == shell::DeviceFamily::k27QDriver;
+    const std::size_t length = *macros::MacroCodec27Q::LengthField(entry->data, driver) +
+                               macros::MacroCodec27Q::HeaderSize(driver);
+    return {entry->data.begin(), entry->data.begin() + static_cast<std::ptrdiff_t>(length)};
+  }
+  void ExpectPlays(int number, const std::string& name) {
+    SCOPED_TRACE("button " + std::to_string(number));
+    const std::optional<Played> played = PlayedBy(number);
+    ASSERT_TRUE(played.has_value()) << "no macro";
+    EXPECT_EQ(played->name, name);
+    EXPECT_EQ(played->data, FileBytes(name));
+    EXPECT_NE(app_.Text("profile_key_" + std::string(family_->code) + "_" + std::to_string(number))
+                  .find(name),
+              std::string::npos);
+  }
+
+  std::string question_;
+};
+
+// A step deleted from Alpha reaches the mouse with the write; Beta moves down behind the
+// shorter Alpha, and button 5 follows it.
+TEST_P(Mouse27QHeldMacros, AStepEditReachesTheMouseAndTheLaterMacrosButtonsFollow) {
+  OpenWithTwoButtonMacros();
+  const std::size_t before = FileBytes("Alpha").size();
+  SelectMacro(0);
+  DeleteFirstStep();
+  ASSERT_LT(FileBytes("Alpha").size(), before);
+  ASSERT_TRUE(Click("profile1"));
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  ExpectPlays(4, "Alpha");
+  ExpectPlays(5, "Beta");
+}
+
+// A step edit the mouse refuses is told; the file keeps the steps the mouse plays.
+TEST_P(Mouse27QHeldMacros, ARefusedStepEditIsToldAndTheFileKeepsWhatTheMousePlays) {
+  OpenWithTwoButtonMacros();
+  const std::vector<std::uint8_t> before = FileBytes("Alpha");
+  Fault(family_->family == shell::DeviceFamily::k27Q ? "Device_Set_Macro_Buffer_27Q"
+                                                      : "Device_Set_Macro_Buffer_27Q_Driver");
+  SelectMacro(0);
+  DeleteFirstStep();
+  EXPECT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(FileBytes("Alpha"), before);
+  app_.Devices().ClearFaults(family_->device);
+  ASSERT_TRUE(Click("profile1"));
+  ASSERT_TRUE(Click("write_data"));
+  ExpectPlays(4, "Alpha");
+  ExpectPlays(5, "Beta");
+}
+
+// Deleting Alpha in the panel asks first, saying the mouse holds it; then it leaves the mouse
+// and button 4, and Beta's button follows it down.
+TEST_P(Mouse27QHeldMacros, DeletingAMacroTheMouseHoldsFreesItAndItsButtons) {
+  OpenWithTwoButtonMacros();
+  SelectMacro(0);
+  ConfirmNext();
+  ASSERT_TRUE(Click("DeleteMacroButton"));
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  EXPECT_EQ(question_, pages::macro::MacroText(pages::macro::kTextDeleteMacro, {"Alpha"}) + " " +
+                           pages::macro::MacroText(pages::macro::kTextDeleteMacroInMouse));
+  EXPECT_EQ(FileMacro("Alpha"), nullptr);
+  ASSERT_TRUE(Click("profile1"));
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_FALSE(PlayedBy(4).has_value());
+  ExpectPlays(5, "Beta");
+  for (const Json& macro : app_.DeviceState(family_->device)["macros"])
+    EXPECT_NE(macro.value("name", ""), "Alpha");
+}
+
+// A new program on the same files names the buttons' macros, and a rename made there reaches
+// the mouse and the button.
+TEST_P(Mouse27QHeldMacros, AfterARestartButtonsAreNamedAndARenameReachesThem) {
+  OpenWithTwoButtonMacros();
+  ASSERT_TRUE(app_.Restart());
+  Open(*GetParam());
+  const std::string code = family_->code;
+  EXPECT_NE(app_.Text("profile_key_" + code + "_4").find("Alpha"), std::string::npos);
+  EXPECT_NE(app_.Text("profile_key_" + code + "_5").find("Beta"), std::string::npos);
+
+  // Alpha: the macro behind it stays whole.
+  ASSERT_TRUE(Click("macro_manager"));
+  SelectMacro(0);
+  ASSERT_TRUE(app_.Driver().RightClick(app_.Frame(), Name("Macro_Info_list")));
+  app_.Pump();
+  ASSERT_NE(toolkit::CMenuWndEx::Current(), nullptr);
+  AnswerName("Gamma");
+  ASSERT_TRUE(app_.Driver().Click(*toolkit::CMenuWndEx::Current(), "menu_Name_ChangeName"));
+  app_.Pump();
+  ASSERT_TRUE(Click("profile1"));
+  ASSERT_TRUE(Click("write_data"));
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  ExpectPlays(4, "Gamma");
+  ExpectPlays(5, "Beta");
+}
+
+// "Import all" of an export gives the list new entries (the Driver's with their whole data
+// field): Alpha there and the Alpha the mouse holds are one macro. A third button given Alpha
+// plays the same copy, and no second one is placed.
+TEST_P(Mouse27QHeldMacros, AfterImportAllAMacroTheMouseHoldsIsGivenToAButtonWithoutACopy) {
+  OpenWithTwoButtonMacros();
+  const std::string exported = (app_.Root() / "all.hex").string();
+  pages::PageServices services = Page().Services();
+  services.choose_macro_save_file = [exported] { return exported; };
+  services.choose_macro_open_file = [exported] { return exported; };
+  Page().SetServices(services);
+  toolkit::CControlUI* list = app_.Control(Name("Macro_Info_list"));
+  list->GetManager()->SendNotify(list, "menu_Name_Export", 0, 0);
+  app_.Pump();
+  ConfirmNext();
+  list->GetManager()->SendNotify(list, "menu_Name_Import", 0, 0);
+  app_.Pump();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(app_.Driver().UnhandledModals(), 0);
+  ASSERT_NE(FileMacro("Alpha"), nullptr);
+
+  ASSERT_TRUE(Click("profile1"));
+  GiveMacro(6, 0);
+  ASSERT_TRUE(Click("write_data"));
+  const Json state = app_.DeviceState(family_->device);
+  EXPECT_EQ(state["keys"][0][5], state["keys"][0][3]);
+  int copies = 0;
+  for (const Json& macro : state["macros"]) copies += macro.value("name", "") == "Alpha";
+  EXPECT_EQ(copies, 1) << state["macros"].dump();
+  ExpectPlays(6, "Alpha");
+}
+
+// Unplugging the mouse ends a recording into Alpha; the mouse that is gone cannot take it
+// (the read at its return would replace what its library took): told, and the file keeps
+// the steps the mouse plays.
+TEST_P(Mouse27QHeldMacros, ARecordingEndedByAnUnplugIsToldAndTheFileKeepsWhatTheMousePlays) {
+  OpenWithTwoButtonMacros();
+  const std::vector<std::uint8_t> before = FileBytes("Alpha");
+  SelectMacro(0);
+  ASSERT_TRUE(Click("delay_no"));
+  ASSERT_TRUE(Click("recordButton"));
+  ASSERT_TRUE(app_.Input().Started());
+  ASSERT_TRUE(app_.Driver().Hover(app_.Frame(), Name("Macro_Content_list")));
+  for (const std::uint32_t message : {platform::kWmKeyDown, platform::kWmKeyUp}) {
+    platform::KeyboardHookEvent event;
+    event.message = message;
+    event.vk_code = 0x41;  // A
+    app_.Input().InjectKeyboard(event);
+  }
+  app_.Pump();
+  ASSERT_TRUE(app_.Unplug(family_->device));
+  app_.SendDeviceRemoval();
+  app_.Pump();
+  EXPECT_FALSE(app_.Input().Started());
+  EXPECT_EQ(warnings_,
+            std::vector<std::string>{pages::macro::MacroText(
+                pages::macro::kTextUpdateNotConnected, {"Alpha"})});
+  EXPECT_EQ(FileBytes("Alpha"), before);
+
+  ASSERT_TRUE(app_.Plug(family_->device));
+  app_.SendDeviceArrival();
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(Click("profile1"));
+  ASSERT_TRUE(Click("write_data"));
+  ExpectPlays(4, "Alpha");
+  ExpectPlays(5, "Beta");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamilies, Mouse27QHeldMacros, ::testing::Values(&k27Q, &k27QDriver),
+                         [](const auto& info) { return std::string(info.param->code); });
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, Mouse27QMacroSection, ::testing::Values(&k27Q, &k27QDriver),
                          [](const auto& info) { return std::string(info.param->code); });

@@ -46,10 +46,11 @@ struct ModelFamily {
 
 // Faults of the program the rows below still hit (each with the check it breaks); remove a
 // line once its fault is fixed, so that the check runs in every suite again.
-inline const KnownFault kEmptyNameSaved{
-    kCheckListed, "an empty macro name is accepted and saved, and the next start skips the macro"};
-inline const KnownFault kRecordingOutlivesDevice{
-    kCheckRecording, "recording goes on after the device is unplugged, with its button disabled"};
+inline const KnownFault kRefusedWritePending27Q{
+    kCheckButtonBytes,
+    "a refused \"Write to mouse\" is told, and the macro changes made since stay pending in the "
+    "file and the page until the next write: the mouse meanwhile plays the old bytes",
+    true};
 inline const KnownFault kRefusedKeyWriteSilent{
     kCheckTold, "a refused key write is undone by a re-read without a word to the user"};
 inline const KnownFault kNameAfterFailedRead{
@@ -57,16 +58,6 @@ inline const KnownFault kNameAfterFailedRead{
     "after a refused macro read (or the 4870 after a restart) the page shows no name, or another "
     "function's, for a button that plays a macro; a device macro at the built-in macro's id shows "
     "as \"Left click macro\""};
-inline const KnownFault kStepEditsStayInFile27Q{
-    kCheckButtonBytes,
-    "step edits, records and loop changes stay in the file: the device keeps "
-    "playing the old bytes"};
-inline const KnownFault kFreeMovesOthers27Q{
-    kCheckMoved,
-    "freeing a macro moves the later macros down while other buttons keep their old "
-    "addresses"};
-inline const KnownFault kNoNamesAfterRestart27Q{
-    kCheckButtonName, "after a restart the macro name cache has no reader: buttons show no name"};
 inline const KnownFault kRefusedUploadPendingK58{
     kCheckButtonBytes,
     "a keyboard write whose macro upload is refused is told, and the manager's edits stay "
@@ -110,19 +101,17 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "27q",
        assign::DeviceFamily::k27Q,
        ModelPanel::kFile27Q,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q, kFreeMovesOthers27Q,
-        kNoNamesAfterRestart27Q}},
+       {kRefusedWritePending27Q}},
       {"27q-driver",
        "27q-driver",
        assign::DeviceFamily::k27QDriver,
        ModelPanel::kFile27Q,
-       {kEmptyNameSaved, kRecordingOutlivesDevice, kStepEditsStayInFile27Q, kFreeMovesOthers27Q,
-        kNoNamesAfterRestart27Q}},
+       {kRefusedWritePending27Q}},
       {"k58",
        "k58",
        assign::DeviceFamily::kK58,
        ModelPanel::kKeyboard,
-       {kEmptyNameSaved, kRefusedUploadPendingK58, kRefusedUploadNamesK58,
+       {kRefusedUploadPendingK58, kRefusedUploadNamesK58,
         kRenumberedOnPartialWriteK58}},
   };
   return rows;
