@@ -33,12 +33,13 @@ bool KeyboardPanelDevice::Holds(const macros::MacroEntryPtr& entry) const {
               .empty();
 }
 
-DeviceChange KeyboardPanelDevice::Update(const macros::MacroEntryPtr&) {
+DeviceChange KeyboardPanelDevice::Update(const macros::MacroEntryPtr&,
+                                         const std::vector<std::uint8_t>&) {
   Link();
   return DeviceChange::kDone;
 }
 
-DeviceChange KeyboardPanelDevice::Rename(const macros::MacroEntryPtr&) {
+DeviceChange KeyboardPanelDevice::Rename(const macros::MacroEntryPtr&, const std::string&) {
   Link();
   macros::NameKeyboardMacroKeys(config::KeyboardConfigK58::Instance(), Keyboard().keyboard);
   return DeviceChange::kDone;

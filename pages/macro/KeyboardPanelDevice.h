@@ -14,7 +14,9 @@
 // User interface thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "macros/MacroEntry.h"
 #include "pages/macro/MacroPanelDevice.h"
@@ -24,9 +26,10 @@ namespace korvane::pages::macro {
 class KeyboardPanelDevice final : public MacroPanelDevice {
  public:
   bool Holds(const macros::MacroEntryPtr& entry) const override;
-  DeviceChange Update(const macros::MacroEntryPtr& entry) override;
+  DeviceChange Update(const macros::MacroEntryPtr& entry,
+                      const std::vector<std::uint8_t>& before) override;
   DeviceChange Delete(const macros::MacroEntryPtr& entry) override;
-  DeviceChange Rename(const macros::MacroEntryPtr& entry) override;
+  DeviceChange Rename(const macros::MacroEntryPtr& entry, const std::string& before) override;
 
   // What deleting `entry` takes with it: the keys that play it, by name and profile.
   static std::string DeleteNotice(const macros::MacroEntryPtr& entry);
