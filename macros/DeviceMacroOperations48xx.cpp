@@ -283,7 +283,8 @@ bool DeviceMacroOperations48xx::UpdateDeviceMacro(std::size_t index) {
   return UpdateDeviceMacro(FileEntry(index));
 }
 
-bool DeviceMacroOperations48xx::UpdateDeviceMacro(MacroEntryPtr entry) {
+bool DeviceMacroOperations48xx::UpdateDeviceMacro(MacroEntryPtr entry,
+                                                  const std::vector<std::uint8_t>* previous) {
   LinkKnownEntries(device_list_.entries(), /*bytes_listed=*/false);
   if (!entry || entry->id == kNotInDevice) return false;
   const MacroFamilyLayout& layout = LayoutOf(family_);
@@ -305,6 +306,18 @@ bool DeviceMacroOperations48xx::UpdateDeviceMacro(MacroEntryPtr entry) {
   const std::vector<std::uint8_t> name = EncodeNameField(entry->name, layout.name_size);
   const std::vector<std::uint8_t> data = DataBuffer(entry->data, layout.data_size);
   if ((*calls_.set_macro)(kAppendPosition, name.data(), data.data(), length) != 0) {
+    // The steps the device held fitted where they were: put them back, and the buttons
+    // follow the macro's name to its new id as after any update.
+    if (previous != nullptr && !previous->empty() && previous->size() <= layout.data_size) {
+      const std::vector<std::uint8_t> old_data = DataBuffer(*previous, layout.data_size);
+      if ((*calls_.set_macro)(kAppendPosition, name.data(), old_data.data(),
+                              static_cast<std::int32_t>(previous->size())) == 0) {
+        device_list_.entries().push_back(entry);
+        Renumber();
+        RelinkMacroButtons(old_list, SnapshotNames(device_list_));
+        return false;
+      }
+    }
     // The device no longer holds the macro and has renumbered the others: its buttons
     // must not go on playing whichever macro now carries its old id.
     UnlinkRemovedMacro(old_list, old_id);

@@ -113,9 +113,12 @@ class DeviceMacroOperations48xx {
   // device's copy is replaced by deleting it and appending the entry, which the file
   // list and the device list then share. False when the macro is not in the device,
   // its data does not fit the data field, the device refuses the new length, or a
-  // device call fails.
+  // device call fails. With `previous` (the steps the device held), an append refused after
+  // the delete puts those steps back under the macro's name and its buttons follow them, so
+  // the device and the buttons stay as they were (the entry stays linked; the caller puts
+  // its steps back); without it, or when that append fails too, the buttons are reset.
   bool UpdateDeviceMacro(std::size_t index);
-  bool UpdateDeviceMacro(MacroEntryPtr entry);
+  bool UpdateDeviceMacro(MacroEntryPtr entry, const std::vector<std::uint8_t>* previous = nullptr);
 
   // Removes the file macro at `index` from the device and unlinks its buttons: those
   // that played it are reset, the others follow their macro's name. True when the

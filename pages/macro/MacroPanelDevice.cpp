@@ -36,9 +36,10 @@ class Device48xx final : public MacroPanelDevice {
   // The operations act only on a macro the device holds; one they leave linked after a
   // false is still in the device as it was.
   DeviceChange Update(const macros::MacroEntryPtr& entry,
-                      const std::vector<std::uint8_t>&) override {
+                      const std::vector<std::uint8_t>& before) override {
     const bool was_linked = Linked(entry);
-    if (entry == nullptr || Operations().UpdateDeviceMacro(entry)) return DeviceChange::kDone;
+    if (entry == nullptr || Operations().UpdateDeviceMacro(entry, &before))
+      return DeviceChange::kDone;
     if (Linked(entry)) return DeviceChange::kRefused;
     // Unlinked by the update: the old copy was deleted and the new one not taken.
     return was_linked ? DeviceChange::kLost : DeviceChange::kDone;

@@ -265,6 +265,43 @@ TEST_F(DeviceMacros4820Test, UpdateDeviceMacro_FailureAtEachStepLeavesTheStoreCo
   }
 }
 
+// The append after the delete refused: with the steps the device held, they go back under the
+// macro's name and its buttons follow them, so the device and the buttons are as before the
+// edit; when the device refuses those too, the buttons are reset as without them.
+TEST_F(DeviceMacros4820Test, UpdateDeviceMacro_RefusedAppendPutsThePreviousStepsBack) {
+  for (const std::int64_t refusals : {1, 2}) {
+    SCOPED_TRACE("appends refused: " + std::to_string(refusals));
+    while (dll_->Device_Set_Macro_Data_4820(0, nullptr, nullptr, 0) == 0) {
+    }
+    file_list_.entries.clear();
+    ThreeMacros();
+    SetButton(0, 1, MacroKey(IdOf("Alpha")));
+    SetButton(1, 1, MacroKey(IdOf("Alpha")));
+    SetButton(2, 2, MacroKey(IdOf("Gamma")));
+    MacroEntryPtr alpha = file_list_.entries[0];
+    const std::vector<std::uint8_t> previous = alpha->data;
+    alpha->data = Taps(4);
+    Fault("4820", "Device_Set_Macro_Data_4820", 1, refusals);
+
+    EXPECT_FALSE(ops_->UpdateDeviceMacro(alpha, &previous));
+    ASSERT_TRUE(control_->ClearFaults("4820").ok);
+    if (refusals == 1) {
+      ASSERT_NE(IdOf("Alpha"), -1);
+      EXPECT_EQ(alpha->id, IdOf("Alpha"));
+      EXPECT_EQ(Show("4820")["macros"].back()["data"], Hex(previous));
+      EXPECT_EQ(Button(0, 1), MacroKey(IdOf("Alpha")));
+      EXPECT_EQ(Button(1, 1), MacroKey(IdOf("Alpha")));
+    } else {
+      EXPECT_EQ(IdOf("Alpha"), -1);
+      EXPECT_EQ(alpha->id, kNotInDevice);
+      EXPECT_EQ(Button(0, 1), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    }
+    EXPECT_EQ(Button(2, 2), MacroKey(IdOf("Gamma")));
+    alpha->data = previous;  // as the panel puts the file back
+    ExpectConsistentWithDevice();
+  }
+}
+
 TEST_F(DeviceMacros4820Test, DeleteDeviceMacro_ResetsItsButtonsAndRelinksTheOthers) {
   ThreeMacros();
   SetButton(0, 0, MacroKey(IdOf("Beta")));
