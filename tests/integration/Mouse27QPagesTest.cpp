@@ -633,8 +633,8 @@ TEST_P(Mouse27QHeldMacros, DeletingAMacroTheMouseHoldsFreesItAndItsButtons) {
   ASSERT_TRUE(Click("write_data"));
   EXPECT_FALSE(PlayedBy(4).has_value());
   ExpectPlays(5, "Beta");
-  for (const Json& macro : app_.DeviceState(family_->device)["macros"])
-    EXPECT_NE(macro.value("name", ""), "Alpha");
+  const Json state = app_.DeviceState(family_->device);
+  for (const Json& macro : state["macros"]) EXPECT_NE(macro.value("name", ""), "Alpha");
 }
 
 // A new program on the same files names the buttons' macros, and a rename made there reaches
