@@ -15,6 +15,7 @@
 #include "config/MouseConfig4820.h"
 #include "config/MouseConfig4890.h"
 #include "devicelib/DLLFunctionManager.h"
+#include "devsim/core/Hex.h"
 #include "macros/DeviceMacroOperations48xx.h"
 #include "macros/FamilyMacros.h"
 #include "macros/MacroCodec.h"
@@ -63,10 +64,10 @@ std::vector<std::pair<std::string, Bytes>> Stored4820() {
   return macros;
 }
 
+// The simulator's hex text of a macro's data, read by its own parser.
 Bytes FromHex(const std::string& hex) {
   Bytes bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  devsim::FromHex(hex, &bytes);
   return bytes;
 }
 
