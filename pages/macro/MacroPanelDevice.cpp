@@ -67,18 +67,6 @@ class Device48xx final : public MacroPanelDevice {
   config::MouseConfig48xx& store_;
 };
 
-class NoDevice final : public MacroPanelDevice {
- public:
-  bool Holds(const macros::MacroEntryPtr&) const override { return false; }
-  DeviceChange Update(const macros::MacroEntryPtr&, const std::vector<std::uint8_t>&) override {
-    return DeviceChange::kDone;
-  }
-  DeviceChange Delete(const macros::MacroEntryPtr&) override { return DeviceChange::kDone; }
-  DeviceChange Rename(const macros::MacroEntryPtr&, const std::string&) override {
-    return DeviceChange::kDone;
-  }
-};
-
 class Device27Q final : public MacroPanelDevice {
  public:
   Device27Q(assign::DeviceFamily family, config::MouseConfig27QBase& store,
@@ -156,10 +144,6 @@ std::unique_ptr<MacroPanelDevice> MacroPanelDevice::For27Q(assign::DeviceFamily 
                                                            config::MouseConfig27QBase& store,
                                                            std::function<bool()> connected) {
   return std::make_unique<Device27Q>(family, store, std::move(connected));
-}
-
-std::unique_ptr<MacroPanelDevice> MacroPanelDevice::None() {
-  return std::make_unique<NoDevice>();
 }
 
 }  // namespace korvane::pages::macro

@@ -66,8 +66,6 @@ class MacroPanelDevice {
   static std::unique_ptr<MacroPanelDevice> For27Q(assign::DeviceFamily family,
                                                   config::MouseConfig27QBase& store,
                                                   std::function<bool()> connected = {});
-  // The keyboard: its macros reach it when the keyboard page writes its settings.
-  static std::unique_ptr<MacroPanelDevice> None();
 };
 
 }  // namespace korvane::pages::macro
