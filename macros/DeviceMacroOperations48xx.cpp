@@ -221,9 +221,12 @@ void DeviceMacroOperations48xx::Renumber() {
   std::map<std::int32_t, std::int32_t> moved;  // old id -> new id of every macro still listed
   for (std::size_t position = 0; position < entries.size(); ++position) {
     ReadBuffers read(family_);
-    if ((*calls_.get_macro)(static_cast<std::int32_t>(position), read.name.data(), read.data.data(),
-                            &read.id, &read.length) == 0 &&
-        entries[position]) {
+    const auto get = [&] {
+      return (*calls_.get_macro)(static_cast<std::int32_t>(position), read.name.data(),
+                                 read.data.data(), &read.id, &read.length) == 0;
+    };
+    // One more try: a macro whose new id stays unknown takes its buttons with it.
+    if ((get() || get()) && entries[position]) {
       moved[entries[position]->id] = read.id;
       entries[position]->id = read.id;
     }
@@ -252,11 +255,19 @@ bool DeviceMacroOperations48xx::RelinkMacroButtons(const std::vector<DeviceMacro
       const std::optional<std::string> name = NameOfId(old_list, MacroIdOf(slot));
       if (!name) continue;
       const std::optional<std::int32_t> id = LastIdOfName(new_list, *name);
-      if (!id) continue;
-      slot.function[1] = static_cast<std::uint8_t>((*id >> 8) & 0xFF);
-      slot.function[2] = static_cast<std::uint8_t>(*id & 0xFF);
-      slot.function[3] = 0;
-      all_written = WriteKey(profile, slot) && all_written;
+      if (!id || *id == kNotInDevice) continue;
+      config::KeySlot moved = slot;
+      moved.function[1] = static_cast<std::uint8_t>((*id >> 8) & 0xFF);
+      moved.function[2] = static_cast<std::uint8_t>(*id & 0xFF);
+      moved.function[3] = 0;
+      if (moved.function == slot.function) continue;
+      // A button the device would not move keeps, in the store too, the id the device
+      // holds: the page then names what the button really plays.
+      if (WriteKey(profile, moved)) {
+        slot = moved;
+      } else {
+        all_written = false;
+      }
     }
   }
   return all_written;
@@ -284,7 +295,9 @@ bool DeviceMacroOperations48xx::UpdateDeviceMacro(std::size_t index) {
 }
 
 bool DeviceMacroOperations48xx::UpdateDeviceMacro(MacroEntryPtr entry,
-                                                  const std::vector<std::uint8_t>* previous) {
+                                                  const std::vector<std::uint8_t>* previous,
+                                                  bool* buttons_behind) {
+  if (buttons_behind != nullptr) *buttons_behind = false;
   LinkKnownEntries(device_list_.entries(), /*bytes_listed=*/false);
   if (!entry || entry->id == kNotInDevice) return false;
   const MacroFamilyLayout& layout = LayoutOf(family_);
@@ -325,7 +338,11 @@ bool DeviceMacroOperations48xx::UpdateDeviceMacro(MacroEntryPtr entry,
   }
   device_list_.entries().push_back(entry);
   Renumber();
-  return RelinkMacroButtons(old_list, SnapshotNames(device_list_));
+  // The device holds the new steps whatever the buttons do next: only the caller learns
+  // that some stayed behind.
+  const bool all_moved = RelinkMacroButtons(old_list, SnapshotNames(device_list_));
+  if (buttons_behind != nullptr) *buttons_behind = !all_moved;
+  return buttons_behind != nullptr || all_moved;
 }
 
 bool DeviceMacroOperations48xx::DeleteDeviceMacro(std::size_t index) {

@@ -117,8 +117,12 @@ class DeviceMacroOperations48xx {
   // the delete puts those steps back under the macro's name and its buttons follow them, so
   // the device and the buttons stay as they were (the entry stays linked; the caller puts
   // its steps back); without it, or when that append fails too, the buttons are reset.
+  // With `buttons_behind`, true means the device took the new steps, and the flag tells
+  // whether a button could not follow the renumbering (it keeps, in the store too, the id
+  // the device holds for it); without it, such a button makes the result false.
   bool UpdateDeviceMacro(std::size_t index);
-  bool UpdateDeviceMacro(MacroEntryPtr entry, const std::vector<std::uint8_t>* previous = nullptr);
+  bool UpdateDeviceMacro(MacroEntryPtr entry, const std::vector<std::uint8_t>* previous = nullptr,
+                         bool* buttons_behind = nullptr);
 
   // Removes the file macro at `index` from the device and unlinks its buttons: those
   // that played it are reset, the others follow their macro's name. True when the
@@ -140,7 +144,8 @@ class DeviceMacroOperations48xx {
   // Points every stored-macro button at the macro of the same name (ignoring case) in
   // `new_list`, by the name its id had in `old_list`, and writes it. Buttons of the
   // built-in left-click macro (param3 255) and buttons whose id names no old macro stay
-  // as they are. True when every button write succeeded.
+  // as they are, and so does a button whose write fails (the device keeps its old id).
+  // True when every button write succeeded.
   bool RelinkMacroButtons(const std::vector<DeviceMacroName>& old_list,
                           const std::vector<DeviceMacroName>& new_list);
 

@@ -85,6 +85,11 @@ std::string ImageFailureText(config::MouseWrite write, config::WriteStatus statu
   }
 }
 
+// A setting the mouse refused, or a write the mouse did not answer; the page then shows
+// what the mouse holds.
+constexpr std::string_view kTextSettingRefused = "*651";
+constexpr std::string_view kTextSettingNoAnswer = "*652";
+
 std::optional<int> IntegerOf(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -540,9 +545,14 @@ void CMouse48xxPage::OnWritesFinished(const FinishedWrites& finished) {
     if (Services().warn) Services().warn(ImageFailureText(row->write, outcome.status));
     return;
   }
-  // The device refused a setting: show what it really holds instead of what was asked.
+  // The device refused a setting: say so, then show what it really holds instead of what
+  // was asked (the re-read alone would undo the user's change without a word).
   if (outcome.status == config::WriteStatus::kDeviceFailed ||
       outcome.status == config::WriteStatus::kNotConnected) {
+    if (Services().warn)
+      Services().warn(toolkit::CResourceManager::GetInstance().GetText(
+          outcome.status == config::WriteStatus::kNotConnected ? std::string(kTextSettingNoAnswer)
+                                                               : std::string(kTextSettingRefused)));
     Device()->RequestReadAgain();
   }
 }

@@ -130,14 +130,19 @@ void KeyboardKeyAssigner::RebuildMacroList() {
       return nullptr;
     return old[static_cast<std::size_t>(record.macro_slot)];
   };
-  // An unread macro still played keeps its slot: only the keyboard knows its content, so
-  // its keys must go on pointing there. The others fill the free places around it.
+  // Every macro a key still plays keeps its place. The keyboard's keys hold these codes until
+  // a write delivers new ones: a write the keyboard takes only in part (the macros, not a
+  // profile's keys) must not leave the keys it kept pointing at renumbered macros, and an
+  // unread macro's content is known only at its place in the keyboard. Places no key plays
+  // any more become free for the next assignment.
   Visit([&](KeyboardKeyRecord& record) {
     const macros::MacroEntryPtr macro = played(record);
-    const std::optional<int> slot = macros_.UnreadSlot(macro);
-    if (!slot || *slot < 0 || *slot >= static_cast<int>(assign::kKeyboardMacroCount)) return;
-    if (list.size() <= static_cast<std::size_t>(*slot)) list.resize(*slot + 1);
-    list[static_cast<std::size_t>(*slot)] = macro;
+    if (!macro) return;
+    const std::optional<int> unread = macros_.UnreadSlot(macro);
+    const int slot = unread ? *unread : record.macro_slot;
+    if (slot < 0 || slot >= static_cast<int>(assign::kKeyboardMacroCount)) return;
+    if (list.size() <= static_cast<std::size_t>(slot)) list.resize(slot + 1);
+    if (!list[static_cast<std::size_t>(slot)]) list[static_cast<std::size_t>(slot)] = macro;
   });
   Visit([&](KeyboardKeyRecord& record) {
     const macros::MacroEntryPtr macro = played(record);
@@ -149,6 +154,7 @@ void KeyboardKeyAssigner::RebuildMacroList() {
     record.macro_slot = static_cast<int>(*position);
     record.current_code = MacroCode(*position);
   });
+  while (!list.empty() && !list.back()) list.pop_back();
 }
 
 std::string KeyboardKeyAssigner::CombinationText(const KeyboardKeyRecord& record) const {

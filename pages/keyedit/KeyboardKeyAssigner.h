@@ -9,9 +9,10 @@
 //   AssignMultimedia          code = item value, kind 2
 //   Reset                     code and name = defaults, kind 0
 //   AssignCombination         combination table rebuilt (at most 16 texts); kind 4
-//   RebuildMacroList          list emptied and refilled in visiting order; a macro the
-//                             last read could not bring back (marked unread) keeps its
-//                             slot while a key plays it, the others fill the free places
+//   RebuildMacroList          list refilled from the keys: a macro a key still plays keeps
+//                             its place (an unread one the place the keyboard holds it at),
+//                             places no key plays become free; a new macro takes the first
+//                             free place
 //
 // Visiting order of the maps: profile 1 key map, profile 2 key map, profile 1 FN map,
 // profile 2 FN map, each by its names. A refused call changes nothing.

@@ -1126,7 +1126,11 @@ std::string_view UpdateRefusalText(DeviceChange change) {
 void MacroMangerFile::StoreChange(const macros::MacroEntryPtr& entry,
                                   std::vector<std::uint8_t> before) {
   const DeviceChange change = device_->Update(entry, before);
-  if (change != DeviceChange::kDone) {
+  if (change == DeviceChange::kButtonsBehind) {
+    // The new steps are in the device: the file keeps them. The store holds what each
+    // button plays, which the buttons section shows when it is opened.
+    if (!closing_) Warn(MacroText(kTextButtonsBehind, {entry->name}));
+  } else if (change != DeviceChange::kDone) {
     // The device keeps (or lost) the macro as it was: so does the file, and the panel shows it.
     entry->data = std::move(before);
     // A panel being destroyed has no window left to tell it in.

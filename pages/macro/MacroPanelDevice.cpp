@@ -38,8 +38,10 @@ class Device48xx final : public MacroPanelDevice {
   DeviceChange Update(const macros::MacroEntryPtr& entry,
                       const std::vector<std::uint8_t>& before) override {
     const bool was_linked = Linked(entry);
-    if (entry == nullptr || Operations().UpdateDeviceMacro(entry, &before))
-      return DeviceChange::kDone;
+    bool buttons_behind = false;
+    if (entry == nullptr) return DeviceChange::kDone;
+    if (Operations().UpdateDeviceMacro(entry, &before, &buttons_behind))
+      return buttons_behind ? DeviceChange::kButtonsBehind : DeviceChange::kDone;
     if (Linked(entry)) return DeviceChange::kRefused;
     // Unlinked by the update: the old copy was deleted and the new one not taken.
     return was_linked ? DeviceChange::kLost : DeviceChange::kDone;

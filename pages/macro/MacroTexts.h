@@ -34,6 +34,8 @@ inline constexpr std::string_view kTextUpdateLost = "*642";
 inline constexpr std::string_view kTextDeleteRefused = "*643";
 inline constexpr std::string_view kTextRenameRefused = "*644";
 inline constexpr std::string_view kTextGroupDeleteRefused = "*645";
+// The mouse took a macro's new steps (name) but kept a button on the macro's old place.
+inline constexpr std::string_view kTextButtonsBehind = "*653";
 // A change of a macro the mouse holds while the mouse is not connected (macro name).
 inline constexpr std::string_view kTextUpdateNotConnected = "*650";
 // The pause hint of the 27Q families' step dialog (highest value in milliseconds).

@@ -151,7 +151,8 @@ class KeyboardKeyEdit : public ::testing::Test {
 
   std::vector<std::string> MacroNames() const {
     std::vector<std::string> names;
-    for (const auto& entry : Macros().keyboard.entries()) names.push_back(entry->name);
+    for (const auto& entry : Macros().keyboard.entries())
+      names.push_back(entry ? entry->name : std::string());
     return names;
   }
 
@@ -382,9 +383,10 @@ TEST_F(KeyboardKeyEdit, SeventhMacroIsRefusedButAStoredOneIsReused) {
   EXPECT_EQ(warnings_.size(), 1u);
 }
 
-// After every confirmation the list holds the macros the keys play, numbered in the order
-// profile 1 keys, profile 2 keys, profile 1 Fn, profile 2 Fn.
-TEST_F(KeyboardKeyEdit, StoredMacroListFollowsTheVisitingOrder) {
+// The keyboard's keys keep the codes they were written with until the next write: every
+// confirmation leaves a macro that keys still play at its place, so a write the keyboard
+// takes only in part never points a kept key at another macro.
+TEST_F(KeyboardKeyEdit, StoredMacrosKeepTheirPlaces) {
   StoreMacro(Key(1, 0), 0);  // profile 2 "KB_00": M1
   StoreMacro(Fn(0, 2), 1);   // profile 1 "FN_2": M2
   StoreMacro(Key(0, 2), 2);  // profile 1 "KB_02": M3
@@ -395,22 +397,30 @@ TEST_F(KeyboardKeyEdit, StoredMacroListFollowsTheVisitingOrder) {
     ASSERT_TRUE(driver.PickListItem(dialog, "result_macro_value", 3));
     ASSERT_TRUE(driver.Click(dialog, "btn_ok"));
   }));
-  EXPECT_EQ(MacroNames(), (std::vector<std::string>{"M4", "M3", "M1", "M2"}));
-  EXPECT_EQ(Key(0, 1).current_code, 192);
-  EXPECT_EQ(Key(0, 2).current_code, 193);
-  EXPECT_EQ(Key(1, 0).current_code, 194);
-  EXPECT_EQ(Fn(0, 2).current_code, 195);
+  EXPECT_EQ(MacroNames(), (std::vector<std::string>{"M1", "M2", "M3", "M4"}));
+  EXPECT_EQ(Key(1, 0).current_code, 192);
+  EXPECT_EQ(Fn(0, 2).current_code, 193);
+  EXPECT_EQ(Key(0, 2).current_code, 194);
+  EXPECT_EQ(Key(0, 1).current_code, 195);
 
-  // A macro record shows both prefixes; resetting it drops its macro from the list.
-  EXPECT_TRUE(EditKey(1, [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
-    EXPECT_EQ(Text(driver, dialog, "current_value"), "%{9} %{39}--M4");
+  // Resetting a key frees its macro's place; the others stay where the keyboard has them.
+  EXPECT_TRUE(Edit(pages::KeyboardMap::kFn, 0, "FN_2", [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    EXPECT_EQ(Text(driver, dialog, "current_value"), "%{9} %{39}--M2");
     ASSERT_TRUE(driver.Click(dialog, "btn_reset"));
   }));
-  EXPECT_EQ(MacroNames(), (std::vector<std::string>{"M3", "M1", "M2"}));
-  EXPECT_EQ(Key(0, 1).current_code, 5);
-  EXPECT_EQ(Key(0, 2).current_code, 192);
-  EXPECT_EQ(Key(1, 0).current_code, 193);
-  EXPECT_EQ(Fn(0, 2).current_code, 194);
+  EXPECT_EQ(MacroNames(), (std::vector<std::string>{"M1", "", "M3", "M4"}));
+  EXPECT_EQ(Key(1, 0).current_code, 192);
+  EXPECT_EQ(Key(0, 2).current_code, 194);
+  EXPECT_EQ(Key(0, 1).current_code, 195);
+
+  // The next macro given fills the free place.
+  EXPECT_TRUE(EditKey(3, [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
+    ASSERT_TRUE(driver.Click(dialog, "macro_setting"));
+    ASSERT_TRUE(driver.PickListItem(dialog, "result_macro_value", 1));
+    ASSERT_TRUE(driver.Click(dialog, "btn_ok"));
+  }));
+  EXPECT_EQ(MacroNames(), (std::vector<std::string>{"M1", "M2", "M3", "M4"}));
+  EXPECT_EQ(Key(0, 3).current_code, 193);
 }
 
 }  // namespace

@@ -409,18 +409,18 @@ TEST_F(KeyboardPageUnreadMacro, WriteKeepsTheKeyboardsMacroAndItsKeys) {
     EXPECT_EQ(key2.current_code, 193);
     EXPECT_EQ(key2.display_name, "Macro 2");
 
-    // Key 1 gets a plain key: the macros the keys play are numbered again, which must not
-    // move the unread macro 2 (nor point its key elsewhere).
+    // Key 1 gets a plain key: its macro's place becomes free, which must not move the
+    // unread macro 2 (nor point its key elsewhere), nor macro 3.
     warnings_.clear();
     Assign(KeyName(kFirstMacroKey), Keys({{kVkC, 1000}}));
     Write();
     const Json state = app_.DeviceState("k58");
     EXPECT_EQ(state["macros"][1], slot1_before_) << "the keyboard's macro 2 was overwritten";
-    EXPECT_EQ(state["macros"][0]["name"], "M3");
+    EXPECT_EQ(state["macros"][2]["name"], "M3");
     const std::vector<uint8_t> record = Record(0);
     EXPECT_EQ(record[kFirstMacroKey], 6);
     EXPECT_EQ(record[kFirstMacroKey + 1], 193) << "the key of macro 2 was re-pointed";
-    EXPECT_EQ(record[kFirstMacroKey + 2], 192);
+    EXPECT_EQ(record[kFirstMacroKey + 2], 194);
     EXPECT_TRUE(Mentions(warnings_, "Keyboard macro 2 was not written")) << warnings_.size();
 
     // Put back for the next case: keys 1-3 plain again, the keyboard's macros cleared.
@@ -437,10 +437,11 @@ TEST_F(KeyboardPageUnreadMacro, MacroGivenDeliberatelyReplacesIt) {
   Assign(KeyName(kFirstMacroKey + 1), Pick("macro_setting", "result_macro_value", 4));  // M5
   Write();
   const Json state = app_.DeviceState("k58");
-  EXPECT_EQ(state["macros"][1]["name"], "M5");
+  // The new macro takes a free place; the others stay where the keys find them.
+  EXPECT_EQ(state["macros"][3]["name"], "M5");
   EXPECT_EQ(state["macros"][0]["name"], "M1");
   EXPECT_EQ(state["macros"][2]["name"], "M3");
-  EXPECT_EQ(Record(0)[kFirstMacroKey + 1], 193);
+  EXPECT_EQ(Record(0)[kFirstMacroKey + 1], 195);
   EXPECT_TRUE(warnings_.empty()) << warnings_.front();
 }
 

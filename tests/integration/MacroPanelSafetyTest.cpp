@@ -14,6 +14,7 @@
 
 #include "config/MouseConfig4820.h"
 #include "config/MouseConfig4890.h"
+#include "config/Mouse48xxSteps.h"
 #include "devicelib/DLLFunctionManager.h"
 #include "devsim/core/Hex.h"
 #include "macros/DeviceMacroOperations48xx.h"
@@ -410,6 +411,73 @@ TEST_F(MacroPanelSafetyTest, AFailedReAppendIsToldAndTheMacroKeepsItsSteps) {
   EXPECT_EQ(Stored4820(), file);
   EXPECT_TRUE(DeviceMacros().empty());
   EXPECT_EQ(Steps()->RowCount(), 2);
+}
+
+// The mouse takes the edited macro but refuses to move the button of the macro behind it
+// (renumbered by the update): the file keeps the new steps the mouse holds, the user is told,
+// and the page's store says what that button really plays.
+TEST_F(MacroPanelSafetyTest, AButtonTheMouseWouldNotMoveIsToldAndShownAsItIs) {
+  NewMacro("A");
+  NewMacro("B");
+  PutInDevice(0);
+  PutInDevice(1);
+  auto& lists = macros::FamilyMacros::Of(assign::DeviceFamily::k4820);
+  auto& store = config::MouseConfig4820::Instance();
+  const std::int32_t b_id = lists.file_list.entries[1]->id;
+  config::KeySlot& button = store.key_lists[0][4];
+  button.function = {16, static_cast<std::uint8_t>(b_id >> 8), static_cast<std::uint8_t>(b_id), 0};
+  ASSERT_TRUE(config::steps::WriteOneKey(
+      static_cast<const devicelib::EntryPoints4820&>(*devicelib::DLLFunctionManager::GetInstance())
+          .Devcie_Set_Macro_Key_4820,
+      0, button));
+
+  Select(0);
+  ASSERT_TRUE(app_.Devices().Fault("4820", "Devcie_Set_Macro_Key_4820", {}).ok);
+  InsertClick();
+  ASSERT_TRUE(app_.Devices().ClearFaults("4820").ok);
+
+  EXPECT_EQ(warnings_, Names{MacroText(pages::macro::kTextButtonsBehind, {"A"})});
+  const auto device = DeviceMacros();
+  ASSERT_EQ(device.size(), 2u);
+  EXPECT_EQ(device[1].first, "A");
+  EXPECT_EQ(Stored4820()[0].second, device[1].second) << "the file lost the steps the mouse took";
+  const Json keys = app_.DeviceState("4820")["keys"][0][4];
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(keys[i].get<int>(), button.function[i]) << i;
+}
+
+// A read of the renumbered ids that fails once is tried again: the button follows its macro
+// instead of pointing at no macro.
+TEST_F(MacroPanelSafetyTest, AButtonFollowsItsMacroThroughAReadThatFailedOnce) {
+  NewMacro("A");
+  NewMacro("B");
+  PutInDevice(0);
+  PutInDevice(1);
+  auto& store = config::MouseConfig4820::Instance();
+  const std::int32_t id = macros::FamilyMacros::Of(assign::DeviceFamily::k4820)
+                              .file_list.entries[1]->id;
+  config::KeySlot& button = store.key_lists[0][5];
+  button.function = {16, static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id), 0};
+  ASSERT_TRUE(config::steps::WriteOneKey(
+      static_cast<const devicelib::EntryPoints4820&>(*devicelib::DLLFunctionManager::GetInstance())
+          .Devcie_Set_Macro_Key_4820,
+      0, button));
+
+  // Editing A renumbers B, whose new id the first read after the edit does not bring.
+  Select(0);
+  devsim::FaultOptions once;
+  once.times = 1;
+  ASSERT_TRUE(app_.Devices().Fault("4820", "Device_Get_Macro_Data_4820", once).ok);
+  InsertClick();
+  ASSERT_TRUE(app_.Devices().ClearFaults("4820").ok);
+
+  EXPECT_TRUE(warnings_.empty());
+  const Json state = app_.DeviceState("4820");
+  const Json& keys = state["keys"][0][5];
+  const int played = keys[1].get<int>() << 8 | keys[2].get<int>();
+  std::string plays;
+  for (const Json& macro : state["macros"])
+    if (macro["id"].get<int>() == played) plays = macro.value("name", "");
+  EXPECT_EQ(plays, "B");
 }
 
 // ---- questions --------------------------------------------------------------------------------

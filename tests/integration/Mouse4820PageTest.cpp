@@ -576,14 +576,21 @@ TEST_F(Mouse4820PageFiles, CancelledDialogsWriteNothing) {
 
 // ---- failures -------------------------------------------------------------------------------
 
-TEST_F(Mouse4820Page, RefusedReportRateIsNotWaitedForAndThePageShowsWhatTheMouseHolds) {
+// Told, not silently undone: the page then shows what the mouse holds.
+TEST_F(Mouse4820Page, RefusedReportRateIsToldNotWaitedForAndThePageShowsWhatTheMouseHolds) {
   StartWith();
+  std::vector<std::string> warnings;
+  pages::PageServices services = Page().Services();
+  services.warn = [&warnings](const std::string& text) { warnings.push_back(text); };
+  Page().SetServices(services);
   ASSERT_TRUE(app_.Devices().Fault("4820", "Devcie_Set_Report_Rate_4820", {}).ok);
   ASSERT_TRUE(Click("result_report_icon_rate2_4820"));
   ASSERT_TRUE(Settle());
   EXPECT_EQ(app_.DeviceState("4820")["report_rate"], 3);
   EXPECT_TRUE(Selected("result_report_rate4_4820"));
   EXPECT_EQ(config::MouseConfig4820::Instance().report_rate, 3);
+  EXPECT_EQ(warnings,
+            std::vector<std::string>{toolkit::CResourceManager::GetInstance().GetText("*651")});
 }
 
 TEST_F(Mouse4820Page, RefusedResettingWritesLeaveNothingToWaitFor) {

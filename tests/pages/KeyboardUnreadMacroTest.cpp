@@ -77,10 +77,11 @@ TEST_F(UnreadMacroTest, Rebuild_KeepsAnUnreadMacroInItsSlotWhileAKeyPlaysIt) {
   KeyboardKeyAssigner assigner(store_, list_);
   KeyboardKeyAssigner::AssignKey(Key(0), 4, "A");
   assigner.RebuildMacroList();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"C", "Macro 2"}));
-  EXPECT_EQ(Codes(), (std::vector<int>{4, 193, 192}));
+  // A's place is free; "C" and the unread macro stay where the keyboard holds them.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"<none>", "Macro 2", "C"}));
+  EXPECT_EQ(Codes(), (std::vector<int>{4, 193, 194}));
 
-  // Only unread macros before it gone: the places below it stay empty until a macro comes.
+  // The macros after it gone: the places below it stay empty until a macro comes.
   KeyboardKeyAssigner::AssignKey(Key(2), 5, "B");
   assigner.RebuildMacroList();
   EXPECT_EQ(Names(), (std::vector<std::string>{"<none>", "Macro 2"}));
@@ -94,7 +95,7 @@ TEST_F(UnreadMacroTest, Rebuild_KeepsAnUnreadMacroInItsSlotWhileAKeyPlaysIt) {
   ASSERT_EQ(assigner.AssignMacro(Key(1), macros::MakeMacroEntry("P", {5, 0, 6})),
             KeyboardRefusal::kNone);
   assigner.RebuildMacroList();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"N", "P"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"N", "<none>", "P"}));
   EXPECT_EQ(keyboard::PlayedUnreadSlots(store_, list_), 0u);
 }
 

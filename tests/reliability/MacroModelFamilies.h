@@ -51,8 +51,6 @@ inline const KnownFault kRefusedWritePending27Q{
     "a refused \"Write to mouse\" is told, and the macro changes made since stay pending in the "
     "file and the page until the next write: the mouse meanwhile plays the old bytes",
     true};
-inline const KnownFault kRefusedKeyWriteSilent{
-    kCheckTold, "a refused key write is undone by a re-read without a word to the user"};
 inline const KnownFault kNameAfterFailedRead{
     kCheckButtonName,
     "after a refused macro read (or the 4870 after a restart) the page shows no name, or another "
@@ -69,34 +67,28 @@ inline const KnownFault kRefusedUploadNamesK58{
     "the placeholder \"Macro n\", told) the page names another macro than the keyboard plays",
     true};
 
-inline const KnownFault kRenumberedOnPartialWriteK58{
-    kCheckMoved,
-    "every key dialog renumbers the keyboard's macros in key order: when the keyboard takes "
-    "the macros but refuses a profile record, keys it kept point at a renumbered place",
-    true};
-
 inline const std::vector<ModelFamily>& ModelFamilies() {
   static const std::vector<ModelFamily> rows = {
       {"4820-file",
        "4820",
        assign::DeviceFamily::k4820,
        ModelPanel::kFile48xx,
-       {kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+       {kNameAfterFailedRead}},
       {"4820-folder",
        "4820",
        assign::DeviceFamily::k4820,
        ModelPanel::kFolder4820,
-       {kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+       {kNameAfterFailedRead}},
       {"4870",
        "4870",
        assign::DeviceFamily::k4870,
        ModelPanel::kFile48xx,
-       {kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+       {kNameAfterFailedRead}},
       {"4890",
        "4890",
        assign::DeviceFamily::k4890,
        ModelPanel::kFile48xx,
-       {kRefusedKeyWriteSilent, kNameAfterFailedRead}},
+       {kNameAfterFailedRead}},
       {"27q",
        "27q",
        assign::DeviceFamily::k27Q,
@@ -111,8 +103,7 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "k58",
        assign::DeviceFamily::kK58,
        ModelPanel::kKeyboard,
-       {kRefusedUploadPendingK58, kRefusedUploadNamesK58,
-        kRenumberedOnPartialWriteK58}},
+       {kRefusedUploadPendingK58, kRefusedUploadNamesK58}},
   };
   return rows;
 }
