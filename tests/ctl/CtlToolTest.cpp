@@ -722,13 +722,13 @@ TEST_F(CtlToolTest, MacroNames_DifferingOnlyInCaseNameOneMacro) {
 }
 
 // A macro file may come from anywhere, and a name in it may hold a terminal escape sequence
-// (here: clear the screen, set the window title). Every command that prints the name prints it
+// (here: clear the screen, ring the bell). Every command that prints the name prints it
 // escaped, so the terminal never obeys it.
 TEST_F(CtlToolTest, MacroNames_ControlCharactersArePrintedEscaped) {
   ASSERT_TRUE(control_->Plug("4820").ok);
   const fs::path file = files_ / "downloaded.hex";
-  const std::string name = "Ev\x1b[2J\x1b]0;x\x07";
-  const std::string shown = "Ev\\x1b[2J\\x1b]0;x\\x07";
+  const std::string name = "Ev\x1b[2J\x07";  // seven characters: the field holds eight
+  const std::string shown = "Ev\\x1b[2J\\x07";
   WriteHexFile(file, {{name, Taps(1)}});
   ASSERT_EQ(Run({"macros", "4820", "upload", file.string(), name}).exit_code, 0);
   ASSERT_EQ(Run({"set", "4820", "button", "1", "3", "macro", name}).exit_code, 0);
