@@ -31,7 +31,8 @@ ImageReadResult ReadImageFile(const std::filesystem::path& path, std::size_t cap
 bool WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> image) {
   if (path.empty()) return false;
   const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-  return platform::WriteFileAtomically(path, bytes, 0644);
+  // A new image is the user's alone (0600); a replaced one keeps its mode.
+  return platform::WriteFileAtomically(path, bytes);
 }
 
 std::filesystem::path DefaultImagePath(const std::filesystem::path& instance_folder,

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/PrivateFolder.h"
 #include "config/ConfigImageFile.h"
 #include "config/Mouse27QSteps.h"
 
@@ -148,8 +149,7 @@ bool Mouse27QDriverDevice::LoadModeBytes() {
 
 bool Mouse27QDriverDevice::StoreModeBytes() {
   const auto folder = options_.AppDataFolder();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  base::CreateFoldersPrivately(folder);
   return WriteImageFile(folder / kModeBytesFileName, store_.mode_bytes);
 }
 

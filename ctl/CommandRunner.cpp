@@ -13,6 +13,7 @@
 #include <span>
 
 #include "assign/DeviceFamily.h"
+#include "base/TerminalText.h"
 #include "ctl/CommandWords.h"
 #include "ctl/FamilyController.h"
 #include "ctl/FirePresets.h"
@@ -164,7 +165,7 @@ int CommandRunner::Run(const Args& args) {
   if (no_device) return Functions(args);
   // Refusing rather than handing the request over: the window program would have to
   // accept commands from other processes, and its page would have to change under a user.
-  const ProgramLock lock(options_.lock_path);
+  const ProgramLock lock(options_.lock_paths);
   if (lock.ProgramRunning()) {
     err_ << "korvane-ctl: the Korvane window program is running; change the settings there or "
             "close it first (nothing was written)\n";
@@ -495,7 +496,8 @@ int CommandRunner::Macros(const Args& args) {
     err_ << "korvane-ctl: " << assign::FamilyName(view.family) << " has no device macro list\n";
     return kExitDevice;
   }
-  for (const auto& name : *view.macros) out_ << name << "\n";
+  // Names come from the device, which took them from macro files of any origin.
+  for (const auto& name : *view.macros) out_ << base::EscapeControlCharacters(name) << "\n";
   return kExitOk;
 }
 

@@ -22,8 +22,8 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitProgramRunning = 3;
 
 struct RunnerOptions {
-  std::filesystem::path lock_path;      // the window program's lock file
-  std::filesystem::path language_file;  // English texts
+  std::vector<std::filesystem::path> lock_paths;  // every place of the window program's lock
+  std::filesystem::path language_file;             // English texts
 };
 
 class CommandRunner {

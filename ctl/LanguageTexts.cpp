@@ -4,13 +4,16 @@
 #include <pugixml.hpp>
 
 #include "platform/Folders.h"
+#include "toolkit/XmlFile.h"
 
 namespace korvane::ctl {
 
 bool LanguageTexts::Load(const std::filesystem::path& file) {
   texts_.clear();
   pugi::xml_document document;
-  if (!document.load_file(file.c_str())) return false;
+  // The window program's checked reader: a regular file of sane size only, so a FIFO or a
+  // device named as the language file fails instead of hanging or filling the memory.
+  if (!toolkit::LoadXmlFile(document, file.string())) return false;
   for (const pugi::xml_node text : document.child("Language").children("Text")) {
     const char* id = text.attribute("id").value();
     if (id[0] != '\0') texts_[id] = text.attribute("value").value();

@@ -3,18 +3,24 @@
 // while it runs; the command line takes a shared lock on the same file for the length of
 // one command. Taking it fails while the window program runs, and while a command holds it
 // a starting window program finds the lock taken, as it would find a second instance.
+//
+// The window program takes the first of its lock places that works (see SingleInstance), so
+// the command line looks at every one of them: a program that fell back to the private temp
+// folder is found there too. A place in a folder another user made (or left open to others) is
+// not one the window program would use, and is ignored.
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace korvane::ctl {
 
 class ProgramLock {
  public:
-  // The lock file of the window program.
-  static std::filesystem::path DefaultPath();
+  // Every place the window program may keep its lock file, in its order.
+  static std::vector<std::filesystem::path> DefaultPaths();
 
-  explicit ProgramLock(const std::filesystem::path& path);
+  explicit ProgramLock(const std::vector<std::filesystem::path>& paths);
   ProgramLock(const ProgramLock&) = delete;
   ProgramLock& operator=(const ProgramLock&) = delete;
   ~ProgramLock();
@@ -23,7 +29,7 @@ class ProgramLock {
   bool ProgramRunning() const { return program_running_; }
 
  private:
-  int fd_ = -1;
+  std::vector<int> fds_;
   bool program_running_ = false;
 };
 

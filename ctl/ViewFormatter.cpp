@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "base/TerminalText.h"
+
 namespace korvane::ctl {
 namespace {
 
@@ -210,12 +212,16 @@ std::string ViewToText(const DeviceView& view) {
   for (std::size_t p = 0; p < view.buttons.size(); ++p) {
     text += "profile " + std::to_string(p + 1) + " buttons:\n";
     for (std::size_t b = 0; b < view.buttons[p].size(); ++b) {
-      text += "  " + std::to_string(b + 1) + ": " + view.buttons[p][b] + "\n";
+      // A button that plays a macro is described with the macro's name.
+      text += "  " + std::to_string(b + 1) + ": " +
+              base::EscapeControlCharacters(view.buttons[p][b]) + "\n";
     }
   }
   if (view.macros) {
     text += "macros:";
-    for (const auto& name : *view.macros) text += " \"" + name + "\"";
+    for (const auto& name : *view.macros) {
+      text += " \"" + base::EscapeControlCharacters(name) + "\"";
+    }
     text += view.macros->empty() ? " none\n" : "\n";
   }
   return text;

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   korvane::ctl::RunnerOptions options;
-  options.lock_path = korvane::ctl::ProgramLock::DefaultPath();
+  options.lock_paths = korvane::ctl::ProgramLock::DefaultPaths();
   options.language_file = korvane::ctl::LanguageTexts::DefaultFile();
   korvane::ctl::CommandRunner runner(options, std::cout, std::cerr);
   return runner.Run(args);

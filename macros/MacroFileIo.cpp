@@ -8,12 +8,6 @@
 #include "platform/RegularFile.h"
 
 namespace korvane::macros {
-namespace {
-
-constexpr unsigned kMacroFileMode = 0644;
-
-}  // namespace
-
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path,
                                                        std::size_t limit) {
   std::string content;
@@ -44,10 +38,10 @@ MacroFileBytes ReadMacroFile(const std::filesystem::path& path) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  // Macro files are ordinary user files, readable by others like any document.
+  // Recorded keystrokes may hold what the user typed (a password among them): a new file is
+  // the user's alone (0600); a file that exists keeps the permissions the user gave it.
   return platform::WriteFileAtomically(
-      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-      kMacroFileMode);
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool IsContainedRelativePath(const std::filesystem::path& path) {

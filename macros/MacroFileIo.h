@@ -43,8 +43,9 @@ struct MacroFileBytes {
 MacroFileBytes ReadMacroFile(const std::filesystem::path& path);
 
 // Replaces `path` with `bytes`: writes a temporary file beside it and renames it over
-// the target, so a crash never leaves a half-written file. False when the folder
-// cannot be written; the old file is then untouched.
+// the target, so a crash never leaves a half-written file. A new file gets mode 0600, a
+// replaced one keeps its mode. False when the folder cannot be written; the old file is
+// then untouched.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // True for a non-empty name without separators ('/', '\\'), NUL, and other than "."

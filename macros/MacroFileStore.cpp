@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/PrivateFolder.h"
 #include "macros/MacroFileIo.h"
 #include "macros/MacroNameCodec.h"
 #include "macros/MacroNames.h"
@@ -143,8 +144,8 @@ bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders, std::stri
     return true;
   }
   const std::map<std::string, fs::path> seeds = GroupFiles(folders.seed_root / folder_name);
-  fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) return false;
+  // The folder holds the user's recordings: made 0700, as the data folder above it.
+  if (!base::CreateFoldersPrivately(dir)) return false;
   for (const auto& [key, seed] : seeds) {
     std::error_code copy_ec;
     fs::copy_file(seed, dir / seed.filename(), fs::copy_options::skip_existing, copy_ec);

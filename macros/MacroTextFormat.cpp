@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "assign/KeyCodes.h"
+#include "base/TerminalText.h"
 #include "assign/MouseButtonNames.h"
 #include "macros/MacroCodec.h"
 #include "macros/MacroCodec27Q.h"
@@ -68,13 +69,22 @@ std::optional<int> ParseInt(std::string_view word) {
   return value;
 }
 
+// "..." with \" and \\ escapes, and control characters as \xHH: a name read from a downloaded
+// file must not reach the terminal as an escape sequence, and Tokenize reads it back.
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
-  return out + "\"";
+  return base::EscapeControlCharacters(out) + "\"";
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 // ---- Tokenizer -----------------------------------------------------------------
@@ -84,7 +94,7 @@ struct Token {
   bool quoted = false;
 };
 
-// Splits a line into words; "..." is one word with \" and \\ escapes.
+// Splits a line into words; "..." is one word with \", \\ and \xHH (one byte) escapes.
 std::optional<std::vector<Token>> Tokenize(std::string_view line, std::string& error) {
   std::vector<Token> tokens;
   std::size_t i = 0;
@@ -104,6 +114,12 @@ std::optional<std::vector<Token>> Tokenize(std::string_view line, std::string& e
         if (d == '"') {
           closed = true;
           break;
+        }
+        if (d == '\\' && i + 2 < line.size() && line[i] == 'x' && HexDigit(line[i + 1]) >= 0 &&
+            HexDigit(line[i + 2]) >= 0) {
+          token.text += static_cast<char>(HexDigit(line[i + 1]) * 16 + HexDigit(line[i + 2]));
+          i += 3;
+          continue;
         }
         if (d == '\\' && i < line.size()) {
           token.text += line[i++];

@@ -44,13 +44,19 @@ FileReadStatus ReadWholeFile(const std::filesystem::path& path, std::string* con
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         unsigned mode) {
+                         unsigned new_file_mode) {
   if (path.filename().empty()) return false;
+  // The replacement takes the old file's place, so it takes its permissions too. Only the
+  // permission bits: set-id bits never come along.
+  mode_t mode = static_cast<mode_t>(new_file_mode) & 0777;
+  if (struct stat old {}; stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 0777;
+  }
   std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   const bool written =
-      fchmod(fd, static_cast<mode_t>(mode)) == 0 && WriteAll(fd, content) && fsync(fd) == 0;
+      fchmod(fd, mode) == 0 && WriteAll(fd, content) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());

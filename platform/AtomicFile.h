@@ -15,9 +15,11 @@ enum class FileReadStatus { kOk, kMissing, kUnreadable };
 FileReadStatus ReadWholeFile(const std::filesystem::path& path, std::string* content);
 
 // Replaces `path` with `content` atomically: writes a temporary file in the same folder, flushes
-// it to disk, renames it over the target. The new file gets `mode` permissions. Returns false
-// (and leaves the old file untouched) on any failure.
+// it to disk, renames it over the target. A file that replaces an existing regular file keeps
+// that file's permissions (a user who made a file private, or shared it, keeps it so); a new file
+// gets `new_file_mode`, 0600 unless the caller says otherwise, as the files written here hold
+// the user's own data. Returns false (and leaves the old file untouched) on any failure.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         unsigned mode = 0600);
+                         unsigned new_file_mode = 0600);
 
 }  // namespace korvane::platform

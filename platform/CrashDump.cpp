@@ -87,7 +87,7 @@ void WriteHex(int fd, uintptr_t value) {
 
 void WriteDump(int sig, const siginfo_t* info) {
   if (g_dump_path[0] == '\0') return;
-  // O_NOFOLLOW: the temp folder is shared, a planted link must not redirect the dump.
+  // O_NOFOLLOW: a link left in the folder must not redirect the dump.
   const int fd = open(g_dump_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
   WriteText(fd, "Korvane crash dump\nsignal ");
@@ -120,10 +120,15 @@ void OnFatalSignal(int sig, siginfo_t* info, void*) {
 
 }  // namespace
 
-bool InstallCrashDumpHandler() {
-  const std::string path = (TempFolder() / kCrashDumpFileName).string();
+bool InstallCrashDumpHandler(std::string* error) {
+  // The dump holds addresses and the program's state: it goes to a folder only this user can
+  // enter, never to a fixed name in the shared temp folder that another user could take first.
+  g_dump_path[0] = '\0';
+  const std::filesystem::path folder = PrivateFolder();
+  if (!EnsurePrivateFolder(folder, error)) return false;
+  const std::string path = (folder / kCrashDumpFileName).string();
   if (path.size() >= sizeof(g_dump_path)) {
-    g_dump_path[0] = '\0';
+    if (error != nullptr) *error = path + ": path too long";
     return false;
   }
   std::memcpy(g_dump_path, path.c_str(), path.size() + 1);

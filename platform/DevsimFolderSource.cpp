@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "platform/AtomicFile.h"
+#include "base/PrivateFolder.h"
+#include "platform/Folders.h"
+#include "platform/RegularFile.h"
 
 namespace korvane::platform {
 namespace {
@@ -18,6 +20,8 @@ constexpr uint32_t kWatchMask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | I
                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr std::string_view kDeviceFileSuffix = ".json";
 constexpr int64_t kRearmMs = 500;
+// As the simulated libraries' own limit for a state file.
+constexpr std::size_t kMaxDeviceFileBytes = 16u << 20;
 
 int64_t WallClockMs() {
   using namespace std::chrono;
@@ -33,7 +37,10 @@ std::filesystem::path DevsimFolderSource::DefaultFolder() {
   if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run != nullptr && run[0] != '\0') {
     return std::filesystem::path(run) / "korvane-devsim";
   }
-  return std::filesystem::path("/tmp") / ("korvane-devsim-" + std::to_string(getuid()));
+  // The shared fallback is used only as this user's private folder, as the libraries do.
+  std::filesystem::path folder = TempFolder() / ("korvane-devsim-" + std::to_string(getuid()));
+  if (!base::EnsurePrivateFolder(folder)) return {};
+  return folder;
 }
 
 DevsimFolderSource::DevsimFolderSource(std::filesystem::path folder) : folder_(std::move(folder)) {
@@ -75,15 +82,17 @@ bool DevsimFolderSource::IsDeviceFileName(std::string_view name) {
 }
 
 void DevsimFolderSource::Arm() {
-  if (inotify_fd_ < 0 || watch_ >= 0) return;
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
+  if (inotify_fd_ < 0 || watch_ >= 0 || folder_.empty()) return;
+  base::CreateFoldersPrivately(folder_);
   watch_ = inotify_add_watch(inotify_fd_, folder_.c_str(), kWatchMask);
 }
 
 void DevsimFolderSource::Update(const std::string& name, std::vector<DeviceEvent>* events) {
+  // Anything may stand in the folder under a device's name: only a regular file of sane size is
+  // read, and a FIFO or a device in its place is no device.
   std::string content;
-  const bool exists = ReadWholeFile(folder_ / name, &content) == FileReadStatus::kOk;
+  const bool exists = ReadRegularFile(folder_ / name, kMaxDeviceFileBytes, &content) ==
+                      RegularFileStatus::kOk;
   Presence now;
   if (exists) now = Evaluate(content, WallClockMs());
   const auto it = devices_.find(name);
@@ -153,7 +162,7 @@ void DevsimFolderSource::Tick(std::vector<DeviceEvent>& events) {
 
 int DevsimFolderSource::NextTickMs() const {
   // A folder that is gone (or could not be watched) is looked for again now and then.
-  int64_t next = watch_ < 0 && inotify_fd_ >= 0 ? kRearmMs : -1;
+  int64_t next = watch_ < 0 && inotify_fd_ >= 0 && !folder_.empty() ? kRearmMs : -1;
   const int64_t now = WallClockMs();
   for (const auto& [name, presence] : devices_) {
     if (presence.back_at_ms == 0) continue;

@@ -7,6 +7,7 @@
 
 #include <system_error>
 
+#include "base/PrivateFolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 
@@ -91,8 +92,7 @@ bool FileRegistry::BackUpUnparsable(const std::string& raw) const {
 template <typename Change>
 bool FileRegistry::Modify(Change change) {
   std::lock_guard guard(mutex_);
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
+  base::CreateFoldersPrivately(file_.parent_path());  // the user's settings: 0700 when made
   FileLock lock(lock_file_, /*exclusive=*/true);
   if (!lock.Held()) return false;
   Loaded loaded = Load();

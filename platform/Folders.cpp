@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/PrivateFolder.h"
+
 namespace korvane::platform {
 namespace {
 
@@ -50,9 +52,7 @@ std::filesystem::path AppDataFolderPath() {
 
 std::filesystem::path EnsureAppDataFolder() {
   const auto folder = AppDataFolderPath();
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (!std::filesystem::is_directory(folder, ec)) return {};
+  if (!base::CreateFoldersPrivately(folder)) return {};
   return folder;
 }
 
@@ -63,6 +63,19 @@ std::filesystem::path ConfigFolder() {
 std::filesystem::path RuntimeFolder() {
   if (auto run = AbsoluteFromEnv("XDG_RUNTIME_DIR"); !run.empty()) return run;
   return TempFolder();
+}
+
+std::filesystem::path UserTempFolder() {
+  return TempFolder() / ("korvane-" + std::to_string(getuid()));
+}
+
+std::filesystem::path PrivateFolder() {
+  if (auto run = AbsoluteFromEnv("XDG_RUNTIME_DIR"); !run.empty()) return run / "korvane";
+  return UserTempFolder();
+}
+
+bool EnsurePrivateFolder(const std::filesystem::path& folder, std::string* error) {
+  return base::EnsurePrivateFolder(folder, error);
 }
 
 std::string ToPlatformPath(std::string_view system_path) {

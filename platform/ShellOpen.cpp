@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -46,6 +47,21 @@ bool ShellOpen(std::string_view address) {
   if (posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ) != 0) return false;
   ReapInBackground(pid);
   return true;
+}
+
+bool IsWebAddress(std::string_view address) {
+  const auto starts_with = [&](std::string_view prefix) {
+    if (address.size() <= prefix.size()) return false;  // something must follow
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  return starts_with("http://") || starts_with("https://");
+}
+
+bool OpenWebAddress(std::string_view address) {
+  return IsWebAddress(address) && ShellOpen(address);
 }
 
 }  // namespace korvane::platform

@@ -12,4 +12,12 @@ namespace korvane::platform {
 // program could not be started.
 bool ShellOpen(std::string_view address);
 
+// True for an address with the scheme "http" or "https" (in any case) followed by "://" and
+// something more. The handler of any other scheme (file:, a desktop entry, a remote share, a
+// scheme some installed program registered) could open or run more than a web page.
+bool IsWebAddress(std::string_view address);
+
+// ShellOpen for a web page: refuses (false) every address that is not IsWebAddress.
+bool OpenWebAddress(std::string_view address);
+
 }  // namespace korvane::platform

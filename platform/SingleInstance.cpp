@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "base/PrivateFolder.h"
 #include "platform/Folders.h"
 
 namespace korvane::platform {
@@ -32,9 +34,36 @@ std::vector<std::filesystem::path> SingleInstance::LockPaths(std::string_view na
   if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run != nullptr && run[0] == '/') {
     paths.push_back(std::filesystem::path(run) / (base + ".lock"));
   }
-  // The shared temp folder needs the user in the name, or users would lock each other out.
-  paths.push_back(TempFolder() / (base + "-" + std::to_string(getuid()) + ".lock"));
+  // The shared temp folder needs a folder of the user's own: another user could make a file of
+  // any name there first and hold its lock.
+  paths.push_back(UserTempFolder() / (base + ".lock"));
   return paths;
+}
+
+bool SingleInstance::LockFolderUsable(const std::filesystem::path& lock_path, bool create,
+                                      std::string* error) {
+  const auto folder = lock_path.parent_path();
+  if (folder != UserTempFolder()) return true;
+  if (create) return EnsurePrivateFolder(folder, error);
+  std::string why;
+  if (base::CheckPrivateFolder(folder, &why)) return true;
+  if (error != nullptr) *error = why;
+  return false;
+}
+
+int SingleInstance::OpenLockFile(const std::filesystem::path& path, bool create) {
+  // O_NOFOLLOW: a planted symbolic link must not redirect the open. O_NONBLOCK: a FIFO in the
+  // lock's place must not hold the open.
+  const int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  const int fd = open(path.c_str(), flags, 0600);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
 }
 
 std::filesystem::path SingleInstance::LockPath(std::string_view name) {
@@ -48,8 +77,13 @@ SingleInstanceAttempt SingleInstance::TryAcquire(std::string_view name) {
     return attempt;
   }
   for (const auto& path : LockPaths(name)) {
-    // O_NOFOLLOW: in a shared temp folder a planted symbolic link must not redirect the open.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::string refused;
+    if (!LockFolderUsable(path, /*create=*/true, &refused)) {
+      if (!attempt.error.empty()) attempt.error += "; ";
+      attempt.error += refused;
+      continue;
+    }
+    const int fd = OpenLockFile(path, /*create=*/true);
     if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
       attempt.outcome = SingleInstanceAttempt::Outcome::kAcquired;
       attempt.lock = SingleInstance(fd);
@@ -66,7 +100,8 @@ SingleInstanceAttempt SingleInstance::TryAcquire(std::string_view name) {
     // This folder cannot hold a lock (missing, read-only, no locks on its file system): the
     // next one may.
     if (!attempt.error.empty()) attempt.error += "; ";
-    attempt.error += path.string() + ": " + std::strerror(failure);
+    attempt.error +=
+        path.string() + ": " + (failure == EINVAL ? "not a regular file" : std::strerror(failure));
   }
   return attempt;
 }

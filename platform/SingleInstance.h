@@ -5,7 +5,14 @@
 // Where the lock lives, in order of preference (the first folder where the file can be opened
 // holds it; a lock held there by another process ends the search):
 //   $XDG_RUNTIME_DIR/<name>.lock          per-user folder of the session, when it is set
-//   <temp folder>/<name>-<uid>.lock       the shared temp folder, with the user in the name
+//   <temp folder>/korvane-<uid>/<name>.lock
+//                                         the user's private folder inside the shared temp
+//                                         folder (UserTempFolder), made with mode 0700; when
+//                                         another user made it first, or it is open to others,
+//                                         it is refused and the reason is in `error`
+//
+// A lock file is opened without following a link and only when it is a regular file, and the
+// open never blocks (a FIFO planted in its place is refused, not waited on).
 //
 //   outcome          | meaning                                        | what the caller does
 //   -----------------+------------------------------------------------+--------------------------
@@ -35,6 +42,14 @@ class SingleInstance {
   static std::vector<std::filesystem::path> LockPaths(std::string_view name);
   // The preferred place of the lock for `name`.
   static std::filesystem::path LockPath(std::string_view name);
+  // False, with the reason in `error`, when the folder of `lock_path` (one of LockPaths) may
+  // not hold a lock of this user: the private folder inside the temp folder must be a folder
+  // of this user closed to others. With `create`, that folder is made when missing.
+  static bool LockFolderUsable(const std::filesystem::path& lock_path, bool create,
+                               std::string* error);
+  // Opens the lock file `path` (created with `create`, mode 0600) for a lock: O_NOFOLLOW,
+  // non-blocking, regular files only. -1 with errno set otherwise.
+  static int OpenLockFile(const std::filesystem::path& path, bool create);
 
   SingleInstance(SingleInstance&& other) noexcept;
   SingleInstance& operator=(SingleInstance&& other) noexcept;

@@ -106,7 +106,10 @@ pages::PageServices PageServicesFor(MainFrame& frame) {
     WarrningMessage::Ask(frame.GetHWND(), toolkit::CResourceManager::GetInstance().GetText(text));
   };
   services.warn = warn;
-  services.open_address = [](const std::string& address) { return platform::ShellOpen(address); };
+  // The address comes from a skin file; only a web page may be opened with it.
+  services.open_address = [](const std::string& address) {
+    return platform::OpenWebAddress(address);
+  };
   services.language_name = [] { return LanguageManager::CurrentLanguageName(); };
   services.pick_colour = [&frame](std::uint32_t& colour) {
     return assign::ColorPicker(&frame).ShowColorPicker(colour);

@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
                  instance.error.c_str());
   }
   // 2. Crash dump.
-  korvane::platform::InstallCrashDumpHandler();
+  if (std::string why; !korvane::platform::InstallCrashDumpHandler(&why)) {
+    std::fprintf(stderr, "korvane: no crash dump will be written (%s)\n", why.c_str());
+  }
   // 3. Resource path: "res\Skin\" below the executable's folder.
   const std::string instance_path = korvane::platform::ExecutableFolder().string() + "/";
   CPaintManagerUI::SetInstancePath(instance_path);

@@ -26,7 +26,9 @@ ControlResult Success(std::string message) {
 }  // namespace
 
 DeviceControl::DeviceControl(std::optional<std::filesystem::path> folder)
-    : folder_(folder ? *folder : SimulatorFolder()) {}
+    : folder_(folder ? *folder : std::filesystem::path()) {
+  if (!folder) folder_ = SimulatorFolder(&refused_);
+}
 
 const FamilyEntry* DeviceControl::Resolve(std::string_view family, ControlResult* failure) const {
   const FamilyEntry* entry = FindFamily(family);
@@ -39,6 +41,10 @@ const FamilyEntry* DeviceControl::Resolve(std::string_view family, ControlResult
   }
   if (entry->model == nullptr) {
     *failure = Failure("family " + std::string(entry->cli_name) + " is not simulated yet");
+    return nullptr;
+  }
+  if (folder_.empty()) {
+    *failure = Failure("no usable simulator folder (" + refused_ + ")");
     return nullptr;
   }
   return entry;

@@ -33,7 +33,9 @@ class DeviceControl {
   // Works on the devices of `folder` (default: the simulator folder of the environment).
   explicit DeviceControl(std::optional<std::filesystem::path> folder = std::nullopt);
 
+  // Empty when the simulator folder was refused; RefusedBecause() says why.
   const std::filesystem::path& Folder() const { return folder_; }
+  const std::string& RefusedBecause() const { return refused_; }
 
   // One line per family: name, and whether a device exists, is plugged and present.
   std::vector<nlohmann::json> List() const;
@@ -60,6 +62,7 @@ class DeviceControl {
       std::string_view done);
 
   std::filesystem::path folder_;
+  std::string refused_;  // why the simulator folder was refused
 };
 
 }  // namespace korvane::devsim

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/PrivateFolder.h"
+
 namespace korvane::devsim {
 namespace {
 
@@ -62,9 +64,8 @@ bool LibraryThread::Watch(const std::filesystem::path& folder, const std::string
   std::lock_guard lock(mutex_);
   if (stopping_) return false;
   EnsureStarted();
-  if (inotify_fd_ < 0) return false;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  if (inotify_fd_ < 0 || folder.empty()) return false;
+  base::CreateFoldersPrivately(folder);
   if (watch_descriptor_ >= 0) inotify_rm_watch(inotify_fd_, watch_descriptor_);
   // The state file is replaced by rename, so the folder is watched, not the file.
   watch_descriptor_ =

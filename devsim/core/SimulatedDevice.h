@@ -163,6 +163,12 @@ class SimulatedDevice {
   };
 
   void UseFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) {  // a refused folder: no device
+      folder_.clear();
+      state_.reset();
+      cache_.reset();
+      return;
+    }
     if (state_ != nullptr && folder == folder_) return;
     folder_ = folder;
     state_ = std::make_unique<StateFile>(DeviceStatePath(folder, family_code_),
@@ -235,6 +241,7 @@ class SimulatedDevice {
   }
 
   void WatchStateFile() {
+    if (folder_.empty()) return;
     thread_.Watch(folder_, family_code_ + ".json", [this] { OnStateFileChanged(); });
   }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/PrivateFolder.h"
+
 namespace korvane::devsim {
 namespace {
 
@@ -20,8 +22,16 @@ namespace {
 class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& path) {
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Not through a link, never waiting on a FIFO, and only a regular file: whatever else
+    // stands under the lock's name is refused rather than locked.
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd_ < 0) return;
+    struct stat info {};
+    if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
     while (flock(fd_, LOCK_EX) != 0) {
       if (errno != EINTR) {
         close(fd_);
@@ -70,11 +80,15 @@ std::optional<FileStamp> StateFile::Stamp() const {
 }
 
 bool StateFile::Load(nlohmann::json* document, FileStamp* stamp) const {
-  // Open first and stamp the open file, so the stamp belongs to the bytes read.
-  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Open first and stamp the open file, so the stamp belongs to the bytes read. Anyone who can
+  // write the folder can put anything under a device's name: opening never waits (a FIFO has no
+  // writer to wait for), only a regular file is read, and never more than the limit (a link to
+  // /dev/zero would otherwise fill the memory).
+  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat info {};
-  if (fstat(fd, &info) != 0) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+      static_cast<uint64_t>(info.st_size) > kMaxStateFileBytes) {
     close(fd);
     return false;
   }
@@ -101,8 +115,8 @@ bool StateFile::Load(nlohmann::json* document, FileStamp* stamp) const {
 }
 
 bool StateFile::WriteAtomically(const nlohmann::json& document) const {
-  std::error_code ec;
-  std::filesystem::create_directories(path_.parent_path(), ec);
+  if (path_.empty()) return false;
+  base::CreateFoldersPrivately(path_.parent_path());
   std::string temp_template = path_.string() + ".XXXXXX";
   const int fd = mkstemp(temp_template.data());
   if (fd < 0) return false;
@@ -131,8 +145,8 @@ bool StateFile::WriteAtomically(const nlohmann::json& document) const {
 
 bool StateFile::Update(const std::function<bool(nlohmann::json&)>& change, bool* changed) {
   if (changed != nullptr) *changed = false;
-  std::error_code ec;
-  std::filesystem::create_directories(path_.parent_path(), ec);
+  if (path_.empty()) return false;
+  base::CreateFoldersPrivately(path_.parent_path());
   FileLock lock(lock_path_);
   if (!lock.Held()) return false;
   nlohmann::json document;

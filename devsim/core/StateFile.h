@@ -18,6 +18,10 @@
 
 namespace korvane::devsim {
 
+// State files are a few hundred kilobytes at most (the 27Q Driver's images as hex); a longer
+// file is no device state and is not read.
+inline constexpr uint64_t kMaxStateFileBytes = 16u << 20;
+
 // Identity of one version of the file; changes with every replace.
 struct FileStamp {
   ino_t inode = 0;
@@ -35,7 +39,8 @@ class StateFile {
   // Stamp of the current file, or nothing when it does not exist.
   std::optional<FileStamp> Stamp() const;
 
-  // Reads and parses the document. False when the file is missing or not JSON.
+  // Reads and parses the document. False when the file is missing, no regular file, longer
+  // than kMaxStateFileBytes or not JSON.
   bool Load(nlohmann::json* document, FileStamp* stamp = nullptr) const;
 
   // Locked read-modify-write. `change` receives the current document (null when the

@@ -75,6 +75,7 @@ int32_t Mouse27QLibrary::OnMirror(const char* entry, Use&& use) {
     std::lock_guard lock(mutex_);
     folder = folder_.empty() ? SimulatorFolder() : folder_;
   }
+  if (folder.empty()) return kNotOpen;  // a refused simulator folder holds no device
   if (const int32_t fault = faults_.Check(folder, entry); fault != kOk) return fault;
   std::lock_guard lock(mutex_);
   if (!mirror_) return kNotOpen;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/FamilyNames.h"
+#include "base/TerminalText.h"
 #include "macros/MacroFileIo.h"
 #include "macros/MacroFileStore.h"
 #include "macros/MacroRecords.h"
@@ -59,7 +60,9 @@ int Build(DeviceFamily family, const std::string& in_path, const std::string& ou
   text << in.rdbuf();
   const MacroTextResult result = ParseMacroText(family, text.str());
   if (result.error) {
-    std::cerr << in_path << ":" << result.error->line << ": " << result.error->message << "\n";
+    // The message quotes the input, which may hold control characters.
+    std::cerr << in_path << ":" << result.error->line << ": "
+              << korvane::base::EscapeControlCharacters(result.error->message) << "\n";
     return kExitRefused;
   }
   std::vector<MacroEntryPtr> entries;

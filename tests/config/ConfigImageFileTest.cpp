@@ -71,6 +71,32 @@ TEST(ConfigImageFile, Write_ReplacesTheFileWhole) {
   EXPECT_FALSE(WriteImageFile({}, Pattern(4, 0)));
 }
 
+// A saved configuration image is the user's file: new ones are private whatever the umask,
+// one the user made private stays so when saved over.
+TEST(ConfigImageFile, Write_NewFilesArePrivateAndReplacedOnesKeepTheirMode) {
+  TestFolder folder;
+  const auto mode_of = [](const std::filesystem::path& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0u;
+  };
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    const auto path = folder / ("new" + std::to_string(mask) + ".bin");
+    const mode_t old = umask(mask);
+    const bool written = WriteImageFile(path, Pattern(2048, 1));
+    umask(old);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(mode_of(path), 0600u) << "umask " << mask;
+  }
+  const auto kept = folder / "kept.bin";
+  WriteBytes(kept, Pattern(2048, 2));
+  ASSERT_EQ(chmod(kept.c_str(), 0600), 0);
+  const mode_t old = umask(022);
+  const bool written = WriteImageFile(kept, Pattern(2048, 3));
+  umask(old);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(mode_of(kept), 0600u);
+}
+
 TEST(ConfigImageFile, DefaultPath_AppendsTheBackslashNameToTheInstanceFolder) {
   EXPECT_EQ(DefaultImagePath("/opt/korvane", kDefaultImages4820, 2),
             std::filesystem::path("/opt/korvane/MRVX4820BData_Cfg2.bin"));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "tests/support/ToolRun.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -719,6 +721,36 @@ TEST_F(CtlToolTest, MacroNames_DifferingOnlyInCaseNameOneMacro) {
   EXPECT_EQ(Device("4820")["keys"][0][2], json({16, id >> 8, id & 0xFF, 0}));
 }
 
+// A macro file may come from anywhere, and a name in it may hold a terminal escape sequence
+// (here: clear the screen, ring the bell). Every command that prints the name prints it
+// escaped, so the terminal never obeys it.
+TEST_F(CtlToolTest, MacroNames_ControlCharactersArePrintedEscaped) {
+  ASSERT_TRUE(control_->Plug("4820").ok);
+  const fs::path file = files_ / "downloaded.hex";
+  const std::string name = "Ev\x1b[2J\x07";  // seven characters: the field holds eight
+  const std::string shown = "Ev\\x1b[2J\\x07";
+  WriteHexFile(file, {{name, Taps(1)}});
+  ASSERT_EQ(Run({"macros", "4820", "upload", file.string(), name}).exit_code, 0);
+  ASSERT_EQ(Run({"set", "4820", "button", "1", "3", "macro", name}).exit_code, 0);
+
+  const CtlRun list = Run({"macros", "4820", "list"});
+  ASSERT_EQ(list.exit_code, 0) << list.err;
+  const CtlRun show = Run({"show", "4820"});
+  ASSERT_EQ(show.exit_code, 0) << show.err;
+  for (const CtlRun* run : {&list, &show}) {
+    EXPECT_EQ(run->out.find('\x1b'), std::string::npos) << run->out;
+    EXPECT_EQ(run->out.find('\x07'), std::string::npos) << run->out;
+  }
+  EXPECT_NE(list.out.find(shown + "\n"), std::string::npos) << list.out;
+  EXPECT_NE(show.out.find("\"" + shown + "\""), std::string::npos) << show.out;
+  // The button that plays it names it escaped too.
+  const std::size_t button = show.out.find("  3: ");
+  ASSERT_NE(button, std::string::npos) << show.out;
+  EXPECT_NE(show.out.substr(button, show.out.find('\n', button) - button).find(shown),
+            std::string::npos)
+      << show.out;
+}
+
 TEST_F(CtlToolTest, MacroUpload_RefusesUnknownNamesDuplicatesAndWhatHasNoRoom) {
   ASSERT_TRUE(control_->Plug("4820").ok);
   const fs::path file = files_ / "big.hex";
@@ -944,6 +976,50 @@ TEST_F(CtlToolTest, RunningWindowProgram_TheCommandLineRefusesAndWritesNothing) 
   EXPECT_NE(run.err.find("window program is running"), std::string::npos) << run.err;
   EXPECT_EQ(Device("4820"), before);
   EXPECT_EQ(Run({"set", "4820", "profile", "3"}).exit_code, 0);  // free again
+}
+
+// The window program falls back to its private folder in the temp folder when the runtime
+// folder cannot hold its lock; the command line finds it there too.
+TEST_F(CtlToolTest, RunningWindowProgram_FoundAtEveryLockPlace) {
+  ASSERT_TRUE(control_->Plug("4820").ok);
+  const json before = Device("4820");
+  TestFolder tmp;
+  setenv("TMPDIR", tmp.Path().c_str(), 1);
+  const fs::path folder = tmp / ("korvane-" + std::to_string(getuid()));
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const fs::path lock = folder / "korvane.lock";
+  const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  const CtlRun run = Run({"set", "4820", "profile", "3"});
+  close(fd);
+  unsetenv("TMPDIR");
+  EXPECT_EQ(run.exit_code, 3) << run.err;
+  EXPECT_NE(run.err.find("window program is running"), std::string::npos) << run.err;
+  EXPECT_EQ(Device("4820"), before);
+}
+
+// Anyone who can write the simulator folder can put a FIFO or a link to /dev/zero under a
+// device's name; the command line reports no device instead of waiting or filling the memory.
+TEST_F(CtlToolTest, SimulatorFolder_FifoAndEndlessFileAreNoDevice) {
+  const fs::path state = sim_ / "4820.json";
+  struct Case {
+    const char* what;
+    std::function<int()> make;
+  } cases[] = {
+      {"fifo", [&] { return mkfifo(state.c_str(), 0600); }},
+      {"/dev/zero", [&] { return symlink("/dev/zero", state.c_str()); }},
+  };
+  for (const Case& c : cases) {
+    std::error_code ec;
+    fs::remove(state, ec);
+    ASSERT_EQ(c.make(), 0) << c.what;
+    const CtlRun run = korvane::testing::RunTool(platform::ExecutableFolder() / "korvane-ctl",
+                                                 {"show", "4820"}, files_.Path(),
+                                                 std::chrono::seconds(60));
+    EXPECT_FALSE(run.hung) << c.what;
+    EXPECT_EQ(run.exit_code, 1) << c.what << ": " << run.err;
+  }
 }
 
 TEST_F(CtlToolTest, FamilyNames_EverySpellingNamesTheSameDevice) {

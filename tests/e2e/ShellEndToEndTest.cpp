@@ -9,6 +9,9 @@
 #undef None
 #undef Bool
 #undef Status
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -85,6 +88,28 @@ TEST_F(ShellEndToEnd, PageFollowsUnplugAndPlugAndSecondStartExits) {
   EXPECT_EQ(*code, 0);
   EXPECT_FALSE(korvane_->Wait(std::chrono::milliseconds(0)).has_value())
       << "the first instance ended";
+}
+
+// Anyone who can write the simulator folder can put a FIFO or a link to /dev/zero there under
+// a device file's name. The program must not wait for a writer or read for ever before its
+// window appears (holding the single-instance lock all the while): such names are no devices,
+// and the real device beside them is shown connected.
+TEST_F(ShellEndToEnd, FifoAndEndlessFileInTheSimulatorFolderDoNotHoldTheStart) {
+  const fs::path exe = BinFolder() / "korvane";
+  ASSERT_TRUE(fs::exists(exe));
+  ASSERT_EQ(Devsim({"plug", "4820"}), 0);
+  const fs::path folder = root_ / "devsim";
+  ASSERT_EQ(mkfifo((folder / "evil.json").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (folder / "zero.json").c_str()), 0);
+  korvane_ = std::make_unique<Process>(std::vector<std::string>{exe.string()}, Environment());
+  ASSERT_GT(korvane_->Pid(), 0);
+
+  // A generous hang guard: the window normally appears within a few seconds.
+  const Window window = WaitForWindow("Korvane", std::chrono::seconds(60));
+  ASSERT_NE(window, Window{0}) << "the main window did not appear";
+  EXPECT_EQ(WaitForState(window, StateColour::kBlue), StateColour::kBlue)
+      << "4820 not shown connected";
+  EXPECT_FALSE(korvane_->Wait(std::chrono::milliseconds(0)).has_value()) << "the program ended";
 }
 
 }  // namespace

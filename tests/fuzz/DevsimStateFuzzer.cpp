@@ -1,6 +1,7 @@
-// The simulator's state file: any text is a device record or refused; a record's settings
-// decode tolerantly in every family, and what they decode to encodes to settings that decode
-// to the same again.
+// The simulator's state file, as both of its readers take it: the simulated libraries (any
+// text is a device record or refused; a record's settings decode tolerantly in every family,
+// and what they decode to encodes to settings that decode to the same again) and the window
+// program's folder watch (any text gives a presence; a device coming back later is absent now).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "devsim/families/Mouse27QTraits.h"
 #include "devsim/families/Mouse48xxSettings.h"
 #include "devsim/families/Mouse48xxTraits.h"
+#include "platform/DevsimFolderSource.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace korvane;
@@ -30,6 +32,9 @@ void Settle(const Codec& codec, const nlohmann::json& settings) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto presence = platform::DevsimFolderSource::Evaluate(text, 1'000'000);
+  fuzz::Require(presence.back_at_ms == 0 || !presence.present,
+                "a device that comes back later is absent now");
   const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
   if (document.is_discarded()) return 0;
   devsim::DeviceRecord record;

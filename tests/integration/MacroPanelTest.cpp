@@ -142,6 +142,27 @@ TEST_F(MacroPanelTest, Record_KeysButtonsPausesSavedAtStop) {
   EXPECT_EQ(Steps()->RowCount(), 12);
 }
 
+// The hooks observe every key of the desktop: a stop removes them on every path, also when
+// the macro being recorded is no longer selected (its list changed under the panel), where
+// there is nothing to store the steps in.
+TEST_F(MacroPanelTest, Record_StopWithoutSelectedMacroStillRemovesTheHooks) {
+  NewMacro("M1");
+  ASSERT_TRUE(app_.Click("recordButton_4820"));
+  ASSERT_TRUE(app_.Input().Started());
+  Key(platform::kWmKeyDown, kVkA, 1000);
+  Key(platform::kWmKeyUp, kVkA, 1040);
+  app_.Pump();
+  auto* list = app_.Control("Macro_Info_list_4820");
+  ASSERT_NE(list, nullptr);
+  static_cast<toolkit::CListUI*>(list->GetInterface("List"))->SelectItem(-1, false, false);
+
+  ASSERT_TRUE(app_.Click("recordButton_4820"));
+  app_.Pump();
+  EXPECT_FALSE(app_.Input().Started()) << "the keyboard is still observed after the stop";
+  EXPECT_TRUE(app_.Enabled("AddMacroButton_4820"));
+  EXPECT_EQ(StoredData(0), (Bytes{0x00}));  // nothing was stored in another macro
+}
+
 TEST_F(MacroPanelTest, Record_MacroInDeviceIsUpdatedOnceAtStop) {
   NewMacro("M2");
   // The key dialog brings a macro into the device when a button gets it; do the same here.

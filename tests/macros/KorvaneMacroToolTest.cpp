@@ -70,6 +70,26 @@ TEST_F(ToolFixture, BuildThenShow_GivesTheTextBack) {
   EXPECT_EQ(show.out, "# korvane-macro, family 4890\n\n" + body);
 }
 
+// A shared ".hex" file may name a macro with a terminal escape sequence (clear the screen,
+// ring the bell). show prints it escaped, and what it prints builds the same file again.
+TEST_F(ToolFixture, Show_PrintsControlCharactersOfNamesEscaped) {
+  const fs::path in =
+      Write("evil.txt", "macro \"Ev\x1b[2J\x07\"\n  press key A\n  release key A\n");
+  const fs::path hex = temp_ / "evil.hex";
+  ASSERT_EQ(Tool("build --family 4820 " + Q(in) + " " + Q(hex)).status, 0);
+
+  const ToolRun show = Tool("show --family 4820 " + Q(hex));
+  ASSERT_EQ(show.status, 0) << show.err;
+  EXPECT_EQ(show.out.find('\x1b'), std::string::npos) << show.out;
+  EXPECT_EQ(show.out.find('\x07'), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("macro \"Ev\\x1b[2J\\x07\"\n"), std::string::npos) << show.out;
+
+  const fs::path again_text = Write("again.txt", show.out);
+  const fs::path again = temp_ / "again.hex";
+  ASSERT_EQ(Tool("build --family 4820 " + Q(again_text) + " " + Q(again)).status, 0);
+  EXPECT_EQ(ReadBytes(again), ReadBytes(hex));
+}
+
 TEST_F(ToolFixture, Build_ReportsLineAndWritesNothing) {
   const fs::path in = Write("bad.txt", "macro \"A\"\n  press key A\n  move 1 999\n");
   const fs::path hex = temp_ / "bad.hex";

@@ -163,6 +163,48 @@ TEST_F(FileStoreFixture, LoadFolderStore_WithoutSeedCreatesAnEmptyStore) {
   EXPECT_TRUE(fs::is_directory(folders_.data_root / "MacroMouse4890Data"));
 }
 
+mode_t ModeOf(const fs::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// Recorded keystrokes may hold what the user typed: the store, an export and a group folder
+// are the user's alone whatever the umask, and a file the user made private stays so when
+// the program saves over it.
+TEST_F(FileStoreFixture, Files_ArePrivateWhateverTheUmask) {
+  const std::vector<MacroEntryPtr> list{MakeMacroEntry("A", kData)};
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    const mode_t old = umask(mask);
+    FileMacroList store;
+    store.entries = list;
+    const bool saved = SaveFileStore(DeviceFamily::k4820, folders_, store);
+    const fs::path exported = temp_ / ("export" + std::to_string(mask) + ".hex");
+    const bool exported_ok = ExportMacro(*list.front(), 224, 16, exported);
+    MacroGroupMap groups;
+    const std::string folder = "MacroMouse4890Data" + std::to_string(mask);
+    const bool folder_ok = LoadFolderStore(DeviceFamily::k4890, folders_, folder, groups);
+    umask(old);
+    ASSERT_TRUE(saved && exported_ok && folder_ok);
+    EXPECT_EQ(ModeOf(folders_.data_root / "MacroMouse4820Data.hex"), 0600u);
+    EXPECT_EQ(ModeOf(exported), 0600u);
+    EXPECT_EQ(ModeOf(folders_.data_root / folder), 0700u);
+    fs::remove(folders_.data_root / "MacroMouse4820Data.hex");
+  }
+  // An existing 0600 file is not opened up by the next save.
+  const fs::path file = folders_.data_root / "MacroMouse4820Data.hex";
+  WriteBytes(file, Records4820({"Old"}));
+  ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+  const mode_t old = umask(022);
+  FileMacroList store;
+  store.entries = list;
+  const bool saved = SaveFileStore(DeviceFamily::k4820, folders_, store);
+  umask(old);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(ModeOf(file), 0600u);
+  EXPECT_EQ(ReadBytes(file), Records4820({"A"}));
+}
+
 TEST_F(FileStoreFixture, LoadFolderStore_RefusesFolderNamesThatLeaveTheRoot) {
   MacroGroupMap groups;
   EXPECT_FALSE(LoadFolderStore(DeviceFamily::k4820, folders_, "../elsewhere", groups));

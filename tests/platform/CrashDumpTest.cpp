@@ -2,6 +2,8 @@
 #include "platform/CrashDump.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -16,10 +18,17 @@ using testing::ChildProcess;
 using testing::ScopedEnv;
 using testing::TempDir;
 
+// The user's private folder inside the temp folder, where the dump goes without a runtime folder.
+std::filesystem::path UserFolderIn(const TempDir& tmp) {
+  return tmp.Path() / ("korvane-" + std::to_string(getuid()));
+}
+
 TEST(CrashDump_Handler, FaultingChildWritesDumpAndDiesOfItsSignal) {
   TempDir tmp;
   ScopedEnv env("TMPDIR", tmp.Path().string());
-  const auto dump = tmp.Path() / "Tavrix_4820.dmp";
+  ScopedEnv run("XDG_RUNTIME_DIR", std::nullopt);
+  ASSERT_EQ(mkdir(UserFolderIn(tmp).c_str(), 0700), 0);
+  const auto dump = UserFolderIn(tmp) / "Tavrix_4820.dmp";
   std::ofstream(dump) << "stale dump of an earlier crash, longer than the new header line";
 
   ChildProcess child({KORVANE_TEST_HELPER, "crash"});
@@ -46,7 +55,8 @@ TEST(CrashDump_Handler, FaultingChildWritesDumpAndDiesOfItsSignal) {
 TEST(CrashDump_Handler, StackOverflowOnAStartedThreadWritesDump) {
   TempDir tmp;
   ScopedEnv env("TMPDIR", tmp.Path().string());
-  const auto dump = tmp.Path() / "Tavrix_4820.dmp";
+  ScopedEnv run("XDG_RUNTIME_DIR", std::nullopt);
+  const auto dump = UserFolderIn(tmp) / "Tavrix_4820.dmp";
 
   ChildProcess child({KORVANE_TEST_HELPER, "overflow-thread"});
   ASSERT_GT(child.Pid(), 0);
@@ -61,11 +71,39 @@ TEST(CrashDump_Handler, StackOverflowOnAStartedThreadWritesDump) {
   EXPECT_NE(text.str().find("signal 11 (SIGSEGV)"), std::string::npos) << text.str();
 }
 
-TEST(CrashDump_Handler, PathFollowsTempFolder) {
+// The dump goes to the program's private folder: the runtime folder's "korvane", else the
+// user's own folder in the temp folder, made 0700.
+TEST(CrashDump_Handler, PathIsInThePrivateFolder) {
   TempDir tmp;
   ScopedEnv env("TMPDIR", tmp.Path().string());
-  ASSERT_TRUE(InstallCrashDumpHandler());
-  EXPECT_EQ(CrashDumpPath(), tmp.Path() / "Tavrix_4820.dmp");
+  {
+    ScopedEnv run("XDG_RUNTIME_DIR", (tmp.Path()).string());
+    ASSERT_TRUE(InstallCrashDumpHandler());
+    EXPECT_EQ(CrashDumpPath(), tmp.Path() / "korvane" / "Tavrix_4820.dmp");
+  }
+  ScopedEnv run("XDG_RUNTIME_DIR", std::nullopt);
+  const mode_t old = umask(022);
+  const bool installed = InstallCrashDumpHandler();
+  umask(old);
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(CrashDumpPath(), UserFolderIn(tmp) / "Tavrix_4820.dmp");
+  struct stat info {};
+  ASSERT_EQ(lstat(UserFolderIn(tmp).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);
+}
+
+// A folder of that name made by someone else first (or left open to others) is not written to:
+// no dump rather than a dump in another user's hands. The reason is told.
+TEST(CrashDump_Handler, PlantedFolderGetsNoDump) {
+  TempDir tmp;
+  ScopedEnv env("TMPDIR", tmp.Path().string());
+  ScopedEnv run("XDG_RUNTIME_DIR", std::nullopt);
+  ASSERT_EQ(mkdir(UserFolderIn(tmp).c_str(), 0700), 0);
+  ASSERT_EQ(chmod(UserFolderIn(tmp).c_str(), 0777), 0);
+  std::string why;
+  EXPECT_FALSE(InstallCrashDumpHandler(&why));
+  EXPECT_NE(why.find("mode 0777"), std::string::npos) << why;
+  EXPECT_EQ(CrashDumpPath(), std::filesystem::path());  // the handler writes nowhere
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // coalescing of bursts, and presence rules of a device state file.
 #include "platform/DeviceChangeWatcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "platform/AtomicFile.h"
@@ -219,7 +222,52 @@ TEST(DeviceChange_Folder, DefaultFolderFollowsEnvironment) {
     EXPECT_EQ(DevsimFolderSource::DefaultFolder(), "/run/user/7/korvane-devsim");
   }
   ScopedEnv run("XDG_RUNTIME_DIR", std::nullopt);
-  EXPECT_EQ(DevsimFolderSource::DefaultFolder(), "/tmp/korvane-devsim-" + std::to_string(getuid()));
+  TempDir tmp;
+  ScopedEnv tmpdir("TMPDIR", tmp.Path().string());
+  const auto fallback = tmp.Path() / ("korvane-devsim-" + std::to_string(getuid()));
+  EXPECT_EQ(DevsimFolderSource::DefaultFolder(), fallback);
+  struct stat info {};
+  ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0700u);  // made private, as the libraries make it
+}
+
+// The fallback lies in the shared temp folder: another user could make it first and fill it
+// with device files. Such a folder (or one open to others) is not watched.
+TEST(DeviceChange_Folder, PlantedFallbackFolderIsRefused) {
+  ScopedEnv dir("KORVANE_DEVSIM_DIR", std::nullopt);
+  ScopedEnv run("XDG_RUNTIME_DIR", std::nullopt);
+  TempDir tmp;
+  ScopedEnv tmpdir("TMPDIR", tmp.Path().string());
+  const auto fallback = tmp.Path() / ("korvane-devsim-" + std::to_string(getuid()));
+  ASSERT_EQ(mkdir(fallback.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(fallback.c_str(), 0777), 0);
+  EXPECT_EQ(DevsimFolderSource::DefaultFolder(), std::filesystem::path());
+  if (geteuid() == 0) {  // only root can give it to another user for real
+    ASSERT_EQ(chmod(fallback.c_str(), 0700), 0);
+    ASSERT_EQ(chown(fallback.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(DevsimFolderSource::DefaultFolder(), std::filesystem::path());
+  }
+}
+
+// Anyone who can write the folder can put a FIFO or a link to /dev/zero under a device file's
+// name. The source is made on the UI thread before the window shows: it must neither wait for a
+// writer nor read for ever, and the devices beside them still count.
+TEST_F(FolderWatcherTest, DeviceChange_FifoAndEndlessFileAreNoDevices) {
+  std::filesystem::create_directories(folder_);
+  const auto fifo = folder_ / "evil.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (folder_ / "zero.json").c_str()), 0);
+  auto made = std::async(std::launch::async, [&] { Start(); });
+  if (made.wait_for(60s) != std::future_status::ready) {
+    // Free the waiting open, so the test ends and reports instead of hanging.
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+    made.wait();
+    FAIL() << "the folder source waited on a FIFO";
+  }
+  made.get();
+  WriteDevice(folder_, "4820", true, 1);
+  EXPECT_EQ(queue_.Next(), kArrival);
 }
 
 TEST(DeviceChange_Folder, PresenceOfStateFileContent) {

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -18,13 +21,17 @@ namespace korvane::testing {
 
 struct ToolRun {
   int exit_code = -1;  // -1 when the tool could not be started or did not exit
+  bool hung = false;   // still running when the hang guard ran out; it was killed
   std::string out;
   std::string err;
 };
 
-// `tool` with `args`; its output goes through files in `scratch`.
+// `tool` with `args`; its output goes through files in `scratch`. With a `hang_guard`, a tool
+// still running after that long is killed and reported `hung` (a test of input that once made a
+// tool wait for ever must end, fail or pass).
 inline ToolRun RunTool(const std::filesystem::path& tool, const std::vector<std::string>& args,
-                       const std::filesystem::path& scratch) {
+                       const std::filesystem::path& scratch,
+                       std::chrono::milliseconds hang_guard = std::chrono::milliseconds(0)) {
   const std::string program = tool.string();
   const std::filesystem::path out_path = scratch / "out.txt";
   const std::filesystem::path err_path = scratch / "err.txt";
@@ -42,8 +49,21 @@ inline ToolRun RunTool(const std::filesystem::path& tool, const std::vector<std:
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv.data()),
                   environ) == 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+    if (hang_guard.count() > 0) {
+      const auto deadline = std::chrono::steady_clock::now() + hang_guard;
+      while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          run.hung = true;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    } else {
+      waitpid(pid, &status, 0);
+    }
+    if (!run.hung && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   }
   posix_spawn_file_actions_destroy(&actions);
   const auto slurp = [](const std::filesystem::path& path) {

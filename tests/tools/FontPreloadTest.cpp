@@ -2,6 +2,7 @@
 // on a helper thread.
 #include "toolkit/sdl/FontPreloadList.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -129,6 +130,30 @@ TEST(SdlFontCache_Preload, FirstUseStopsTheHelperAndStillGetsItsFont) {
   EXPECT_EQ(cache.UsedFonts(), (std::vector<FontInfo>{last}));
   cache.Clear();  // closes what either thread opened
   EXPECT_TRUE(cache.UsedFonts().empty());
+}
+
+// An open font keeps its file open. A program the process starts (xdg-open for the web
+// button) must not inherit those descriptors: each is close-on-exec.
+TEST(SdlFontCache_Files, FontFilesAreClosedOnExec) {
+  testing::RuntimeGuard runtime;
+  ASSERT_TRUE(runtime.ok());
+  SdlFontCache cache;
+  ASSERT_NE(cache.Get(Font("DejaVu Sans", 13)), nullptr);
+  ASSERT_NE(cache.Get(Font("DejaVu Sans", 13, true)), nullptr);
+  int font_files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (ec || !(target.ends_with(".ttf") || target.ends_with(".otf") ||
+                target.ends_with(".ttc"))) {
+      continue;
+    }
+    ++font_files;
+    const int fd = std::stoi(entry.path().filename().string());
+    EXPECT_TRUE(fcntl(fd, F_GETFD) & FD_CLOEXEC) << target;
+  }
+  EXPECT_GE(font_files, 1);
+  cache.Clear();
 }
 
 }  // namespace

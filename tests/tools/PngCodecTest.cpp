@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "tests/tools/SdlTestSupport.h"
+#include "toolkit/sdl/GifSizeCheck.h"
+#include "toolkit/sdl/ImageLimits.h"
 #include "toolkit/sdl/SdlImageCache.h"
 #include "toolkit/sdl/SdlImageLibrary.h"
 
@@ -319,6 +321,53 @@ TEST_F(PngCodecTest, Load_DamagedAndForeignFilesFailCleanly) {
   }
   EXPECT_FALSE(PngCodec::IsPng(dir_.File("missing.png")));
   EXPECT_EQ(PngCodec::Load(dir_.File("missing.png")), nullptr);
+}
+
+// A blank one-bit grey PNG of any size, written row by row: a few kilobytes of file can
+// claim an image of more than a gigabyte.
+bool WriteBlankGray(const std::string& path, int width, int height) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_byte> row(static_cast<size_t>((width + 7) / 8), 0);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+// PNG and GIF share one cap on pixels (128 MB as ARGB): an image just over it is refused
+// whichever side is long, one at it still decodes.
+TEST_F(PngCodecTest, Load_OneCapOnPixelsForEveryFormat) {
+  struct Size {
+    int width;
+    int height;
+    bool loads;
+  } sizes[] = {
+      {ImageLimits::kMaxSide, 2049, false},  // 16384 x 2049: just over 2^25 pixels
+      {4097, 8192, false},
+      {64, 48, true},
+      {ImageLimits::kMaxSide, 2048, true},  // exactly the cap
+  };
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const std::string file = dir_.File("large.png");
+    ASSERT_TRUE(WriteBlankGray(file, size.width, size.height));
+    SDL_Surface* s = PngCodec::Load(file);
+    EXPECT_EQ(s != nullptr, size.loads);
+    EXPECT_EQ(GifSizeCheck::SizeWithinLimits(size.width, size.height, 1), size.loads);
+    SDL_FreeSurface(s);
+  }
 }
 
 TEST_F(PngCodecTest, ImageCache_ContentDecidesTheDecoder) {

@@ -29,7 +29,7 @@ std::string CacheFile::Folder() {
 }
 
 std::optional<std::string> CacheFile::Read(const std::string& path, size_t max_bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = std::fopen(path.c_str(), "rbe");
   if (f == nullptr) return std::nullopt;
   std::string content(max_bytes + 1, '\0');
   const size_t got = std::fread(content.data(), 1, content.size(), f);
@@ -48,7 +48,7 @@ bool CacheFile::Write(const std::string& path, const std::string& content) {
   static std::atomic<unsigned> counter{0};
   const std::string temp =
       path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  FILE* f = std::fopen(temp.c_str(), "wb");
+  FILE* f = std::fopen(temp.c_str(), "wbe");
   if (f == nullptr) return false;
   const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
   const bool closed = std::fclose(f) == 0;

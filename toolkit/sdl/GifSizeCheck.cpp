@@ -47,7 +47,7 @@ std::optional<std::vector<std::uint8_t>> GifSizeCheck::ReadFile(const std::strin
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
   if (error || size > kMaxFileBytes) return std::nullopt;
-  FILE* f = std::fopen(file.c_str(), "rb");
+  FILE* f = std::fopen(file.c_str(), "rbe");
   if (f == nullptr) return std::nullopt;
   // Read in pieces into reserved space: no zero-filling of a buffer about to be overwritten,
   // and never more than the size checked above, should the file grow in between.

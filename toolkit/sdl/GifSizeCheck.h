@@ -1,6 +1,6 @@
 // A GIF's sizes checked before GifCodec allocates anything for it: a few hundred bytes can
 // claim a screen or frames of thousands of pixels a side, and an animation keeps a
-// screen-sized copy of every frame. PNGs are bounded in PngCodec the same way.
+// screen-sized copy of every frame. PNGs are bounded in PngCodec by the same ImageLimits.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/sdl/ImageLimits.h"
+
 namespace korvane::toolkit::sdl {
 
 class GifSizeCheck {
  public:
   // No side of the screen or of a frame may be longer.
-  static constexpr int kMaxSide = 16384;
+  static constexpr int kMaxSide = ImageLimits::kMaxSide;
   // Pixels all frames may take together, each frame counted at the screen's size (every
-  // frame is composed on a screen-sized canvas and kept): 128 MB as ARGB. The largest
-  // animation of the shipped skins takes about 1.2 million.
-  static constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 25;
+  // frame is composed on a screen-sized canvas and kept): the cap of every image.
+  static constexpr std::uint64_t kMaxPixels = ImageLimits::kMaxPixels;
   // Frames of one animation: each becomes a surface of its own, so thousands of one-pixel
   // frames cost far more than their pixels. The shipped skins' longest has 24.
   static constexpr int kMaxFrames = 4096;

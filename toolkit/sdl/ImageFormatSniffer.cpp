@@ -36,7 +36,7 @@ ImageFormat ImageFormatSniffer::OfBytes(std::span<const uint8_t> head) {
 }
 
 ImageFormat ImageFormatSniffer::OfFile(const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
+  std::FILE* f = std::fopen(file.c_str(), "rbe");
   if (f == nullptr) return ImageFormat::kUnknown;
   uint8_t head[kHeadSize] = {};
   const size_t got = std::fread(head, 1, sizeof(head), f);

@@ -33,12 +33,12 @@ bool HasSignature(FILE* file) {
 }  // namespace
 
 bool PngCodec::IsPng(const std::string& file) {
-  FileCloser f{std::fopen(file.c_str(), "rb")};
+  FileCloser f{std::fopen(file.c_str(), "rbe")};
   return f.file != nullptr && HasSignature(f.file);
 }
 
 SDL_Surface* PngCodec::Load(const std::string& file) {
-  FileCloser f{std::fopen(file.c_str(), "rb")};
+  FileCloser f{std::fopen(file.c_str(), "rbe")};
   if (f.file == nullptr || !HasSignature(f.file) || std::fseek(f.file, 0, SEEK_SET) != 0) {
     return nullptr;
   }
@@ -46,7 +46,7 @@ SDL_Surface* PngCodec::Load(const std::string& file) {
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_stdio(&image, f.file) == 0) return nullptr;
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+  if (image.width == 0 || image.height == 0 || !ImageLimits::Fits(image.width, image.height)) {
     png_image_free(&image);
     return nullptr;
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <system_error>
 
@@ -18,6 +19,20 @@ namespace {
 constexpr const char* kPreloadGlyphs = "Aa0";
 // Nice value of the preload thread: it yields to the UI thread on a busy machine.
 constexpr int kPreloadNice = 10;
+
+// A font keeps its file open for as long as it lives. SDL opens files without close-on-exec,
+// so every program the process starts (xdg-open for the web button) would inherit one
+// descriptor per font; the file is opened here with close-on-exec instead.
+TTF_Font* OpenFontFile(const std::string& path, int size, long index) {
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (file == nullptr) return nullptr;
+  SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+  if (source == nullptr) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return TTF_OpenFontIndexRW(source, /*freesrc=*/1, size, index);  // closes it on failure too
+}
 
 }  // namespace
 
@@ -79,7 +94,7 @@ SdlFontCache::Entry& SdlFontCache::Find(const FontInfo& info) {
 
   ResolvedFont resolved = resolver_.Resolve(info.face_name, info.bold, info.italic);
   TTF_Font* font = nullptr;
-  if (resolved.found) font = TTF_OpenFontIndex(resolved.path.c_str(), size, resolved.index);
+  if (resolved.found) font = OpenFontFile(resolved.path, size, resolved.index);
   if (font == nullptr && !info.face_name.empty()) {
     FontInfo fallback = info;
     fallback.face_name.clear();

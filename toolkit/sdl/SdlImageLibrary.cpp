@@ -3,6 +3,8 @@
 
 #include <SDL_loadso.h>
 
+#include <cstdio>
+
 namespace korvane::toolkit::sdl {
 namespace {
 
@@ -14,8 +16,14 @@ bool Bind(void* handle, const char* name, Fn& fn) {
 
 // Runs `decode` on the opened file and closes it again (the *_RW decoders leave it open).
 SDL_Surface* DecodeFile(const char* file, SDL_Surface* (*decode)(SDL_RWops*)) {
-  SDL_RWops* source = SDL_RWFromFile(file, "rb");
-  if (source == nullptr) return nullptr;
+  // Close-on-exec, so a program started meanwhile inherits no descriptor of it.
+  std::FILE* opened = std::fopen(file, "rbe");
+  if (opened == nullptr) return nullptr;
+  SDL_RWops* source = SDL_RWFromFP(opened, SDL_TRUE);
+  if (source == nullptr) {
+    std::fclose(opened);
+    return nullptr;
+  }
   SDL_Surface* result = decode(source);
   SDL_RWclose(source);
   return result;
