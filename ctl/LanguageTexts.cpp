@@ -3,7 +3,7 @@
 
 #include <pugixml.hpp>
 
-#include "platform/Folders.h"
+#include "platform/ProgramFolders.h"
 
 namespace korvane::ctl {
 
@@ -19,7 +19,7 @@ bool LanguageTexts::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path LanguageTexts::DefaultFile() {
-  return platform::ExecutableFolder() / "res" / "Skin" / "Languages" / "English.xml";
+  return platform::ProgramFolders::Running().ResourceFolder() / "Skin" / "Languages" / "English.xml";
 }
 
 assign::TextLookup LanguageTexts::Lookup() const {
