@@ -52,9 +52,10 @@ TEST(ProgramFolders_Layout, InstalledWhenTheDataFolderIsBesideBin) {
   EXPECT_TRUE(folders.Installed());
   EXPECT_EQ(folders.DataFolder(), tree.path() / "prefix/share/korvane");
   EXPECT_EQ(folders.ResourceFolder(), tree.path() / "prefix/share/korvane/res");
-  EXPECT_EQ(folders.LibraryFolder().parent_path().filename(), "lib");
+  // PREFIX/lib/korvane, or PREFIX/lib/<multiarch>/korvane.
+  const std::string libraries = folders.LibraryFolder().string();
+  EXPECT_EQ(libraries.rfind((tree.path() / "prefix/lib/").string(), 0), 0u) << libraries;
   EXPECT_EQ(folders.LibraryFolder().filename(), "korvane");
-  EXPECT_EQ(folders.LibraryFolder().parent_path().parent_path(), tree.path() / "prefix");
 }
 
 TEST(ProgramFolders_Layout, BuildFolderKeepsEverythingBesideTheExecutable) {
