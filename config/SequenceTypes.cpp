@@ -2,11 +2,12 @@
 #include "config/SequenceTypes.h"
 
 #include "platform/Folders.h"
+#include "platform/ProgramFolders.h"
 
 namespace korvane::config {
 
 std::filesystem::path SequenceOptions::InstanceFolder() const {
-  return instance_folder.empty() ? platform::ExecutableFolder() : instance_folder;
+  return instance_folder.empty() ? platform::ProgramFolders::Running().DataFolder() : instance_folder;
 }
 
 std::filesystem::path SequenceOptions::AppDataFolder() const {

@@ -25,45 +25,12 @@
 #include "ctl/ProgramLock.h"
 #include "ctl/ViewFormatter.h"
 #include "devicelib/DLLFunctionManager.h"
+#include "korvane-ctl.usage.h"  // generated from korvane-ctl.usage
 
 namespace korvane::ctl {
 namespace {
 
 using Args = std::vector<std::string>;
-
-constexpr char kUsage[] =
-    "usage:\n"
-    "  korvane-ctl list\n"
-    "  korvane-ctl show FAMILY [--json]\n"
-    "  korvane-ctl set FAMILY profile N\n"
-    "  korvane-ctl set FAMILY dpi STAGE STEP [--colour RRGGBB]\n"
-    "  korvane-ctl set FAMILY stages COUNT [--current N]\n"
-    "  korvane-ctl set FAMILY report-rate 125|250|500|1000\n"
-    "  korvane-ctl set FAMILY led MODE [--speed N] [--brightness full|half|0-255]\n"
-    "                                  [--status on|off] [--sync on|off] [--profile N]\n"
-    "                                  [--b4cpi on|off] [--lcpi on|off] [--firefn on|off]\n"
-    "                                  [--savekey on|off]\n"
-    "  korvane-ctl set FAMILY fire SHOTS|continuous INTERVAL      (27Q families)\n"
-    "  korvane-ctl set FAMILY fire SLOT SHOTS INTERVAL [--continuous on|off]   (48xx)\n"
-    "  korvane-ctl set FAMILY preset GUN SEGMENT [--count N] [--x N] [--y N] [--x-adjust N]\n"
-    "                                  [--y-adjust N] [--time MS] [--colour RRGGBB]\n"
-    "                                  [--stop on|off]\n"
-    "  korvane-ctl set FAMILY press-type middle|dpi|gun 0|1\n"
-    "  korvane-ctl set FAMILY random-time off|1-255             (4890)\n"
-    "  korvane-ctl set FAMILY key-switch none|OPTION[,OPTION...] (4890; OPTION: back-lights,\n"
-    "                                  middle, dpi, dpi+, dpi-, back, forward, fire)\n"
-    "  korvane-ctl set FAMILY strip-slot SLOT EFFECT              (4820 strip model)\n"
-    "  korvane-ctl set FAMILY strip-effect EFFECT [--direction N] [--speed N]\n"
-    "                                  [--sound-type rhythm|classic] [--transition N]\n"
-    "                                  [--background N|off] [--colour-loops N]\n"
-    "                                  [--direction-loops N] [--colour RRGGBB]\n"
-    "                                  [--stepped RRGGBB]\n"
-    "  korvane-ctl set FAMILY strip-power on|off\n"
-    "  korvane-ctl set FAMILY strip-sound [--level 0-10] [--reaction on|off] [--test on|off]\n"
-    "  korvane-ctl set FAMILY button PROFILE N FUNCTION\n"
-    "  korvane-ctl image FAMILY save FILE | import FILE | restore 1|2|3\n"
-    "  korvane-ctl macros FAMILY list | delete NAME | upload FILE.hex NAME\n"
-    "  korvane-ctl functions FAMILY       # the function words of set ... button\n";
 
 // ---- Words ---------------------------------------------------------------------------
 
@@ -136,13 +103,21 @@ CommandRunner::CommandRunner(RunnerOptions options, std::ostream& out, std::ostr
 
 int CommandRunner::Usage(const std::string& message) {
   if (!message.empty()) err_ << "korvane-ctl: " << message << "\n";
-  err_ << kUsage << "FAMILY: " << base::FamilyNameList()
+  err_ << usage::kShortUsage << "FAMILY: " << base::FamilyNameList()
        << " (any case; \"27Q_Driver\", \"27Q Driver\" and \"27qdriver\" name 27q-driver)\n";
   return kExitUsage;
 }
 
 int CommandRunner::Run(const Args& args) {
-  if (args.empty() || args[0] == "--help" || args[0] == "help") return Usage("");
+  if (args.empty()) return Usage("");
+  if (args[0] == "--help" || args[0] == "help") {
+    out_ << usage::kHelp;
+    return kExitOk;
+  }
+  if (args[0] == "--version") {
+    out_ << usage::kVersion;
+    return kExitOk;
+  }
   const std::string& command = args[0];
   using Handler = int (CommandRunner::*)(const Args&);
   static const std::map<std::string, Handler> kCommands = {

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include "platform/Folders.h"
+#include "platform/ProgramFolders.h"
 #include "toolkit/XmlFile.h"
 
 namespace korvane::ctl {
@@ -22,7 +23,7 @@ bool LanguageTexts::Load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path LanguageTexts::DefaultFile() {
-  return platform::ExecutableFolder() / "res" / "Skin" / "Languages" / "English.xml";
+  return platform::ProgramFolders::Running().ResourceFolder() / "Skin" / "Languages" / "English.xml";
 }
 
 assign::TextLookup LanguageTexts::Lookup() const {

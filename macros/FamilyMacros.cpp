@@ -5,6 +5,7 @@
 #include "devicelib/DLLFunctionManager.h"
 #include "macros/MacroFamilyLayout.h"
 #include "platform/Folders.h"
+#include "platform/ProgramFolders.h"
 
 namespace korvane::macros {
 
@@ -14,9 +15,10 @@ FamilyMacros& FamilyMacros::Of(DeviceFamily family) {
 }
 
 MacroFolders ProgramMacroFolders() {
-  std::error_code ec;
-  return {platform::AppDataFolderPath(), platform::ExecutableFolder(),
-          std::filesystem::current_path(ec)};
+  // Shipped stores and seed groups come from the program's own data, never from the
+  // working directory, which anyone who starts the program may choose.
+  const auto& data = platform::ProgramFolders::Running().DataFolder();
+  return {platform::AppDataFolderPath(), data, data};
 }
 
 bool EnsureFileStoreLoaded(DeviceFamily family) {

@@ -34,8 +34,8 @@ struct FamilyMacros {
   static FamilyMacros& Of(DeviceFamily family);
 };
 
-// The folders of the program's macro stores: the application data folder, the program's
-// own folder and the working directory for the seed groups.
+// The folders of the program's macro stores: the application data folder, and the program's
+// data folder (ProgramFolders) for the shipped stores and the seed groups.
 MacroFolders ProgramMacroFolders();
 
 // Loads the family's file store once (the data folder's file, else the one shipped beside

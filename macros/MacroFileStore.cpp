@@ -44,6 +44,19 @@ std::map<std::string, fs::path> GroupFiles(const fs::path& dir) {
   return by_key;
 }
 
+// The seed group files of `dir` by group key: regular files only, never a link (nor a folder
+// that is one), so a seed can only ever be a file of the seed folder itself.
+std::map<std::string, fs::path> SeedFiles(const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(dir, ec))) return {};
+  std::map<std::string, fs::path> seeds = GroupFiles(dir);
+  std::erase_if(seeds, [](const auto& entry) {
+    std::error_code type_ec;
+    return !fs::is_regular_file(fs::symlink_status(entry.second, type_ec));
+  });
+  return seeds;
+}
+
 bool EndsWithGroupExtension(std::string_view name) {
   if (name.size() < kGroupFileExtension.size()) return false;
   const std::string_view ext = name.substr(name.size() - kGroupFileExtension.size());
@@ -143,13 +156,19 @@ bool LoadFolderStore(DeviceFamily family, const MacroFolders& folders, std::stri
     for (const auto& [key, file] : GroupFiles(dir)) LoadGroupFile(family, file, groups);
     return true;
   }
-  const std::map<std::string, fs::path> seeds = GroupFiles(folders.seed_root / folder_name);
+  const std::map<std::string, fs::path> seeds = SeedFiles(folders.seed_root / folder_name);
   // The folder holds the user's recordings: made 0700, as the data folder above it.
   if (!base::CreateFoldersPrivately(dir)) return false;
   for (const auto& [key, seed] : seeds) {
-    std::error_code copy_ec;
-    fs::copy_file(seed, dir / seed.filename(), fs::copy_options::skip_existing, copy_ec);
-    LoadGroupFile(family, seed, groups);
+    // The copy is the user's own file from now on (written as every store file is); the
+    // group is read from it, so what the page shows is what the store holds.
+    const fs::path copy = dir / seed.filename();
+    if (!fs::exists(fs::symlink_status(copy, ec))) {
+      const MacroFileBytes file = ReadMacroFile(seed);
+      if (file.read != MacroFileRead::kWhole) continue;
+      if (!WriteFileAtomically(copy, file.bytes)) continue;
+    }
+    LoadGroupFile(family, copy, groups);
   }
   return true;
 }

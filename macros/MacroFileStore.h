@@ -3,8 +3,8 @@
 // folder on first use), and single-macro export and import.
 //
 // Folders are passed in: the application data folder (".../Tavrix_MacroBin"), the
-// program's folder (stores shipped with the program) and the folder the seed folders
-// are taken from (the working directory). Names that come from input - group names,
+// program's data folder (stores shipped with the program) and the folder the seed folders
+// are taken from (the program's data folder too). Names that come from input - group names,
 // file names - are refused when they would leave their store folder.
 //
 // Results are plain values: false means nothing was read or written (the lists keep
@@ -29,7 +29,7 @@ namespace korvane::macros {
 
 struct MacroFolders {
   std::filesystem::path data_root;       // application data folder
-  std::filesystem::path program_folder;  // folder of the executable
+  std::filesystem::path program_folder;  // the program's data folder (shipped stores)
   std::filesystem::path seed_root;       // base of the seed folders
 };
 

@@ -4,6 +4,7 @@
 //   korvane                          the configuration window
 //   korvane --screenshot-pages DIR   shows every device page in turn, saves DIR/page_*.png,
 //                                    prints their paths and exits (off-screen without display)
+//   korvane --help | --version       (the texts and the manual page come from korvane.usage)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,12 +15,14 @@
 #include "platform/DisplayLoss.h"
 #include "platform/XProtocolErrors.h"
 #include "platform/Folders.h"
+#include "platform/ProgramFolders.h"
 #include "platform/SingleInstance.h"
 #include "shell/MainFrame.h"
 #include "shell/ScreenshotTour.h"
 #include "toolkit/CPaintManagerUI.h"
 #include "toolkit/sdl/CacheFile.h"
 #include "toolkit/sdl/SdlBackend.h"
+#include "korvane.usage.h"  // generated from korvane.usage
 
 namespace {
 
@@ -29,6 +32,7 @@ using korvane::toolkit::sdl::SdlBackend;
 struct Arguments {
   std::string screenshot_folder;
   bool ok = true;
+  const char* print = nullptr;  // --help or --version: print this and exit
 };
 
 Arguments ParseArguments(int argc, char** argv) {
@@ -36,10 +40,13 @@ Arguments ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot-pages") == 0 && i + 1 < argc) {
       args.screenshot_folder = argv[++i];
+    } else if (std::strcmp(argv[i], "--help") == 0) {
+      args.print = korvane::usage::kHelp;
+    } else if (std::strcmp(argv[i], "--version") == 0) {
+      args.print = korvane::usage::kVersion;
     } else {
-      std::fprintf(stderr,
-                   "korvane: unknown argument %s\nusage: korvane [--screenshot-pages DIR]\n",
-                   argv[i]);
+      std::fprintf(stderr, "korvane: unknown argument %s\n%s", argv[i],
+                   korvane::usage::kShortUsage);
       args.ok = false;
     }
   }
@@ -51,6 +58,10 @@ Arguments ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   const Arguments args = ParseArguments(argc, argv);
   if (!args.ok) return 2;
+  if (args.print != nullptr) {
+    std::fputs(args.print, stdout);
+    return 0;
+  }
 
   // 1. A second instance exits at once and shows nothing. When no folder can hold the lock
   // at all, no other instance can be told apart: the user asked for the program, so it
@@ -67,8 +78,10 @@ int main(int argc, char** argv) {
   if (std::string why; !korvane::platform::InstallCrashDumpHandler(&why)) {
     std::fprintf(stderr, "korvane: no crash dump will be written (%s)\n", why.c_str());
   }
-  // 3. Resource path: "res\Skin\" below the executable's folder.
-  const std::string instance_path = korvane::platform::ExecutableFolder().string() + "/";
+  // 3. Resource path: "res\Skin\" below the program's data folder (the installed share/korvane,
+  // or the build folder).
+  const std::string instance_path =
+      korvane::platform::ProgramFolders::Running().DataFolder().string() + "/";
   CPaintManagerUI::SetInstancePath(instance_path);
   CPaintManagerUI::SetResourcePath(instance_path +
                                    korvane::platform::ToPlatformPath("res\\Skin\\"));

@@ -38,6 +38,7 @@ add_custom_command(
   DEPENDS korvane-devsim-defaults-27qk58
   COMMENT "Generating the default files of the 27Q, 27Q Driver and K58 families")
 add_custom_target(korvane_devsim_defaults_27qk58 DEPENDS ${KORVANE_DEVSIM_DEFAULT_FILES_27QK58})
+install(FILES ${KORVANE_DEVSIM_DEFAULT_FILES_27QK58} DESTINATION ${KORVANE_INSTALL_DATADIR})
 add_dependencies(korvane_devsim_all korvane_devsim_defaults_27qk58)
 
 add_subdirectory(families/tests)

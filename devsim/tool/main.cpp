@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "devsim/control/DeviceControl.h"
+#include "korvane-devsim.usage.h"  // generated from korvane-devsim.usage
 
 namespace {
 
@@ -34,21 +35,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char kUsage[] =
-    "usage: korvane-devsim COMMAND [ARGS]\n"
-    "  list\n"
-    "  plug FAMILY [--strip-model] [--vid N] [--pid N]\n"
-    "  unplug FAMILY\n"
-    "  show FAMILY\n"
-    "  press FAMILY profile N | press FAMILY stage N\n"
-    "  fault FAMILY ENTRY_POINT [--result R] [--after N] [--times K]\n"
-    "  clear-faults FAMILY\n"
-    "  corrupt FAMILY\n"
-    "  reset FAMILY\n"
-    "FAMILY: k58, 27q, 27q-driver, 4820, 4870, 4890\n";
-
 int Usage(const std::string& message) {
-  std::cerr << "korvane-devsim: " << message << "\n" << kUsage;
+  std::cerr << "korvane-devsim: " << message << "\n"
+            << korvane::usage::kShortUsage << "FAMILY: k58, 27q, 27q-driver, 4820, 4870, 4890\n";
   return kExitUsage;
 }
 
@@ -97,6 +86,10 @@ struct OptionReader {
 int Run(const std::vector<std::string_view>& args) {
   if (args.empty()) return Usage("no command");
   const std::string_view command = args[0];
+  if (args.size() == 1 && (command == "--help" || command == "--version")) {
+    std::cout << (command == "--help" ? korvane::usage::kHelp : korvane::usage::kVersion);
+    return kExitOk;
+  }
   DeviceControl control;
 
   if (command == "list") {

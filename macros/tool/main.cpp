@@ -4,7 +4,8 @@
 //   korvane-macro show  --family F FILE.hex
 //   korvane-macro build --family F IN.txt OUT.hex
 //
-// Exit status: 0 done, 1 the input was refused (nothing written), 2 usage.
+// Exit status: 0 done, 1 the input was refused (nothing written), 2 usage. The help text
+// and the manual page come from korvane-macro.usage.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "macros/MacroFileStore.h"
 #include "macros/MacroRecords.h"
 #include "macros/MacroTextFormat.h"
+#include "korvane-macro.usage.h"  // generated from korvane-macro.usage
 
 namespace {
 
@@ -27,10 +29,7 @@ constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 
 int Usage() {
-  std::cerr << "usage: korvane-macro show --family F FILE.hex\n"
-               "       korvane-macro build --family F IN.txt OUT.hex\n"
-               "families: "
-            << korvane::base::FamilyNameList()
+  std::cerr << korvane::usage::kShortUsage << "families: " << korvane::base::FamilyNameList()
             << " (any case; '-', '_' or a space between the parts)\n";
   return kExitUsage;
 }
@@ -85,6 +84,14 @@ int Build(DeviceFamily family, const std::string& in_path, const std::string& ou
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << korvane::usage::kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << korvane::usage::kVersion;
+    return 0;
+  }
   if (args.size() < 4 || args[1] != "--family") return Usage();
   const auto family = FamilyFromCode(args[2]);
   if (!family) {

@@ -18,6 +18,7 @@
 #include "config/MouseConfig4820.h"
 #include "config/MouseConfig4870.h"
 #include "config/MouseConfig4890.h"
+#include "macros/FamilyMacros.h"
 #include "macros/MacroCodec.h"
 #include "macros/MacroNames.h"
 #include "macros/MacroRowText.h"
@@ -289,9 +290,9 @@ std::string MacroMangerFile::Name(std::string_view base) const {
 }
 
 macros::MacroFolders MacroMangerFile::Folders() {
-  std::error_code error;
-  return {platform::EnsureAppDataFolder(), platform::ExecutableFolder(),
-          std::filesystem::current_path(error)};
+  macros::MacroFolders folders = macros::ProgramMacroFolders();
+  folders.data_root = platform::EnsureAppDataFolder();
+  return folders;
 }
 
 toolkit::CControlUI* MacroMangerFile::CreateControl(const std::string& class_name) {

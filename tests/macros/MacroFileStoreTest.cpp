@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "macros/FamilyMacros.h"
 #include "macros/MacroFileIo.h"
 #include "macros/MacroFileStore.h"
 #include "macros/MacroRecords.h"
+#include "platform/ProgramFolders.h"
 #include "tests/macros/TempFolder.h"
 #include "tests/support/ForkedCall.h"
 
@@ -154,6 +156,63 @@ TEST_F(FileStoreFixture, LoadFolderStore_SeedsOnFirstUse) {
   EXPECT_TRUE(groups.groups["Empty.hex"].empty())
       << "a file without whole records is an empty group";
   EXPECT_EQ(groups.groups["Work.hex"].size(), 1u);
+}
+
+TEST_F(FileStoreFixture, LoadFolderStore_SeedsNeverFollowLinks) {
+  // A link among the seeds, or a seed folder that is a link, would copy a file from
+  // anywhere (another user's, or one the user never meant to share) into the store.
+  const fs::path outside = temp_ / "outside";
+  WriteBytes(outside / "Private.hex", Records4820({"Secret"}));
+  const fs::path seed = folders_.seed_root / "MacroMouse4820Data";
+  WriteBytes(seed / "Game.hex", Records4820({"Jump"}));
+  fs::create_symlink(outside / "Private.hex", seed / "Linked.hex");
+  fs::create_directories(folders_.seed_root / "elsewhere");
+  fs::create_directory_symlink(outside, folders_.seed_root / "MacroMouse4870Data");
+
+  struct Case {
+    DeviceFamily family;
+    const char* folder;
+    std::vector<std::string> groups;
+  } cases[] = {
+      {DeviceFamily::k4820, "MacroMouse4820Data", {"Game.hex"}},
+      {DeviceFamily::k4870, "MacroMouse4870Data", {}},
+  };
+  for (const Case& c : cases) {
+    MacroGroupMap groups;
+    ASSERT_TRUE(LoadFolderStore(c.family, folders_, c.folder, groups)) << c.folder;
+    std::vector<std::string> keys;
+    for (const auto& [key, group] : groups.groups) keys.push_back(key);
+    EXPECT_EQ(keys, c.groups) << c.folder;
+    std::vector<std::string> copied;
+    for (const auto& entry : fs::directory_iterator(folders_.data_root / c.folder))
+      copied.push_back(entry.path().filename().string());
+    EXPECT_EQ(copied, c.groups) << c.folder;
+  }
+}
+
+TEST(ProgramMacroFolders, SeedsAndShippedStoresNeverComeFromTheWorkingDirectory) {
+  // Whoever chooses the folder Korvane starts in must not choose what lands in the store.
+  TempFolder temp;
+  const fs::path work = temp / "work";
+  WriteBytes(work / "MacroMouse4820Data" / "Planted.hex", Records4820({"Planted"}));
+  WriteBytes(work / "MacroMouse4870Data.hex", Records4820({"Planted"}));
+  const fs::path before = fs::current_path();
+  fs::current_path(work);
+  MacroFolders folders = ProgramMacroFolders();
+  fs::current_path(before);
+
+  const auto& data = platform::ProgramFolders::Running().DataFolder();
+  EXPECT_EQ(folders.seed_root, data);
+  EXPECT_EQ(folders.program_folder, data);
+  folders.data_root = temp / "Tavrix_MacroBin";
+  fs::create_directories(folders.data_root);
+  MacroGroupMap groups;
+  ASSERT_TRUE(LoadFolderStore(DeviceFamily::k4820, folders, "MacroMouse4820Data", groups));
+  EXPECT_FALSE(groups.groups.contains("Planted.hex"));
+  EXPECT_FALSE(fs::exists(folders.data_root / "MacroMouse4820Data" / "Planted.hex"));
+  FileMacroList list;
+  LoadFileStore(DeviceFamily::k4870, folders, "MacroMouse4870Data.hex", false, list);
+  EXPECT_TRUE(list.entries.empty());
 }
 
 TEST_F(FileStoreFixture, LoadFolderStore_WithoutSeedCreatesAnEmptyStore) {
