@@ -102,6 +102,8 @@ constexpr LeftClickRule kLeftClickRules[] = {
     {DeviceFamily::k4890, false, 1, 48, {{{1, 48}, {0, 0}}}, 1},
 };
 constexpr Id kLeftClickTextId = "*130";
+// A stored-macro button whose id names no macro the last read brought back.
+constexpr Id kUnreadMacroTextId = "*654";
 constexpr std::uint8_t kLeftClickParam3 = 255;
 
 // 27Q built-in macro: address 0x00F0.
@@ -264,9 +266,16 @@ Description Describe48xx(DeviceFamily family, const KeyFunction& f, DescribeCont
       if (ctx.remembered_fire_macro_option) *ctx.remembered_fire_macro_option = f.param3;
       return {id, {}};
     }
-    case type48xx::kStoredMacro:
-      if (IsLeftClickMacro(family, ctx.strip_model, f)) return {kLeftClickTextId, {}};
-      return {{}, MacroNameOf(ctx.macros, f.Param12())};
+    case type48xx::kStoredMacro: {
+      // A macro of the user's that the device numbered with the built-in macro's id is
+      // named as what it is; only the built-in marker, or no such macro, means the built-in.
+      std::string name = MacroNameOf(ctx.macros, f.Param12());
+      if (IsLeftClickMacro(family, ctx.strip_model, f) &&
+          (f.param3 == kLeftClickParam3 || name.empty()))
+        return {kLeftClickTextId, {}};
+      if (name.empty()) return {kUnreadMacroTextId, {}};
+      return {{}, std::move(name)};
+    }
     default:
       return {};
   }

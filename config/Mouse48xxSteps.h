@@ -26,7 +26,11 @@ void ReadProfileKeys(const GetKey& get_key, int profile, int count, std::vector<
   list->clear();
   for (int key = 0; key < count; ++key) {
     std::uint8_t b0 = 0, b1 = 0, b2 = 0, b3 = 0;
-    if (get_key(profile + 1, key + 1, &b0, &b1, &b2, &b3) != 0) return;
+    // Tried once more: the list ends at a failed key, and the page would show the keys
+    // behind it as they were before the read.
+    if (get_key(profile + 1, key + 1, &b0, &b1, &b2, &b3) != 0 &&
+        get_key(profile + 1, key + 1, &b0, &b1, &b2, &b3) != 0)
+      return;
     list->push_back(KeySlot{{b0, b1, b2, b3}, key});
   }
 }

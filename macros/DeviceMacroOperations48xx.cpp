@@ -196,10 +196,13 @@ void DeviceMacroOperations48xx::ReadDeviceMacroList() {
   std::vector<MacroEntryPtr> listed;
   for (std::int32_t position = 0; position < kMaxDeviceMacroPositions; ++position) {
     ReadBuffers read(family_);
-    if ((*calls_.get_macro)(position, read.name.data(), read.data.data(), &read.id, &read.length) !=
-        0) {
-      break;
-    }
+    const auto get = [&] {
+      return (*calls_.get_macro)(position, read.name.data(), read.data.data(), &read.id,
+                                 &read.length) == 0;
+    };
+    // The list ends where a get fails; one failing by chance is tried once more, or every
+    // macro behind it would seem gone (and their buttons nameless).
+    if (!get() && !get()) break;
     listed.push_back(std::make_shared<MacroEntry>(
         DecodeDeviceMacro48xx(family_, read.name, read.data, read.id, read.length)));
   }
@@ -243,7 +246,9 @@ void DeviceMacroOperations48xx::Renumber() {
 }
 
 bool DeviceMacroOperations48xx::WriteKey(std::size_t profile, const config::KeySlot& slot) const {
-  return config::steps::WriteOneKey(*calls_.set_key, static_cast<int>(profile), slot);
+  // Tried once more: a button left behind plays another macro, or none.
+  return config::steps::WriteOneKey(*calls_.set_key, static_cast<int>(profile), slot) ||
+         config::steps::WriteOneKey(*calls_.set_key, static_cast<int>(profile), slot);
 }
 
 bool DeviceMacroOperations48xx::RelinkMacroButtons(const std::vector<DeviceMacroName>& old_list,
@@ -282,8 +287,14 @@ bool DeviceMacroOperations48xx::UnlinkRemovedMacro(const std::vector<DeviceMacro
         profile == 0 ? assign::kUnlinkedMacroKeyProfile1 : assign::kUnlinkedMacroKeyOtherProfiles;
     for (config::KeySlot& slot : store_.key_lists[profile]) {
       if (!IsLinkedMacroKey(slot) || MacroIdOf(slot) != removed_id) continue;
-      reset.StoreInto(slot);
-      all_written = WriteKey(profile, slot) && all_written;
+      // A button the device would not reset keeps, in the store too, what the device holds.
+      config::KeySlot cleared = slot;
+      reset.StoreInto(cleared);
+      if (WriteKey(profile, cleared)) {
+        slot = cleared;
+      } else {
+        all_written = false;
+      }
     }
   }
   // The reset buttons are no longer of type 16, so this only moves the others.

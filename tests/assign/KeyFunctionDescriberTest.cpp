@@ -25,7 +25,10 @@ constexpr auto k27QD = DeviceFamily::k27QDriver;
 class DescribeFixture : public ::testing::Test {
  protected:
   DescribeFixture() {
-    macros_.names = {{0x0102, "Reload"}, {7 * 256 + 17, "Seventeen"}, {0x0400, "Grenade"}};
+    macros_.names = {{0x0102, "Reload"},
+                     {7 * 256 + 17, "Seventeen"},
+                     {0x0400, "Grenade"},
+                     {1 * 256 + 48, "OnBuiltInId"}};
     ctx_.texts = BracketTexts();
     ctx_.fire_slots = slots_;
     ctx_.remembered_fire_macro_option = &option_;
@@ -101,13 +104,15 @@ TEST_F(DescribeFixture, DescribeKeyFunction_NamesEveryType48xx) {
       {k4820, {11, 8, 1, 0}, ""},
       // Stored macros and the built-in left click.
       {k4820, {16, 1, 2, 0}, "Reload"},
-      {k4820, {16, 9, 9, 0}, ""},
+      {k4820, {16, 9, 9, 0}, "<*654>"},  // an id the last read did not bring back
       {k4820, {16, 7, 16, 255}, "<*130>"},
       {k4820, {16, 1, 34, 0}, "<*130>"},
       {k4820, {16, 7, 17, 0}, "Seventeen"},
       {k4870, {16, 6, 160, 255}, "<*130>"},
-      {k4870, {16, 1, 34, 0}, ""},
+      {k4870, {16, 1, 34, 0}, "<*654>"},
       {k4890, {16, 1, 48, 255}, "<*130>"},
+      // A macro of the user's that the mouse numbered with the built-in macro's id.
+      {k4890, {16, 1, 48, 0}, "OnBuiltInId"},
       {k4890, {16, 4, 0, 0}, "Grenade"},
       // Unknown types.
       {k4820, {13, 0, 0, 0}, ""},
@@ -169,9 +174,9 @@ TEST_F(DescribeFixture, DescribeKeyFunction_AzertyNamesFollowTheLayout) {
   EXPECT_EQ(Describe(k27Q, {2, 0, 20}), "A");
 }
 
-TEST_F(DescribeFixture, DescribeKeyFunction_WithoutMacroSourceGivesEmptyName) {
+TEST_F(DescribeFixture, DescribeKeyFunction_WithoutMacroSourceSaysNotRead) {
   ctx_.macros = nullptr;
-  EXPECT_EQ(Describe(k4820, {16, 1, 2, 0}), "");
+  EXPECT_EQ(Describe(k4820, {16, 1, 2, 0}), "<*654>");
   EXPECT_EQ(Describe(k4890, {16, 1, 48, 0}), "<*130>");
 }
 

@@ -210,9 +210,16 @@ struct StopCase {
 TEST_F(Mouse4820Test, Read_StopRulesKeepWhatWasReadBefore) {
   const std::vector<StopCase> cases{
       {"Devcie_Get_Macro_Key_4820",
+       {3, 2, 5},
+       [](const MouseConfig4820& s) {
+         EXPECT_EQ(s.key_lists[0].size(), 3u);  // a button failing twice ends the list
+         EXPECT_EQ(s.key_lists[1].size(), static_cast<size_t>(kKeys));
+       }},
+      {"Devcie_Get_Macro_Key_4820",
        {3, 1, 5},
        [](const MouseConfig4820& s) {
-         EXPECT_EQ(s.key_lists[0].size(), 3u);  // the first failing button ends the list
+         // Failing once: tried again, the list goes on.
+         EXPECT_EQ(s.key_lists[0].size(), static_cast<size_t>(kKeys));
          EXPECT_EQ(s.key_lists[1].size(), static_cast<size_t>(kKeys));
        }},
       {"Device_Get_CPI_Color_4820",

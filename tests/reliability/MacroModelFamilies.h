@@ -51,11 +51,6 @@ inline const KnownFault kRefusedWritePending27Q{
     "a refused \"Write to mouse\" is told, and the macro changes made since stay pending in the "
     "file and the page until the next write: the mouse meanwhile plays the old bytes",
     true};
-inline const KnownFault kNameAfterFailedRead{
-    kCheckButtonName,
-    "after a refused macro read (or the 4870 after a restart) the page shows no name, or another "
-    "function's, for a button that plays a macro; a device macro at the built-in macro's id shows "
-    "as \"Left click macro\""};
 inline const KnownFault kRefusedUploadPendingK58{
     kCheckButtonBytes,
     "a keyboard write whose macro upload is refused is told, and the manager's edits stay "
@@ -73,22 +68,22 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "4820",
        assign::DeviceFamily::k4820,
        ModelPanel::kFile48xx,
-       {kNameAfterFailedRead}},
+       {}},
       {"4820-folder",
        "4820",
        assign::DeviceFamily::k4820,
        ModelPanel::kFolder4820,
-       {kNameAfterFailedRead}},
+       {}},
       {"4870",
        "4870",
        assign::DeviceFamily::k4870,
        ModelPanel::kFile48xx,
-       {kNameAfterFailedRead}},
+       {}},
       {"4890",
        "4890",
        assign::DeviceFamily::k4890,
        ModelPanel::kFile48xx,
-       {kNameAfterFailedRead}},
+       {}},
       {"27q",
        "27q",
        assign::DeviceFamily::k27Q,
