@@ -47,7 +47,11 @@ KeyboardMacroList::Reader MakeKeyboardMacroReader(const devicelib::EntryPointsK5
   return [&dll](int number) -> std::optional<MacroEntry> {
     std::array<std::uint8_t, kKeyboardNameBuffer> name{};
     std::vector<std::uint8_t> data(kKeyboardDataBuffer, 0);
-    if (dll.Device_GetMacroData(number, name.data(), data.data()) != 0) return std::nullopt;
+    // Tried once more: an unread macro stays the keyboard's only copy, which the manager's
+    // edits of the same macro can then never replace.
+    if (dll.Device_GetMacroData(number, name.data(), data.data()) != 0 &&
+        dll.Device_GetMacroData(number, name.data(), data.data()) != 0)
+      return std::nullopt;
     return MacroEntry{DecodeNativeNameField(name), std::move(data), kNotInDevice};
   };
 }

@@ -37,6 +37,9 @@ struct PageServices {
   std::function<bool(KeyEditContext context, config::KeySlot& slot)> edit_key;
   // Display name of the current language (the key names follow its keyboard layout).
   std::function<std::string()> language_name;
+  // True while the page's store belongs to a running transfer (a read after a re-plug, a
+  // write): windows over the page must not change it meanwhile.
+  std::function<bool()> store_busy;
   // The desktop's key and button hooks (observed, never consumed); null where a page runs
   // without them. Install a hook only while input is wanted and remove it after.
   platform::InputHooks* input_hooks = nullptr;

@@ -247,7 +247,9 @@ toolkit::CControlUI* MainFrame::CreateControl(const std::string& pstrClass) {
   if (auto* keyboard = static_cast<pages::CDialogKeySetting*>(page->GetInterface("KeyboardPage"))) {
     // The keyboard's macros are managed in a window of their own over the main window.
     keyboard->SetMacroManagerOpener([this, keyboard] {
-      pages::macro::OpenKeyboardMacroManager(GetHWND(), keyboard->Services());
+      pages::PageServices services = keyboard->Services();
+      services.store_busy = [keyboard] { return keyboard->Device()->InTransfer(); };
+      pages::macro::OpenKeyboardMacroManager(GetHWND(), services);
     });
   }
   pages_[slot] = page;  // a second occurrence replaces the first

@@ -35,17 +35,20 @@ bool KeyboardPanelDevice::Holds(const macros::MacroEntryPtr& entry) const {
 
 DeviceChange KeyboardPanelDevice::Update(const macros::MacroEntryPtr&,
                                          const std::vector<std::uint8_t>&) {
+  if (Busy()) return DeviceChange::kBusy;
   Link();
   return DeviceChange::kDone;
 }
 
 DeviceChange KeyboardPanelDevice::Rename(const macros::MacroEntryPtr&, const std::string&) {
+  if (Busy()) return DeviceChange::kBusy;
   Link();
   macros::NameKeyboardMacroKeys(config::KeyboardConfigK58::Instance(), Keyboard().keyboard);
   return DeviceChange::kDone;
 }
 
 DeviceChange KeyboardPanelDevice::Delete(const macros::MacroEntryPtr& entry) {
+  if (Busy()) return DeviceChange::kBusy;
   Link();
   macros::ReleaseKeyboardMacro(config::KeyboardConfigK58::Instance(), Keyboard().keyboard, entry);
   return DeviceChange::kDone;

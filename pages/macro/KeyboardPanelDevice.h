@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "macros/MacroEntry.h"
@@ -25,6 +27,10 @@ namespace korvane::pages::macro {
 
 class KeyboardPanelDevice final : public MacroPanelDevice {
  public:
+  // `busy`: the keyboard page's store belongs to a transfer (its read after a re-plug
+  // rebuilds the keys and the list these calls change): every change answers kBusy.
+  explicit KeyboardPanelDevice(std::function<bool()> busy = {}) : busy_(std::move(busy)) {}
+
   bool Holds(const macros::MacroEntryPtr& entry) const override;
   DeviceChange Update(const macros::MacroEntryPtr& entry,
                       const std::vector<std::uint8_t>& before) override;
@@ -37,6 +43,9 @@ class KeyboardPanelDevice final : public MacroPanelDevice {
  private:
   // The keyboard's list on the file's current entries.
   static void Link();
+  bool Busy() const { return busy_ && busy_(); }
+
+  std::function<bool()> busy_;
 };
 
 }  // namespace korvane::pages::macro

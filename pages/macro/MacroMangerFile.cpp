@@ -240,7 +240,8 @@ MacroMangerFile* MacroMangerFile::Create(assign::DeviceFamily family,
                                          const PageServices& services) {
   switch (family) {
     case assign::DeviceFamily::kK58:
-      return new MacroMangerFile(family, std::make_unique<KeyboardPanelDevice>(), services);
+      return new MacroMangerFile(family, std::make_unique<KeyboardPanelDevice>(services.store_busy),
+                                 services);
     case assign::DeviceFamily::k4820:
       return new MacroMangerFile(family, config::MouseConfig4820::Instance(), services);
     case assign::DeviceFamily::k4870:
@@ -751,9 +752,10 @@ void MacroMangerFile::RenameMacro() {
   if (NameTaken(name, entry)) return;
   const std::string old_name = entry->name;
   entry->name = name;
-  if (device_->Rename(entry, old_name) != DeviceChange::kDone) {
+  if (const DeviceChange change = device_->Rename(entry, old_name); change != DeviceChange::kDone) {
     entry->name = old_name;
-    Warn(MacroText(kTextRenameRefused, {old_name}));
+    Warn(change == DeviceChange::kBusy ? MacroText(kTextDeviceBusy)
+                                       : MacroText(kTextRenameRefused, {old_name}));
     return;
   }
   if (toolkit::CControlUI* row = macros_->GetItemAt(macros_->GetCurSel())) row->SetText(name);
@@ -766,8 +768,9 @@ void MacroMangerFile::DeleteMacro() {
   if (!AskQuestion({}, DeleteMacroQuestion(entry))) return;
   // A macro the device would not delete stays listed: it is still there, and its buttons
   // still play it.
-  if (device_->Delete(entry) != DeviceChange::kDone) {
-    Warn(MacroText(kTextDeleteRefused, {entry->name}));
+  if (const DeviceChange change = device_->Delete(entry); change != DeviceChange::kDone) {
+    Warn(change == DeviceChange::kBusy ? MacroText(kTextDeviceBusy)
+                                       : MacroText(kTextDeleteRefused, {entry->name}));
     return;
   }
   const int index = macros_->GetCurSel();
@@ -1117,6 +1120,8 @@ std::string_view UpdateRefusalText(DeviceChange change) {
       return kTextUpdateLost;
     case DeviceChange::kNotConnected:
       return kTextUpdateNotConnected;
+    case DeviceChange::kBusy:
+      return kTextDeviceBusy;
     default:
       return kTextUpdateRefused;
   }

@@ -39,6 +39,7 @@ enum class DeviceChange {
   kNotConnected,  // the device is not there: it holds the macro as it was before (27Q)
   kLost,          // the device refused the new steps after dropping the old ones: it no
                   // longer holds the macro, and the buttons that played it were reset
+  kBusy,           // the device's page is reading or writing it: nothing was changed
   kButtonsBehind,  // the device took the new steps, but refused to move a button along
                    // with the renumbered macros: that button plays what its old place holds
                    // now (the store says so too)

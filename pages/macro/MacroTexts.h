@@ -36,6 +36,8 @@ inline constexpr std::string_view kTextRenameRefused = "*644";
 inline constexpr std::string_view kTextGroupDeleteRefused = "*645";
 // The mouse took a macro's new steps (name) but kept a button on the macro's old place.
 inline constexpr std::string_view kTextButtonsBehind = "*653";
+// A change while the device's page is reading or writing the device.
+inline constexpr std::string_view kTextDeviceBusy = "*655";
 // A change of a macro the mouse holds while the mouse is not connected (macro name).
 inline constexpr std::string_view kTextUpdateNotConnected = "*650";
 // The pause hint of the 27Q families' step dialog (highest value in milliseconds).

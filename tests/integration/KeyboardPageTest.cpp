@@ -149,11 +149,12 @@ class KeyboardPage : public ::testing::Test {
   }
   // The page reads the keyboard, the second call of `entry_point` failing with `result`;
   // warnings_ collects what the user is told.
-  void ReadWithSecondCallFailing(const std::string& entry_point, int32_t result) {
+  // `times`: calls failing in a row (a macro read tries twice).
+  void ReadWithSecondCallFailing(const std::string& entry_point, int32_t result, int times = 1) {
     devsim::FaultOptions fault;
     fault.result = result;
     fault.after = 1;
-    fault.times = 1;
+    fault.times = times;
     ASSERT_TRUE(app_.Devices().Fault("k58", entry_point, fault).ok);
     warnings_.clear();
     Page().ReadDevice();
@@ -388,17 +389,24 @@ class KeyboardPageUnreadMacro : public KeyboardPage {
   static constexpr int kFirstMacroKey = 0x11;  // keys 1, 2, 3 play keyboard macros 1, 2, 3
 
   // Macros M1, M2, M3 in keyboard slots 0, 1, 2; then a read whose macro read of slot 1
-  // fails with `result`.
-  void ReadWithSlot1Failing(int32_t result) {
+  // fails with `result` (`times` in a row).
+  void ReadWithSlot1Failing(int32_t result, int times = 2) {
     for (int i = 0; i < 3; ++i)
       Assign(KeyName(kFirstMacroKey + i), Pick("macro_setting", "result_macro_value", i));
     Write();
     slot1_before_ = app_.DeviceState("k58")["macros"][1];
     ASSERT_EQ(slot1_before_["name"], "M2");
-    ReadWithSecondCallFailing("Device_GetMacroData", result);
+    ReadWithSecondCallFailing("Device_GetMacroData", result, times);
   }
   Json slot1_before_;
 };
+
+// A macro read failing once is tried again: nothing is left unread.
+TEST_F(KeyboardPageUnreadMacro, AReadFailingOnceIsTriedAgain) {
+  ASSERT_NO_FATAL_FAILURE(ReadWithSlot1Failing(1, 1));
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  EXPECT_EQ(Store().key_maps[0][KeyName(kFirstMacroKey + 1)].display_name, "M2");
+}
 
 TEST_F(KeyboardPageUnreadMacro, WriteKeepsTheKeyboardsMacroAndItsKeys) {
   for (const int32_t result : {int32_t{1}, kDeviceGone}) {

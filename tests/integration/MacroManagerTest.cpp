@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/KeyboardConfigK58.h"
 #include "config/MouseConfig27Q.h"
 #include "config/MouseConfig4820.h"
 #include "config/MouseConfig4870.h"
@@ -703,6 +704,49 @@ TEST_F(MacroManagerTest, Panel27QDriverRefusesAMacroBeyondWhatItsStoreReadsBack)
 }
 
 // ---- the keyboard's manager window --------------------------------------------------------------
+
+// While the keyboard page reads (a re-plug) or writes, its store is the transfer's: the
+// manager changes nothing of it, says so, and works again once the transfer is over.
+TEST_F(MacroManagerTest, KeyboardManagerChangesNothingWhileThePageTransfers) {
+  macros::FamilyMacros& k58 = macros::FamilyMacros::Of(assign::DeviceFamily::kK58);
+  k58 = {};
+  ASSERT_TRUE(app_.Start());
+  k58.file_list.entries.push_back(macros::MakeMacroEntry("Held", {5, 0, 6}));
+  k58.keyboard.entries() = {k58.file_list.entries[0]};
+  config::KeyboardKeyRecord& key = config::KeyboardConfigK58::Instance().key_maps[0].at(
+      config::KeyboardKeyName(3));
+  key.kind = config::KeyboardKeyKind::kMacro;
+  key.macro_slot = 0;
+  key.current_code = 192;
+  key.display_name = "Held";
+
+  bool busy = true;
+  pages::PageServices services;
+  services.warn = [this](const std::string& text) { warnings_.push_back(text); };
+  services.store_busy = [&busy] { return busy; };
+  const auto confirm = [](toolkit::TestDriver& d, toolkit::CWindowWnd& dialog) {
+    EXPECT_TRUE(d.Click(dialog, "btn_ok"));
+  };
+  Driver().OnNextModal([&](toolkit::TestDriver& driver, toolkit::CWindowWnd& window) {
+    EXPECT_TRUE(driver.PickListItem(window, "listex", 0));
+    driver.OnNextModal(confirm);
+    EXPECT_TRUE(driver.Click(window, "DeleteMacroButton"));
+    EXPECT_EQ(warnings_, std::vector<std::string>{
+                             pages::macro::MacroText(pages::macro::kTextDeviceBusy)});
+    EXPECT_EQ(k58.file_list.entries.size(), 1u);
+    EXPECT_EQ(key.kind, config::KeyboardKeyKind::kMacro);
+
+    busy = false;
+    driver.OnNextModal(confirm);
+    EXPECT_TRUE(driver.Click(window, "DeleteMacroButton"));
+    EXPECT_TRUE(k58.file_list.entries.empty());
+    EXPECT_NE(key.kind, config::KeyboardKeyKind::kMacro);
+    EXPECT_TRUE(driver.Click(window, "okbtn"));
+  });
+  pages::macro::OpenKeyboardMacroManager(app_.Frame().GetHWND(), services);
+  EXPECT_EQ(warnings_.size(), 1u);
+  k58 = {};
+}
 
 TEST_F(MacroManagerTest, KeyboardManagerWindowHoldsSixMacrosOfAtMost144Bytes) {
   macros::FamilyMacros::Of(assign::DeviceFamily::kK58) = {};

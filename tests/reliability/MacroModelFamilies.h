@@ -44,23 +44,8 @@ struct ModelFamily {
   std::vector<KnownFault> known;
 };
 
-// Faults of the program the rows below still hit (each with the check it breaks); remove a
-// line once its fault is fixed, so that the check runs in every suite again.
-inline const KnownFault kRefusedWritePending27Q{
-    kCheckButtonBytes,
-    "a refused \"Write to mouse\" is told, and the macro changes made since stay pending in the "
-    "file and the page until the next write: the mouse meanwhile plays the old bytes",
-    true};
-inline const KnownFault kRefusedUploadPendingK58{
-    kCheckButtonBytes,
-    "a keyboard write whose macro upload is refused is told, and the manager's edits stay "
-    "pending in the file until the next write: the keyboard meanwhile plays the old bytes",
-    true};
-inline const KnownFault kRefusedUploadNamesK58{
-    kCheckButtonName,
-    "after a refused macro upload (a rename pending) or a refused macro read (the key shows "
-    "the placeholder \"Macro n\", told) the page names another macro than the keyboard plays",
-    true};
+// Faults of the program a row still hits are named here (a KnownFault each, with the check
+// it breaks) and listed in the row's `known`, until the fault is fixed; none are known now.
 
 inline const std::vector<ModelFamily>& ModelFamilies() {
   static const std::vector<ModelFamily> rows = {
@@ -88,17 +73,17 @@ inline const std::vector<ModelFamily>& ModelFamilies() {
        "27q",
        assign::DeviceFamily::k27Q,
        ModelPanel::kFile27Q,
-       {kRefusedWritePending27Q}},
+       {}},
       {"27q-driver",
        "27q-driver",
        assign::DeviceFamily::k27QDriver,
        ModelPanel::kFile27Q,
-       {kRefusedWritePending27Q}},
+       {}},
       {"k58",
        "k58",
        assign::DeviceFamily::kK58,
        ModelPanel::kKeyboard,
-       {kRefusedUploadPendingK58, kRefusedUploadNamesK58}},
+       {}},
   };
   return rows;
 }

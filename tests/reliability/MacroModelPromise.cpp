@@ -15,12 +15,12 @@ bool Promise::Known(const std::string& check, bool fault_seen) const {
 
 std::optional<BrokenPromise> Promise::Check(const ModelState& before, const ModelState& after,
                                             const Intent& intent, bool fault_fired, bool told,
-                                            bool fault_seen) const {
+                                            bool fault_seen, bool undelivered) const {
   std::vector<BrokenPromise> found;
   const Report broken = [&](const char* check, const std::string& text) {
     if (!Known(check, fault_seen)) found.push_back({check, text});
   };
-  CheckButtons(after, broken);
+  CheckButtons(after, undelivered, broken);
   CheckListed(after, broken);
   if (!intent.replaced_all) CheckNothingLost(before, after, intent, broken);
   if (!intent.replaced_all) CheckButtonsStay(before, after, intent, broken);
@@ -29,7 +29,8 @@ std::optional<BrokenPromise> Promise::Check(const ModelState& before, const Mode
   return found.front();
 }
 
-void Promise::CheckButtons(const ModelState& after, const Report& broken) const {
+void Promise::CheckButtons(const ModelState& after, bool undelivered,
+                           const Report& broken) const {
   for (const ButtonState& button : after.buttons) {
     if (!button.plays_macro) continue;
     const std::string which = "button " + std::to_string(button.number);
@@ -38,7 +39,8 @@ void Promise::CheckButtons(const ModelState& after, const Report& broken) const 
              which + " (" + button.function.dump() + ") points where the device holds no macro");
       continue;
     }
-    if (after.page_current && button.shown != button.macro_name) {
+    if (undelivered) continue;
+    if (after.page_current && !button.shown_unread && button.shown != button.macro_name) {
       broken(kCheckButtonName, which + " plays \"" + button.macro_name +
                                    "\" while the page shows \"" + button.shown + "\"");
     }
@@ -102,7 +104,9 @@ void Promise::CheckButtonsStay(const ModelState& before, const ModelState& after
                                 now->function.dump() + " without being edited");
       continue;
     }
-    const bool deleted = was.macro_name == intent.deleted;
+    const bool deleted = was.macro_name == intent.deleted ||
+                         std::find(intent.pending_deleted.begin(), intent.pending_deleted.end(),
+                                   was.macro_name) != intent.pending_deleted.end();
     std::string expected = was.macro_name;
     if (intent.renamed && was.macro_name == intent.renamed_from) {
       // Renamed, or not when the name was refused.

@@ -25,6 +25,9 @@ struct Intent {
   // Buttons changed by an earlier action whose write the device refused: the page keeps the
   // change and a later write delivers it (27Q families, K58).
   std::vector<int> pending_buttons;
+  // Macros deleted by an earlier action whose write the device refused: the keys that played
+  // them are reset by the write that delivers the delete.
+  std::vector<std::string> pending_deleted;
   bool wants_change() const {
     return !edited.empty() || !deleted.empty() || renamed || button != 0;
   }
@@ -45,13 +48,17 @@ class Promise {
   bool Known(const std::string& check, bool fault_seen = false) const;
   // The first check that `after` breaks; none when the promise holds. `fault_fired`: a device
   // call failed during the action; `told`: the user was shown a warning.
+  // `undelivered`: a device with a write button refused a write and the user was told; the
+  // changes made since the last write it took stay in the file and the page, waiting for the
+  // next write (undoing them would lose the user's work), so the buttons may play the bytes
+  // and names the device still holds.
   std::optional<BrokenPromise> Check(const ModelState& before, const ModelState& after,
                                      const Intent& intent, bool fault_fired, bool told,
-                                     bool fault_seen = false) const;
+                                     bool fault_seen = false, bool undelivered = false) const;
 
  private:
   using Report = std::function<void(const char* check, const std::string& text)>;
-  void CheckButtons(const ModelState& after, const Report& broken) const;
+  void CheckButtons(const ModelState& after, bool undelivered, const Report& broken) const;
   void CheckListed(const ModelState& after, const Report& broken) const;
   void CheckNothingLost(const ModelState& before, const ModelState& after, const Intent& intent,
                         const Report& broken) const;

@@ -249,6 +249,7 @@ class ModelRun {
       run_failure_.clear();
       Intent intent;
       intent.pending_buttons = pending_buttons_;
+      intent.pending_deleted = pending_deleted_;
       const std::string words = Do(actions[i], before, intent);
       done_.push_back(words);
       if (options_.verbose) std::fprintf(stderr, "  %zu: %s\n", i + 1, words.c_str());
@@ -264,11 +265,16 @@ class ModelRun {
       ShowButtons(before);
       ModelState after = ReadModelState(row_, app);
       if (options_.verbose) Describe(after);
-      if (auto broken =
-              promise_.Check(before, after, intent, fault_fired, !warnings_.empty(), fault_seen)) {
+      // A write the device refused, told, leaves the changes waiting for the next write;
+      // a write it took delivers them all.
+      if (wrote_) undelivered_ = fault_fired && !warnings_.empty();
+      if (auto broken = promise_.Check(before, after, intent, fault_fired, !warnings_.empty(),
+                                       fault_seen, undelivered_)) {
         return fail(static_cast<int>(i), broken->check, broken->text);
       }
       NotePending(intent, before, after);
+      if (!intent.deleted.empty() && undelivered_) pending_deleted_.push_back(intent.deleted);
+      if (wrote_ && !undelivered_) pending_deleted_.clear();
       before = std::move(after);
     }
     app_ = nullptr;
@@ -562,6 +568,7 @@ class ModelRun {
 
   std::string Do(const Action& action, const ModelState& state, Intent& intent) {
     plans_.clear();
+    wrote_ = false;
     Arm();
     std::string words = DoAction(action, state, intent);
     const std::string write = WriteButton();
@@ -572,6 +579,7 @@ class ModelRun {
     if (!write.empty() && writes && plugged_ && app_->Enabled(write)) {
       Settle();
       app_->Click(write);
+      wrote_ = true;
       words += ", then \"Write\"";
     }
     plans_.clear();
@@ -912,6 +920,9 @@ class ModelRun {
   AppHarness* app_ = nullptr;
   std::deque<Plan> plans_;
   std::vector<int> pending_buttons_;
+  std::vector<std::string> pending_deleted_;
+  bool wrote_ = false;        // the last action ended with "Write"
+  bool undelivered_ = false;  // a refused write was told; its changes wait for the next one
   std::vector<std::string> warnings_;
   std::vector<std::string> done_;
   std::string check_failure_;  // a recording problem seen during the action

@@ -200,7 +200,15 @@ void ReadKeysK58(const Json& device, ModelState& state) {
     }
     if (static_cast<std::size_t>(profile) < store.key_maps.size()) {
       const auto key = store.key_maps[profile].find(config::KeyboardKeyName(i));
-      if (key != store.key_maps[profile].end()) button.shown = key->second.display_name;
+      if (key != store.key_maps[profile].end()) {
+        button.shown = key->second.display_name;
+        const auto& list = macros::FamilyMacros::Of(assign::DeviceFamily::kK58).keyboard;
+        const int played = key->second.macro_slot;
+        button.shown_unread =
+            key->second.kind == config::KeyboardKeyKind::kMacro && played >= 0 &&
+            static_cast<std::size_t>(played) < list.entries().size() &&
+            list.UnreadSlot(list.entries()[static_cast<std::size_t>(played)]).has_value();
+      }
     }
     state.buttons.push_back(std::move(button));
   }

@@ -34,6 +34,9 @@ struct ButtonState {
   std::string macro_name;    // that macro's name in the device
   Bytes device_data;         // and its bytes
   std::string shown;         // the page's text for the button
+  // The page shows the placeholder of a macro the last read could not bring back (and said
+  // so): it names no macro, rightly.
+  bool shown_unread = false;
 };
 
 struct ModelState {
