@@ -11,6 +11,7 @@
 #include "toolkit/CListUI.h"
 #include "toolkit/COptionUI.h"
 #include "toolkit/CPaintManagerUI.h"
+#include "toolkit/CResourceManager.h"
 #include "toolkit/NotifyTypes.h"
 
 namespace korvane::pages {
@@ -31,9 +32,9 @@ constexpr char kMultimediaResult[] = "result_mulitmedia_value";
 constexpr char kFnKeys[] = "FN_key_setting";
 constexpr char kFnPanel[] = "fn_key_panel";  // the Fn list with its heading
 constexpr char kFnRecord[] = "FN_";
-// Prefix texts of the current value, put in as they stand.
-constexpr char kCurrentPrefix[] = "%{9}";
-constexpr char kMacroPrefix[] = "%{39}";
+// Words before the current value: a key's name, or a macro's.
+constexpr char kCurrentKeyText[] = "*656";
+constexpr char kCurrentMacroText[] = "*657";
 constexpr char kMacroListFullText[] = "*080";
 constexpr char kCombinationTableFullText[] = "*221";
 
@@ -141,9 +142,10 @@ void KeyEdit::ShowCurrentValue() {
   auto* label = FindControl(kCurrentValue);
   const config::KeyboardKeyRecord* record = Record();
   if (label == nullptr || record == nullptr) return;
-  std::string text = std::string(kCurrentPrefix) + " ";
-  if (record->kind == config::KeyboardKeyKind::kMacro) text += std::string(kMacroPrefix) + "--";
-  label->SetText(text + record->display_name);
+  const bool macro = record->kind == config::KeyboardKeyKind::kMacro;
+  const std::string word = toolkit::CResourceManager::GetInstance().GetText(
+      macro ? kCurrentMacroText : kCurrentKeyText);
+  label->SetText(word + " " + record->display_name);
 }
 
 // The Fn list shows which entry the dialog edits; choosing the same entry again would only

@@ -248,7 +248,7 @@ TEST_F(KeyboardKeyEdit, EachCategoryGivesTheRecordItsCodeKindAndName) {
 TEST_F(KeyboardKeyEdit, HookRunsOnlyInTheKeyCategoryAndCancelChangesNothing) {
   for (const char* button : {"btn_cancel", "btn_colse"}) {
     EXPECT_FALSE(EditKey(1, [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
-      EXPECT_EQ(Text(driver, dialog, "current_value"), "%{9} B");
+      EXPECT_EQ(Text(driver, dialog, "current_value"), "Key: B");
       EXPECT_TRUE(app_.Input().Started());  // the key category is selected on opening
       ASSERT_TRUE(driver.Click(dialog, "macro_setting"));
       EXPECT_FALSE(app_.Input().Started());
@@ -280,9 +280,9 @@ TEST_F(KeyboardKeyEdit, HookRunsOnlyInTheKeyCategoryAndCancelChangesNothing) {
 TEST_F(KeyboardKeyEdit, FnListSwitchesToTheChosenFnRecord) {
   EXPECT_TRUE(Edit(pages::KeyboardMap::kFn, 1, "FN_1",
                    [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
-                     EXPECT_EQ(Text(driver, dialog, "current_value"), "%{9} F1");
+                     EXPECT_EQ(Text(driver, dialog, "current_value"), "Key: F1");
                      ASSERT_TRUE(driver.PickListItem(dialog, "FN_key_setting", 2));
-                     EXPECT_EQ(Text(driver, dialog, "current_value"), "%{9} F3");
+                     EXPECT_EQ(Text(driver, dialog, "current_value"), "Key: F3");
                      Press(kVkA, 1000);
                      ASSERT_TRUE(driver.Click(dialog, "btn_ok"));
                    }));
@@ -299,7 +299,7 @@ TEST_F(KeyboardKeyEdit, FnListShowsTheEditedEntry) {
                           driver.Find(dialog, "FN_key_setting"), "List");
                       ASSERT_NE(list, nullptr);
                       EXPECT_EQ(list->GetCurSel(), 4);
-                      EXPECT_EQ(Text(driver, dialog, "current_value"), "%{9} F5");
+                      EXPECT_EQ(Text(driver, dialog, "current_value"), "Key: F5");
                       ASSERT_TRUE(driver.Click(dialog, "btn_cancel"));
                     }));
 }
@@ -405,7 +405,7 @@ TEST_F(KeyboardKeyEdit, StoredMacrosKeepTheirPlaces) {
 
   // Resetting a key frees its macro's place; the others stay where the keyboard has them.
   EXPECT_TRUE(Edit(pages::KeyboardMap::kFn, 0, "FN_2", [&](toolkit::TestDriver& driver, toolkit::CWindowWnd& dialog) {
-    EXPECT_EQ(Text(driver, dialog, "current_value"), "%{9} %{39}--M2");
+    EXPECT_EQ(Text(driver, dialog, "current_value"), "Macro: M2");
     ASSERT_TRUE(driver.Click(dialog, "btn_reset"));
   }));
   EXPECT_EQ(MacroNames(), (std::vector<std::string>{"M1", "", "M3", "M4"}));

@@ -80,7 +80,8 @@ def families():
         rows.append(dict(
             suffix=suffix, cls="KeyEdit_" + suffix, current="current_value_" + suffix,
             chords=False,
-            modes=False, fire=True, led=False,
+            # The Driver page has no fire key section to edit presets with.
+            modes=False, fire=suffix == "27Q", led=False,
             mouse=MOUSE, special=SPECIAL_27Q,
             multimedia=[(u, t) for u, t in zip(MULTIMEDIA, MULTIMEDIA_TEXT)],
             web=list(WEB),
