@@ -160,6 +160,19 @@ class MacroPanelSafetyTest : public ::testing::Test {
     ASSERT_EQ(ops.AppendDeviceMacro(lists.file_list.entries[static_cast<std::size_t>(row)]),
               macros::AppendResult::kAppended);
   }
+  // Button `index` of profile 1 plays the device's copy of file macro `row`, in the store
+  // and in the mouse.
+  const config::KeySlot& GiveButtonMacro(std::size_t index, std::size_t row) {
+    const std::int32_t id =
+        macros::FamilyMacros::Of(assign::DeviceFamily::k4820).file_list.entries[row]->id;
+    config::KeySlot& button = config::MouseConfig4820::Instance().key_lists[0][index];
+    button.function = {16, static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id), 0};
+    EXPECT_TRUE(config::steps::WriteOneKey(
+        static_cast<const devicelib::EntryPoints4820&>(*devicelib::DLLFunctionManager::GetInstance())
+            .Devcie_Set_Macro_Key_4820,
+        0, button));
+    return button;
+  }
   std::vector<std::pair<std::string, Bytes>> DeviceMacros() {
     std::vector<std::pair<std::string, Bytes>> macros;
     const Json state = app_.DeviceState("4820");
@@ -421,15 +434,7 @@ TEST_F(MacroPanelSafetyTest, AButtonTheMouseWouldNotMoveIsToldAndShownAsItIs) {
   NewMacro("B");
   PutInDevice(0);
   PutInDevice(1);
-  auto& lists = macros::FamilyMacros::Of(assign::DeviceFamily::k4820);
-  auto& store = config::MouseConfig4820::Instance();
-  const std::int32_t b_id = lists.file_list.entries[1]->id;
-  config::KeySlot& button = store.key_lists[0][4];
-  button.function = {16, static_cast<std::uint8_t>(b_id >> 8), static_cast<std::uint8_t>(b_id), 0};
-  ASSERT_TRUE(config::steps::WriteOneKey(
-      static_cast<const devicelib::EntryPoints4820&>(*devicelib::DLLFunctionManager::GetInstance())
-          .Devcie_Set_Macro_Key_4820,
-      0, button));
+  const config::KeySlot& button = GiveButtonMacro(4, 1);
 
   Select(0);
   ASSERT_TRUE(app_.Devices().Fault("4820", "Devcie_Set_Macro_Key_4820", {}).ok);
@@ -452,15 +457,7 @@ TEST_F(MacroPanelSafetyTest, AButtonFollowsItsMacroThroughAReadThatFailedOnce) {
   NewMacro("B");
   PutInDevice(0);
   PutInDevice(1);
-  auto& store = config::MouseConfig4820::Instance();
-  const std::int32_t id = macros::FamilyMacros::Of(assign::DeviceFamily::k4820)
-                              .file_list.entries[1]->id;
-  config::KeySlot& button = store.key_lists[0][5];
-  button.function = {16, static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id), 0};
-  ASSERT_TRUE(config::steps::WriteOneKey(
-      static_cast<const devicelib::EntryPoints4820&>(*devicelib::DLLFunctionManager::GetInstance())
-          .Devcie_Set_Macro_Key_4820,
-      0, button));
+  GiveButtonMacro(5, 1);
 
   // Editing A renumbers B, whose new id the first read after the edit does not bring.
   Select(0);
